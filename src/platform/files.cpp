@@ -1,0 +1,329 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+struct PendingFault {
+    bool armed = false;
+    int error_number = 0;
+};
+PendingFault pending_faults[7];
+
+// Takes a test fault armed for this operation; returns its errno or 0.
+int take_fault(FileOperation operation) {
+    PendingFault& fault = pending_faults[static_cast<int>(operation)];
+    if (!fault.armed) return 0;
+    fault.armed = false;
+    return fault.error_number;
+}
+
+int dos_error_of(int error_number) {
+    switch (error_number) {
+        case ENOENT: return dos_file_not_found;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return dos_path_not_found;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return dos_access_denied;
+        case EROFS: return dos_write_protected;
+        case EBADF: return dos_invalid_handle;
+        default: return dos_general_failure;
+    }
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of `directory` equal to `name` without regard to case, or "".
+std::string case_insensitive_entry(const std::string& directory, const std::string& name) {
+    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return "";
+    std::string found;
+    while (dirent* entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+// DOS wildcard match: * any run, ? one character, letters without case.
+bool wildcard_match(const char* pattern, const char* name) {
+    while (*pattern != '\0') {
+        if (*pattern == '*') {
+            ++pattern;
+            for (const char* rest = name;; ++rest) {
+                if (wildcard_match(pattern, rest)) return true;
+                if (*rest == '\0') return false;
+            }
+        }
+        if (*name == '\0') return false;
+        if (*pattern != '?' &&
+            std::tolower(static_cast<unsigned char>(*pattern)) !=
+                std::tolower(static_cast<unsigned char>(*name))) {
+            return false;
+        }
+        ++pattern;
+        ++name;
+    }
+    return *name == '\0';
+}
+
+void split_path(const std::string& path, std::string& directory, std::string& base) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        directory = "";
+        base = path;
+    } else {
+        directory = path.substr(0, slash + 1);
+        base = path.substr(slash + 1);
+    }
+}
+
+// A process that writes past RLIMIT_FSIZE must see a short write, not die.
+void ignore_file_size_signal() {
+    static bool done = false;
+    if (!done) {
+        signal(SIGXFSZ, SIG_IGN);
+        done = true;
+    }
+}
+
+}  // namespace
+
+std::string host_path_of(std::string_view dos_name) {
+    std::string name(dos_name);
+    std::string path;
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
+        char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        std::string variable = std::string("QUILLMOR_DRIVE_") + drive;
+        const char* root = std::getenv(variable.c_str());
+        std::string base = root != nullptr && *root != '\0' ? root : ".";
+        std::string rest = name.substr(2);
+        std::replace(rest.begin(), rest.end(), '\\', '/');
+        size_t skip = rest.find_first_not_of('/');
+        rest = skip == std::string::npos ? "" : rest.substr(skip);
+        if (base.back() != '/') base += '/';
+        path = base + rest;
+    } else {
+        path = name;
+        std::replace(path.begin(), path.end(), '\\', '/');
+    }
+
+    // Resolve each component: exact when present, else a case-insensitive match.
+    std::string resolved = path.size() > 0 && path[0] == '/' ? "/" : "";
+    size_t start = resolved.size();
+    bool searching = true;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string component =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!component.empty()) {
+            if (searching && component != "." && component != ".." &&
+                !exists(resolved + component)) {
+                std::string found = case_insensitive_entry(resolved, component);
+                if (found.empty()) {
+                    searching = false;
+                } else {
+                    component = found;
+                }
+            }
+            resolved += component;
+            if (slash != std::string::npos) resolved += '/';
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return resolved;
+}
+
+int file_find_first(std::string_view pattern, FindData& found) {
+    found = FindData{};
+    if (int fault = take_fault(FileOperation::find)) {
+        return fault == ENOENT ? dos_no_more_files : dos_error_of(fault);
+    }
+    std::string directory, base;
+    split_path(host_path_of(pattern), directory, base);
+    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) {
+        return errno == ENOENT || errno == ENOTDIR ? dos_path_not_found : dos_error_of(errno);
+    }
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;  // hidden entries are not normal files
+        if (!wildcard_match(base.c_str(), entry->d_name)) continue;
+        struct stat info;
+        std::string full = directory + entry->d_name;
+        if (stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        uint64_t size = static_cast<uint64_t>(info.st_size);
+        found.matches.emplace_back(entry->d_name,
+                                   size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size));
+    }
+    closedir(dir);
+    std::sort(found.matches.begin(), found.matches.end());
+    return file_find_next(found);
+}
+
+int file_find_next(FindData& found) {
+    if (found.next >= found.matches.size()) return dos_no_more_files;
+    found.name = found.matches[found.next].first;
+    found.size = found.matches[found.next].second;
+    ++found.next;
+    return dos_ok;
+}
+
+int file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size) {
+    handle = FileHandle{};
+    if (int fault = take_fault(FileOperation::open)) return dos_error_of(fault);
+    std::string path = host_path_of(dos_name);
+    // Non-blocking, so that a name that turned into a FIFO cannot hang the open.
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return dos_error_of(errno);
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(descriptor);
+        return dos_access_denied;
+    }
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    handle.descriptor = descriptor;
+    size = static_cast<uint64_t>(info.st_size);
+    return dos_ok;
+}
+
+int file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got) {
+    got = 0;
+    if (int fault = take_fault(FileOperation::read)) return dos_error_of(fault);
+    if (handle.descriptor < 0) return dos_invalid_handle;
+    while (got < count) {
+        ssize_t n = read(handle.descriptor, buffer + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return dos_error_of(errno);
+        }
+        if (n == 0) break;
+        got += static_cast<uint32_t>(n);
+    }
+    return dos_ok;
+}
+
+int file_create(std::string_view dos_name, FileHandle& handle) {
+    handle = FileHandle{};
+    ignore_file_size_signal();
+    if (int fault = take_fault(FileOperation::create)) return dos_error_of(fault);
+    std::string path = host_path_of(dos_name);
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        // Replace the file the link names, and keep the link.
+        char target[PATH_MAX];
+        if (realpath(path.c_str(), target) != nullptr) path = target;
+    }
+    if (stat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return dos_access_denied;
+        handle.replaces_existing = true;
+        handle.existing_mode = info.st_mode & 07777;
+    }
+    std::string directory, base;
+    split_path(path, directory, base);
+    if (base.empty()) return dos_access_denied;
+    std::string temp = directory + ".~" + base + ".XXXXXX";
+    std::vector<char> temp_name(temp.begin(), temp.end());
+    temp_name.push_back('\0');
+    int descriptor = mkstemp(temp_name.data());
+    if (descriptor < 0) return dos_error_of(errno);
+    fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+    handle.descriptor = descriptor;
+    handle.final_path = path;
+    handle.temp_path = temp_name.data();
+    return dos_ok;
+}
+
+int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written) {
+    written = 0;
+    if (int fault = take_fault(FileOperation::write)) {
+        return fault == ENOSPC || fault == EFBIG ? dos_ok : dos_error_of(fault);
+    }
+    if (handle.descriptor < 0) return dos_invalid_handle;
+    while (written < count) {
+        ssize_t n = write(handle.descriptor, buffer + written, count - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == ENOSPC || errno == EFBIG) return dos_ok;  // disc full: short write
+            return dos_error_of(errno);
+        }
+        if (n == 0) break;
+        written += static_cast<uint32_t>(n);
+    }
+    return dos_ok;
+}
+
+int file_close(FileHandle& handle) {
+    if (handle.descriptor < 0) return dos_invalid_handle;
+    int fault = take_fault(FileOperation::close);
+    if (handle.temp_path.empty()) {
+        close(handle.descriptor);
+        handle.descriptor = -1;
+        return fault != 0 ? dos_error_of(fault) : dos_ok;
+    }
+    mode_t mode = handle.existing_mode;
+    if (!handle.replaces_existing) {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    int error_number = fault;
+    if (error_number == 0 && fchmod(handle.descriptor, mode) != 0) error_number = errno;
+    if (error_number == 0 && fsync(handle.descriptor) != 0) error_number = errno;
+    if (close(handle.descriptor) != 0 && error_number == 0) error_number = errno;
+    handle.descriptor = -1;
+    if (error_number == 0 && rename(handle.temp_path.c_str(), handle.final_path.c_str()) != 0) {
+        error_number = errno;
+    }
+    if (error_number != 0) {
+        unlink(handle.temp_path.c_str());
+        handle.temp_path.clear();
+        return dos_error_of(error_number);
+    }
+    handle.temp_path.clear();
+    return dos_ok;
+}
+
+void file_discard(FileHandle& handle) {
+    if (handle.descriptor >= 0) close(handle.descriptor);
+    handle.descriptor = -1;
+    if (!handle.temp_path.empty()) unlink(handle.temp_path.c_str());
+    handle.temp_path.clear();
+}
+
+int file_delete(std::string_view dos_name) {
+    if (int fault = take_fault(FileOperation::remove)) return dos_error_of(fault);
+    std::string path = host_path_of(dos_name);
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return dos_error_of(errno);
+    if (S_ISDIR(info.st_mode)) return dos_access_denied;
+    if (unlink(path.c_str()) != 0) return dos_error_of(errno);
+    return dos_ok;
+}
+
+void file_fail_next(FileOperation operation, int error_number) {
+    pending_faults[static_cast<int>(operation)] = PendingFault{true, error_number};
+}
+
+void file_clear_faults() {
+    for (PendingFault& fault : pending_faults) fault = PendingFault{};
+}

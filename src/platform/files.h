@@ -1,0 +1,70 @@
+// DOS-like file services over the host file system, with DOS error codes.
+//
+// A DOS name maps to a host path: a leading drive "X:" is the directory in
+// QUILLMOR_DRIVE_X (by default the current directory), "\" becomes "/", and a
+// name without a drive is a host path as written. Each path component that is
+// not found exactly is matched case-insensitively, and the name found on disc
+// is used; new files get the name as typed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum DosError : int {
+    dos_ok = 0,
+    dos_file_not_found = 2,
+    dos_path_not_found = 3,
+    dos_access_denied = 5,
+    dos_invalid_handle = 6,
+    dos_no_more_files = 18,
+    dos_write_protected = 19,
+    dos_general_failure = 31,
+};
+
+// The host path for a DOS name, with existing components resolved
+// case-insensitively.
+std::string host_path_of(std::string_view dos_name);
+
+// A search over normal files (regular, not hidden), names in sorted order.
+struct FindData {
+    std::string name;   // the name as stored on disc
+    uint32_t size = 0;  // bytes (clamped to 32 bits)
+    std::vector<std::pair<std::string, uint32_t>> matches;
+    size_t next = 0;
+};
+// The last component of `pattern` may hold * and ?, matched without regard to
+// case. Returns dos_ok with the first match, dos_no_more_files when nothing
+// matches, dos_path_not_found when the directory is missing.
+int file_find_first(std::string_view pattern, FindData& found);
+int file_find_next(FindData& found);
+
+struct FileHandle {
+    int descriptor = -1;
+    std::string final_path;  // where a created file ends up
+    std::string temp_path;   // the file being written, renamed over final_path on close
+    bool replaces_existing = false;
+    uint32_t existing_mode = 0;
+};
+
+// Opens an existing normal file for reading; `size` receives its length.
+int file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size);
+// Reads up to `count` bytes; `got` receives how many were read.
+int file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got);
+// Starts writing a file: the bytes go to a temporary file in the same
+// directory, which file_close puts in place of any old file.
+int file_create(std::string_view dos_name, FileHandle& handle);
+// Writes `count` bytes; a full disc is a short write with dos_ok.
+int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written);
+// Closes the file; a created one replaces the old file (keeping its permission
+// bits) only now, when every byte is written.
+int file_close(FileHandle& handle);
+// Gives a created file up: the temporary file is removed, the old file stays.
+void file_discard(FileHandle& handle);
+int file_delete(std::string_view dos_name);
+
+// Test hook: the next call of the operation fails with the given errno value.
+enum class FileOperation { find, open, read, create, write, close, remove };
+void file_fail_next(FileOperation operation, int error_number);
+void file_clear_faults();

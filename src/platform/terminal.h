@@ -1,0 +1,20 @@
+// The host terminal: renders the screen model with ncurses and reads keys,
+// turning host key sequences into PC key codes.
+#pragma once
+
+#include "platform/keyboard.h"
+
+// Takes the terminal into raw full-screen mode. Returns false when there is
+// no usable terminal.
+bool terminal_start();
+// Gives the terminal back in its normal mode (also before a DOS shell).
+void terminal_stop();
+bool terminal_active();
+// Draws the cells of the screen model that changed since the last refresh.
+void terminal_refresh();
+bool terminal_key_waiting();
+// Refreshes, then waits for a key.
+Key terminal_read_key();
+void terminal_bell();
+// The next refresh draws every cell again (after a DOS shell).
+void terminal_redraw_all();

@@ -1,0 +1,18 @@
+#include "shell/status.h"
+
+#include "platform/screen.h"
+#include "platform/sound.h"
+
+void show_in_progress() {
+    console_column(1);
+    screen_show_cursor(false);
+    console_print("IN PROGRESS...");
+}
+
+void clear_status_line() {
+    console_column(1);
+    console_print("                    ");
+    console_column(1);
+}
+
+void error_beep() { sound_tone(2000, 2); }

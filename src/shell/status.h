@@ -1,0 +1,9 @@
+// The status row conventions shared by every command outside the editor.
+#pragma once
+
+// "IN PROGRESS..." at column 1 of the cursor's row, cursor hidden, row not ended.
+void show_in_progress();
+// 20 blanks from column 1, cursor back to column 1.
+void clear_status_line();
+// The failure tone: 2000 Hz for 2 clock ticks.
+void error_beep();
