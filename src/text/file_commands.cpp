@@ -1,0 +1,166 @@
+#include "text/file_commands.h"
+
+#include "assembler/products.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "shell/prompt.h"
+#include "shell/shared_state.h"
+#include "shell/status.h"
+#include "text/load_save.h"
+#include "text/text_store.h"
+
+namespace {
+
+constexpr uint8_t enter_code = 13;
+constexpr uint8_t escape_code = 27;
+constexpr int directory_name_width = 15;
+constexpr int directory_entries_per_row = 3;
+constexpr int directory_rows_per_page = 4;
+
+void print_title(const char* title) {
+    console_column(1);
+    screen_show_cursor(false);
+    console_print(title);
+    console_end_row();
+}
+
+// Asks for a name; returns it normalised, or empty when cancelled.
+std::string ask_source_name() {
+    prompt_input();
+    if (prompt_answer.empty()) return std::string();
+    return normalise_source_name(prompt_answer);
+}
+
+bool source_file_exists(const std::string& name) {
+    FindData found;
+    return file_find_first(source_path + name, found) == dos_ok;
+}
+
+std::string size_text(uint32_t size) { return " " + std::to_string(size) + " "; }
+
+}  // namespace
+
+std::string directory_display_name(const std::string& name) {
+    if (static_cast<int>(name.size()) <= directory_name_width) return name;
+    return name.substr(0, directory_name_width - 1) + "~";
+}
+
+void create_file() {
+    print_title("CREATE");
+    const std::string name = ask_source_name();
+    if (name.empty()) return;
+    show_in_progress();
+    const bool exists = source_file_exists(name);
+    clear_status_line();
+    if (exists) {
+        error_beep();
+        console_print(" FILE ALREADY EXISTS");
+        console_end_row();
+        return;
+    }
+    current_file_name = name;
+    console_print(" NEW FILE NAME:" + name);
+    console_end_row();
+    make_empty(source_buffer);
+    discard_products();
+}
+
+void rename_current_file() {
+    console_column(1);
+    console_print("RENAME CURRENT FILE " + current_file_name);
+    console_end_row();
+    const std::string name = ask_source_name();
+    if (name.empty()) return;
+    show_in_progress();
+    const bool exists = source_file_exists(name);
+    console_column(1);
+    console_print(std::string(30, ' '));
+    console_column(1);
+    if (exists) {
+        error_beep();
+        console_print(" FILE ALREADY EXISTS");
+        console_end_row();
+        return;
+    }
+    current_file_name = name;
+    console_print(" NEW FILE NAME:" + name);
+    console_end_row();
+}
+
+void kill_file() {
+    print_title("KILL FILE ON DISC");
+    const std::string name = ask_source_name();
+    if (name.empty()) return;
+    show_in_progress();
+    const bool exists = source_file_exists(name);
+    clear_status_line();
+    if (!exists) {
+        error_beep();
+        console_print(" FILE NOT FOUND");
+        console_end_row();
+        return;
+    }
+    clear_status_line();
+    console_print("KILL FILE " + name + " ON DISC");
+    console_end_row();
+    console_print("CONFIRM");
+    console_end_row();
+    console_print(">:");
+    screen_show_cursor(true);
+    if (read_key().code != enter_code) return;
+
+    const int error = file_delete(source_path + name);
+    console_column(1);
+    if (error == dos_ok) {
+        console_print(" " + name + " KILLED");
+    } else {
+        error_beep();
+        console_print(error == dos_access_denied || error == dos_write_protected
+                          ? " DISC WRITE PROTECTED"
+                          : " WRITE ERROR");
+    }
+    console_end_row();
+}
+
+void directory_listing() {
+    const std::string pattern = source_path + "*.SRC";
+    print_title("DIRECTORY");
+    FindData found;
+    if (file_find_first(pattern, found) != dos_ok) {
+        console_print(" NO FILES *.SRC");
+        console_end_row();
+        return;
+    }
+    int place = 0;      // entry's place in its row
+    int full_rows = 0;  // rows completed on this page
+    for (;;) {
+        console_column(25 * place + 2);
+        console_print(directory_display_name(found.name));
+        console_column(25 * place + 17);
+        console_print(size_text(found.size));
+        const bool more = file_find_next(found) == dos_ok;
+        if (++place == directory_entries_per_row) {
+            place = 0;
+            console_end_row();
+            if (++full_rows == directory_rows_per_page && more) {
+                full_rows = 0;
+                console_print("CONTINUE...");
+                console_end_row();
+                console_print(">:");
+                screen_show_cursor(true);
+                uint8_t code = 0;
+                do {
+                    code = read_key().code;
+                } while (code != enter_code && code != escape_code);
+                screen_show_cursor(false);
+                if (code == escape_code) return;
+                console_column(1);
+                console_print(" ");
+                console_column(1);
+            }
+        }
+        if (!more) break;
+    }
+    if (place != 0) console_end_row();
+}

@@ -1,0 +1,93 @@
+#include "text/other_commands.h"
+
+#include <string>
+
+#include "assembler/products.h"
+#include "platform/command_interpreter.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "shell/prompt.h"
+#include "shell/shared_state.h"
+#include "shell/status.h"
+#include "text/text_store.h"
+
+namespace {
+
+constexpr uint8_t escape_code = 27;
+constexpr int path_prompt_length = 64;
+
+// A number as the report prints it: a sign place, the digits, a blank.
+std::string report_number(uint32_t value) { return " " + std::to_string(value) + " "; }
+
+void report_row(const char* heading, uint32_t bytes, const char* bytes_text, bool with_lines,
+                uint32_t lines) {
+    console_column(1);
+    console_print(heading);
+    console_print(report_number(bytes));
+    console_tab(19);
+    console_print(bytes_text);
+    if (with_lines) {
+        console_tab(40);
+        console_print(report_number(lines));
+        console_tab(47);
+        console_print(" LINE(S)");
+    }
+    console_end_row();
+}
+
+}  // namespace
+
+void change_path() {
+    for (;;) {
+        console_column(1);
+        console_print("CHANGE PATH");
+        console_end_row();
+        console_print("[S] SRC  " + source_path);
+        console_end_row();
+        console_print("[A] ASM  " + listing_path);
+        console_end_row();
+        screen_show_cursor(true);
+        console_print(">:");
+        const uint8_t code = read_key().code;
+        screen_show_cursor(false);
+        if (code == 'S' || code == 'A') {
+            console_column(1);
+            console_print(code == 'S' ? "NEW SRC PATH" : "NEW ASM PATH");
+            console_end_row();
+            prompt_max_length = path_prompt_length;
+            prompt_answer.clear();
+            prompt_input();
+            if (!prompt_answer.empty()) {
+                std::string path = prompt_answer;
+                if (path.back() != '\\') path += '\\';
+                (code == 'S' ? source_path : listing_path) = path;
+            }
+        }
+        if (code == escape_code) return;
+        console_column(1);
+    }
+}
+
+void system_info() {
+    console_column(1);
+    console_print("SYSTEM INFO");
+    console_end_row();
+    console_column(1);
+    show_in_progress();
+    const uint32_t source_lines = count_lines(source_buffer);
+    console_column(1);
+    console_print(" QUILLMOR-XV1.3");
+    console_end_row();
+    report_row(" SRC FILE :", source_buffer.length, " BYTE(S) (MAX  80000)", true, source_lines);
+    report_row(" ASM FILE :", listing_buffer.length, " BYTE(S) (MAX 120000)", true,
+               listing_line_count);
+    report_row(" OBJ FILE :", object_data_byte_count, " BYTE(S)", false, 0);
+}
+
+void dos_shell() {
+    console_column(1);
+    console_print("DOS SHELL    (TYPE EXIT TO RETURN)");
+    console_end_row();
+    run_command_interpreter();
+    screen_clear();
+}

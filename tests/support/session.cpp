@@ -1,0 +1,115 @@
+#include "session.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "shell/start_up.h"
+
+SessionDir::SessionDir() {
+    char pattern[] = "/tmp/quillmor-test-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    old_directory_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(path_);
+    setenv("QUILLMOR_DRIVE_A", path_.c_str(), 1);
+}
+
+SessionDir::~SessionDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(old_directory_, ignored);
+    // Make everything removable again (tests take permissions away).
+    for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+    unsetenv("QUILLMOR_DRIVE_A");
+}
+
+void SessionDir::write_file(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(host_path(name), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string SessionDir::read_file(const std::string& name) const {
+    std::ifstream in(host_path(name), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool SessionDir::exists(const std::string& name) const {
+    return std::filesystem::exists(host_path(name));
+}
+
+Keys& Keys::type(const std::string& text) {
+    for (char c : text) keys.push_back(char_key(static_cast<uint8_t>(c)));
+    return *this;
+}
+Keys& Keys::enter() { return key(13); }
+Keys& Keys::escape() { return key(27); }
+Keys& Keys::key(uint8_t code) {
+    keys.push_back(char_key(code));
+    return *this;
+}
+Keys& Keys::extended(uint8_t scan) {
+    keys.push_back(extended_key(scan));
+    return *this;
+}
+
+bool run_session(const std::vector<Key>& keys, const std::string& command_tail) {
+    screen_reset();
+    clock_use_virtual(true);
+    sound_ring_bell(false);
+    sound_clear_record();
+    file_clear_faults();
+    keyboard_use_script(keys);
+    bool quit = false;
+    try {
+        start_up(command_tail);
+        quit = true;
+    } catch (const KeyScriptEnded&) {
+    }
+    keyboard_use_terminal();
+    return quit;
+}
+
+std::vector<std::string> screen_rows_trimmed() {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= screen_rows; ++r) rows.push_back(screen_row_trimmed(r));
+    return rows;
+}
+
+std::string screen_dump() {
+    std::string dump;
+    for (int r = 1; r <= screen_rows; ++r) {
+        dump += (r < 10 ? " " : "") + std::to_string(r) + "|" + screen_row_trimmed(r) + "\n";
+    }
+    return dump;
+}
+
+int last_row_equal(const std::string& text) {
+    for (int r = screen_rows; r >= 1; --r) {
+        if (screen_row_trimmed(r) == text) return r;
+    }
+    return 0;
+}
+
+int error_beep_count() {
+    int count = 0;
+    for (const ToneRecord& tone : sound_recorded_tones()) {
+        if (tone.frequency == 2000 && tone.ticks == 2) ++count;
+    }
+    return count;
+}

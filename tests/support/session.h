@@ -1,0 +1,57 @@
+// Session tests: the whole program from start_up with a scripted keyboard,
+// the screen model, a virtual clock, recorded tones and a temporary
+// directory that is drive A: and the current directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+// A fresh temporary directory, made drive A: and the current directory for
+// the test's lifetime.
+class SessionDir {
+public:
+    SessionDir();
+    ~SessionDir();
+    SessionDir(const SessionDir&) = delete;
+    SessionDir& operator=(const SessionDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string host_path(const std::string& name) const { return path_ + "/" + name; }
+    void write_file(const std::string& name, const std::string& bytes) const;
+    std::string read_file(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+private:
+    std::string path_;
+    std::string old_directory_;
+};
+
+// Builds key scripts: text is typed byte for byte; named keys are added
+// with the other calls.
+struct Keys {
+    std::vector<Key> keys;
+    Keys& type(const std::string& text);
+    Keys& enter();
+    Keys& escape();
+    Keys& key(uint8_t code);
+    Keys& extended(uint8_t scan);
+};
+
+// Runs start_up with the command tail until the script runs out or QUIT.
+// Returns true when the program ended by QUIT.
+bool run_session(const std::vector<Key>& keys, const std::string& command_tail = "");
+inline bool run_session(const Keys& keys, const std::string& command_tail = "") {
+    return run_session(keys.keys, command_tail);
+}
+
+// The screen rows without trailing blanks, 1..25.
+std::vector<std::string> screen_rows_trimmed();
+// The screen as text, one row a line, for failure messages.
+std::string screen_dump();
+// Row number (1..25) of the last row whose trimmed text equals `text`, or 0.
+int last_row_equal(const std::string& text);
+// Number of error beeps (2000 Hz, 2 ticks) sounded in the session.
+int error_beep_count();
