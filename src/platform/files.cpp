@@ -18,13 +18,15 @@ namespace {
 struct PendingFault {
     bool armed = false;
     int error_number = 0;
+    std::string name_part;  // only paths holding this text fail; empty: any
 };
 PendingFault pending_faults[7];
 
-// Takes a test fault armed for this operation; returns its errno or 0.
-int take_fault(FileOperation operation) {
+// Takes a test fault armed for this operation on this path; returns its errno or 0.
+int take_fault(FileOperation operation, const std::string& path) {
     PendingFault& fault = pending_faults[static_cast<int>(operation)];
     if (!fault.armed) return 0;
+    if (!fault.name_part.empty() && path.find(fault.name_part) == std::string::npos) return 0;
     fault.armed = false;
     return fault.error_number;
 }
@@ -156,11 +158,12 @@ std::string host_path_of(std::string_view dos_name) {
 
 int file_find_first(std::string_view pattern, FindData& found) {
     found = FindData{};
-    if (int fault = take_fault(FileOperation::find)) {
+    const std::string path = host_path_of(pattern);
+    if (int fault = take_fault(FileOperation::find, path)) {
         return fault == ENOENT ? dos_no_more_files : dos_error_of(fault);
     }
     std::string directory, base;
-    split_path(host_path_of(pattern), directory, base);
+    split_path(path, directory, base);
     DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
     if (dir == nullptr) {
         return errno == ENOENT || errno == ENOTDIR ? dos_path_not_found : dos_error_of(errno);
@@ -190,8 +193,8 @@ int file_find_next(FindData& found) {
 
 int file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size) {
     handle = FileHandle{};
-    if (int fault = take_fault(FileOperation::open)) return dos_error_of(fault);
     std::string path = host_path_of(dos_name);
+    if (int fault = take_fault(FileOperation::open, path)) return dos_error_of(fault);
     // Non-blocking, so that a name that turned into a FIFO cannot hang the open.
     int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) return dos_error_of(errno);
@@ -202,13 +205,14 @@ int file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size
     }
     fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     handle.descriptor = descriptor;
+    handle.final_path = path;
     size = static_cast<uint64_t>(info.st_size);
     return dos_ok;
 }
 
 int file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got) {
     got = 0;
-    if (int fault = take_fault(FileOperation::read)) return dos_error_of(fault);
+    if (int fault = take_fault(FileOperation::read, handle.final_path)) return dos_error_of(fault);
     if (handle.descriptor < 0) return dos_invalid_handle;
     while (got < count) {
         ssize_t n = read(handle.descriptor, buffer + got, count - got);
@@ -225,8 +229,8 @@ int file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got
 int file_create(std::string_view dos_name, FileHandle& handle) {
     handle = FileHandle{};
     ignore_file_size_signal();
-    if (int fault = take_fault(FileOperation::create)) return dos_error_of(fault);
     std::string path = host_path_of(dos_name);
+    if (int fault = take_fault(FileOperation::create, path)) return dos_error_of(fault);
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         // Replace the file the link names, and keep the link.
@@ -255,7 +259,7 @@ int file_create(std::string_view dos_name, FileHandle& handle) {
 
 int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written) {
     written = 0;
-    if (int fault = take_fault(FileOperation::write)) {
+    if (int fault = take_fault(FileOperation::write, handle.final_path)) {
         return fault == ENOSPC || fault == EFBIG ? dos_ok : dos_error_of(fault);
     }
     if (handle.descriptor < 0) return dos_invalid_handle;
@@ -274,7 +278,7 @@ int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32
 
 int file_close(FileHandle& handle) {
     if (handle.descriptor < 0) return dos_invalid_handle;
-    int fault = take_fault(FileOperation::close);
+    int fault = take_fault(FileOperation::close, handle.final_path);
     if (handle.temp_path.empty()) {
         close(handle.descriptor);
         handle.descriptor = -1;
@@ -311,8 +315,8 @@ void file_discard(FileHandle& handle) {
 }
 
 int file_delete(std::string_view dos_name) {
-    if (int fault = take_fault(FileOperation::remove)) return dos_error_of(fault);
     std::string path = host_path_of(dos_name);
+    if (int fault = take_fault(FileOperation::remove, path)) return dos_error_of(fault);
     struct stat info;
     if (lstat(path.c_str(), &info) != 0) return dos_error_of(errno);
     if (S_ISDIR(info.st_mode)) return dos_access_denied;
@@ -320,8 +324,9 @@ int file_delete(std::string_view dos_name) {
     return dos_ok;
 }
 
-void file_fail_next(FileOperation operation, int error_number) {
-    pending_faults[static_cast<int>(operation)] = PendingFault{true, error_number};
+void file_fail_next(FileOperation operation, int error_number, std::string_view name_part) {
+    pending_faults[static_cast<int>(operation)] =
+        PendingFault{true, error_number, std::string(name_part)};
 }
 
 void file_clear_faults() {

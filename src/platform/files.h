@@ -64,7 +64,8 @@ int file_close(FileHandle& handle);
 void file_discard(FileHandle& handle);
 int file_delete(std::string_view dos_name);
 
-// Test hook: the next call of the operation fails with the given errno value.
+// Test hook: the next call of the operation on a path that holds `name_part`
+// (any path when empty) fails with the given errno value.
 enum class FileOperation { find, open, read, create, write, close, remove };
-void file_fail_next(FileOperation operation, int error_number);
+void file_fail_next(FileOperation operation, int error_number, std::string_view name_part = "");
 void file_clear_faults();

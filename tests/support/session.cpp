@@ -73,7 +73,6 @@ bool run_session(const std::vector<Key>& keys, const std::string& command_tail) 
     clock_use_virtual(true);
     sound_ring_bell(false);
     sound_clear_record();
-    file_clear_faults();
     keyboard_use_script(keys);
     bool quit = false;
     try {
@@ -82,6 +81,8 @@ bool run_session(const std::vector<Key>& keys, const std::string& command_tail) 
     } catch (const KeyScriptEnded&) {
     }
     keyboard_use_terminal();
+    // Faults armed for this session end with it.
+    file_clear_faults();
     return quit;
 }
 
