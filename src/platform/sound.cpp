@@ -8,8 +8,13 @@ bool ring_bell = false;
 }  // namespace
 
 void sound_tone(int frequency, int ticks) {
-    recorded_tones.push_back(ToneRecord{frequency, ticks});
-    if (ring_bell) terminal_bell();
+    // The real program rings the bell; a test run records the tone instead,
+    // so the record never grows during a long session at the terminal.
+    if (ring_bell) {
+        terminal_bell();
+    } else {
+        recorded_tones.push_back(ToneRecord{frequency, ticks});
+    }
 }
 
 const std::vector<ToneRecord>& sound_recorded_tones() { return recorded_tones; }

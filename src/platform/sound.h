@@ -1,5 +1,5 @@
-// Tones of the PC speaker. The terminal rings its bell; every tone is also
-// recorded so that a test can see that a failure beeped.
+// Tones of the PC speaker. The program rings the terminal bell; in tests
+// every tone is recorded instead, so that a test can see that a failure beeped.
 #pragma once
 
 #include <vector>
