@@ -1,0 +1,51 @@
+// The assembler's state: one record, kept between commands. The products it
+// leaves for the rest of the program (listing counters, object stream, error
+// mark) are in assembler/products.h.
+#pragma once
+
+#include <cstdint>
+
+#include "assembler/mnemonic_table.h"
+#include "text/text_store.h"
+
+enum class Pass : uint8_t { one = 1, two = 2 };
+
+constexpr uint32_t location_limit = 2048;  // the location counter may reach, not pass, 0x800
+
+// A symbol name as read: 1 to 7 characters (letters, digits, ".").
+struct SymbolName {
+    char text[7];
+    uint8_t length;  // 0: no name
+};
+
+// Bytes one line contributes to the object stream: every data byte of the
+// line (at most the bytes that fit below location_limit, plus the one emitter
+// step that passes it) with the 0x00 escape, or an address or end record.
+constexpr uint32_t line_record_capacity = 2 * (location_limit + 2) + 4;
+
+struct AssemblerState {
+    // The location counter is held wider than 16 bits so that an RMB or FCB
+    // that would carry it past 65535 is caught by the 2048 check, not wrapped.
+    uint32_t location_counter;  // address of the next byte
+    uint32_t line_location;     // location_counter at the start of the line; "*"
+    Pass pass;
+    bool end_seen;              // END read: the pass ends after this line
+    bool page_flag;             // PGE on this line: an empty listing line follows
+    int statement_index;        // 1..89, the mnemonic's table position
+    SymbolName line_label;      // label of the line, length 0 if none
+    MnemonicText line_mnemonic; // the mnemonic as written
+    uint8_t line_code_bytes[3]; // the first bytes the line generated, for the listing
+    uint32_t line_code_count;   // bytes the line generated (for EQU: the value's 2)
+    uint8_t line_object_record[line_record_capacity];  // the line's object stream bytes
+    uint32_t line_record_length;
+    TextPos read_cursor;        // the forward read cursor over source_buffer
+    TextPos line_start;         // first byte of the current line
+    TextPos operand_start;      // first non-blank byte after the mnemonic
+    int32_t expression_value;   // result of the last number or expression
+    uint8_t error_code;         // the code the last diagnostic showed
+};
+
+extern AssemblerState assembler;
+
+// Sets the line's label, mnemonic, code bytes and object record to empty.
+void clear_line_texts();

@@ -1,0 +1,27 @@
+// Reading the fields of a source line at the read cursor: names, the
+// mnemonic, numbers in their four notations, and expressions. Each returns
+// false after reporting its error.
+#pragma once
+
+#include <cstdint>
+
+#include "assembler/assembler_state.h"
+
+// A name: a letter or "." then letters, digits or "."; it ends (unread) at a
+// blank, "+", "-", CR, "," or "]". Errors 2, 3, 4.
+bool read_symbol_name(SymbolName& name);
+// Skips blanks, then takes every byte up to a blank or CR into
+// assembler.line_mnemonic. Errors 6, 7.
+bool read_mnemonic();
+
+enum class NumberScan : uint8_t { not_a_number, number, failed };
+// Decimal, "$" hexadecimal, "%" binary or "'" character constant; the value
+// in assembler.expression_value. Errors 8, 9, 10, 11.
+NumberScan read_number();
+// Terms combined left to right with "+" and "-", modulo 65536; the value
+// 0..65535 in assembler.expression_value, the cursor on the terminator (a
+// blank, CR, "," or "]"). Errors 2, 3, 4, 8, 9, 10, 11, 17, 21.
+bool evaluate_expression();
+// Letters are the upper-case letters only.
+inline bool is_letter(uint8_t c) { return c >= 'A' && c <= 'Z'; }
+inline bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }

@@ -1,0 +1,81 @@
+#include "assembler/listing_writer.h"
+
+#include "assembler/assembler_state.h"
+#include "assembler/diagnostic.h"
+#include "assembler/error_codes.h"
+#include "assembler/products.h"
+#include "assembler/source_reader.h"
+
+namespace {
+
+constexpr int listing_line_width = 79;  // no listing line is longer
+
+TextPos write_position;
+bool store_full;
+
+void put_byte(uint8_t value) {
+    if (store_full) return;
+    if (listing_buffer.length == listing_capacity) {
+        store_full = true;
+        report_error(error_listing_store_full);
+        return;
+    }
+    *byte_ptr(listing_buffer, write_position) = value;
+    step_forward(write_position);
+    ++listing_buffer.length;
+}
+
+}  // namespace
+
+void listing_reset() {
+    write_position = text_start();
+    store_full = false;
+    make_empty(listing_buffer);
+    listing_line_count = 0;
+}
+
+bool listing_ok() { return !store_full; }
+
+void listing_put_blanks(uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) put_byte(byte_blank);
+}
+
+void listing_put_hex(uint32_t value, int width) {
+    char digits[8];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789ABCDEF"[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    for (int i = count; i < width; ++i) put_byte('0');
+    while (count > 0) put_byte(static_cast<uint8_t>(digits[--count]));
+}
+
+void listing_put_text(std::string_view text) {
+    for (char c : text) put_byte(static_cast<uint8_t>(c));
+}
+
+void listing_new_line() {
+    put_byte(byte_cr);
+    put_byte(byte_lf);
+    if (!store_full) ++listing_line_count;
+}
+
+void listing_copy_line_rest(int start_column) {
+    int column = start_column;
+    uint8_t c;
+    while ((c = current_byte()) != byte_cr && c != byte_lf && !cursor_at_text_end()) {
+        advance();
+        if (column == listing_line_width) {
+            listing_new_line();
+            listing_put_blanks(static_cast<uint32_t>(start_column));
+            column = start_column;
+            if (c == byte_blank) continue;
+        }
+        put_byte(c);
+        ++column;
+        if (store_full) return;
+    }
+    listing_new_line();
+    skip_to_next_line(assembler.read_cursor);
+}

@@ -1,0 +1,27 @@
+// The assembler's message table. Each non-empty text is shown as its words
+// padded with blanks to 50 characters, then "' ERC(" k ")", where k is the
+// code for codes 0..24 and one less than the code for 26..31 (entry 25 is
+// empty). The stops for a full store (codes 32..34) follow in the same layout.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "assembler/error_codes.h"
+
+struct AssemblerMessage {
+    std::string_view words;  // the message words, empty for entry 25
+    int8_t number;           // k of "ERC(k)"; -1 for the empty entry
+};
+
+extern const AssemblerMessage assembler_messages[assembler_message_count];
+extern const AssemblerMessage capacity_messages[capacity_message_count];
+
+constexpr int message_words_width = 50;
+// Longest displayed text: 50 columns of words and "' ERC(" k ")".
+constexpr int displayed_message_capacity = 64;
+
+// The entry of a code 0..34.
+const AssemblerMessage& message_of(int code);
+// Writes the displayed text of `code` into `out`; returns its length.
+int displayed_message(int code, char (&out)[displayed_message_capacity]);

@@ -1,0 +1,212 @@
+// quillmor-asm: the ASSEMBLE command for scripts and build files.
+//
+//   quillmor-asm SOURCE [--listing FILE] [--object FILE] [--srec FILE]
+//                       [--ihex FILE] [--quiet]
+//
+// Reads SOURCE into the source store and runs the very assembler of the
+// program on it. Standard output gets the lines ASSEMBLE prints on the
+// screen (unless --quiet); an assembly error also gives
+// "SOURCE:LINE: error: MESSAGE" on standard error. Output files are written
+// only after a successful run, each through a temporary file renamed into
+// place. Exit status: 0 success, 1 assembly error, 2 usage or file error.
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "assembler/assembler.h"
+#include "assembler/assembler_output.h"
+#include "assembler/assembler_state.h"
+#include "assembler/messages.h"
+#include "assembler/object_records.h"
+#include "assembler/products.h"
+#include "shell/shared_state.h"
+#include "text/text_store.h"
+
+namespace {
+
+constexpr int exit_success = 0;
+constexpr int exit_assembly_error = 1;
+constexpr int exit_usage_or_file_error = 2;
+constexpr char usage[] =
+    "usage: quillmor-asm SOURCE [--listing FILE] [--object FILE] [--srec FILE] [--ihex FILE] "
+    "[--quiet]";
+
+enum OutputKind { output_listing, output_object, output_srec, output_ihex, output_kind_count };
+
+struct OutputFlag {
+    std::string_view flag;
+    OutputKind kind;
+};
+
+constexpr OutputFlag output_flags[] = {
+    {"--listing", output_listing},
+    {"--object", output_object},
+    {"--srec", output_srec},
+    {"--ihex", output_ihex},
+};
+static_assert(std::size(output_flags) == output_kind_count);
+
+struct Options {
+    std::string source;
+    std::string outputs[output_kind_count];  // empty: not asked for
+    bool quiet = false;
+};
+
+int fail(const std::string& message) {
+    std::cerr << "quillmor-asm: " << message << '\n';
+    return exit_usage_or_file_error;
+}
+
+// False (with the message printed) on a usage error.
+bool parse_arguments(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (argument == "--quiet") {
+            options.quiet = true;
+            continue;
+        }
+        bool matched = false;
+        for (const OutputFlag& output : output_flags) {
+            if (argument != output.flag) continue;
+            if (i + 1 == argc) {
+                fail(std::string(argument) + " needs a file name; " + usage);
+                return false;
+            }
+            options.outputs[output.kind] = argv[++i];
+            matched = true;
+        }
+        if (matched) continue;
+        if (argument.size() > 1 && argument[0] == '-') {
+            fail("unknown option " + std::string(argument) + "; " + usage);
+            return false;
+        }
+        if (!options.source.empty()) {
+            fail("more than one SOURCE; " + std::string(usage));
+            return false;
+        }
+        options.source = argument;
+    }
+    if (options.source.empty()) {
+        fail(usage);
+        return false;
+    }
+    return true;
+}
+
+// Reads the source file into source_buffer; false (message printed) on failure.
+bool load_source_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fail("cannot read " + path + ": " + std::generic_category().message(errno));
+        return false;
+    }
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        fail("cannot read " + path);
+        return false;
+    }
+    if (bytes.size() > source_capacity) {
+        fail(path + " is over " + std::to_string(source_capacity) + " bytes");
+        return false;
+    }
+    uint32_t length = static_cast<uint32_t>(bytes.size());
+    for (uint32_t i = 0; i < length; ++i) {
+        *byte_ptr(source_buffer, pos_from_index(i)) = static_cast<uint8_t>(bytes[i]);
+    }
+    set_text_length(source_buffer, length);
+    return true;
+}
+
+// The line of error_line_position, counted from 1; at the end of a text the
+// line after the last one.
+uint32_t error_line_number() {
+    uint32_t index = linear_index(error_line_position);
+    if (index >= source_buffer.length) return count_lines(source_buffer) + 1;
+    uint32_t line = 1;
+    for (uint32_t i = 0; i < index; ++i) {
+        if (byte_at(source_buffer, pos_from_index(i)) == '\n') ++line;
+    }
+    return line;
+}
+
+std::string listing_bytes() {
+    std::string text(listing_buffer.length, '\0');
+    for (uint32_t i = 0; i < listing_buffer.length; ++i) {
+        text[i] = static_cast<char>(byte_at(listing_buffer, pos_from_index(i)));
+    }
+    return text;
+}
+
+std::string output_bytes(OutputKind kind) {
+    if (kind == output_listing) return listing_bytes();
+    if (kind == output_object) {
+        return std::string(reinterpret_cast<const char*>(object_buffer), object_length);
+    }
+    static ObjectImage image;
+    image_from_stream(object_buffer, object_length, image);
+    return kind == output_srec ? s_records_from_image(image) : intel_hex_from_image(image);
+}
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`.
+bool write_output(const std::string& path, const std::string& bytes) {
+    std::filesystem::path final_path(path);
+    std::filesystem::path temp_path = final_path;
+    temp_path += ".quillmor-asm-tmp";
+    {
+        std::ofstream out(temp_path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temp_path, ignored);
+            fail("cannot write " + path);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temp_path, final_path, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temp_path, ignored);
+        fail("cannot write " + path + ": " + error.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse_arguments(argc, argv, options)) return exit_usage_or_file_error;
+    if (!load_source_file(options.source)) return exit_usage_or_file_error;
+    current_file_name = std::filesystem::path(options.source).filename().string();
+
+    assemble_source();
+    if (!options.quiet) {
+        for (int i = 0; i < assembler_transcript.line_count; ++i) {
+            std::cout << assembler_transcript.lines[i] << '\n';
+        }
+        std::cout.flush();
+    }
+    if (error_flag) {
+        std::cerr << options.source << ':' << error_line_number()
+                  << ": error: " << message_of(assembler.error_code).words << '\n';
+        return exit_assembly_error;
+    }
+    for (int kind = 0; kind < output_kind_count; ++kind) {
+        const std::string& path = options.outputs[kind];
+        if (path.empty()) continue;
+        if (!write_output(path, output_bytes(static_cast<OutputKind>(kind)))) {
+            return exit_usage_or_file_error;
+        }
+    }
+    return exit_success;
+}
