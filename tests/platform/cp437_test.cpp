@@ -20,7 +20,9 @@ TEST(Cp437, KnownGlyphsAndTheWayBack) {
                           {13, U'\u266A'},  {127, U'\u2302'}, {225, U'\u00DF'}, {176, U'\u2591'}};
     for (const Case& c : cases) {
         EXPECT_EQ(cp437_glyph(c.code), c.glyph) << int(c.code);
-        EXPECT_EQ(cp437_from_unicode(c.glyph), c.code) << int(c.code);
+        // Typed glyphs of control bytes stay unmapped: they must not act as keys.
+        const bool typeable = c.code >= 32 && c.code != 127;
+        EXPECT_EQ(cp437_from_unicode(c.glyph), typeable ? c.code : -1) << int(c.code);
     }
     EXPECT_EQ(cp437_from_unicode(U'\u4E00'), -1);
 }
