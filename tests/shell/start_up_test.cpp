@@ -35,6 +35,13 @@ TEST(Configuration, FieldsAndDefaults) {
         {"end-of-file byte", "LPT2\r\nCOM2:1200\r\n\x1a" "C:\\\r\n", "LPT2", "COM2:1200", "A:\\",
          "A:\\"},
         {"empty file", "", "LPT1", "COM1:9600", "A:\\", "A:\\"},
+        {"unclosed quote ends at the line end", "\"LPT2\r\nCOM2:1200\r\n", "LPT2", "COM2:1200",
+         "A:\\", "A:\\"},
+        {"quote inside an item is kept", "LP\"T2,COM2:1200", "LP\"T2", "COM2:1200", "A:\\",
+         "A:\\"},
+        {"text after a closing quote is dropped", "\"LPT2\" junk,COM2:1200", "LPT2", "COM2:1200",
+         "A:\\", "A:\\"},
+        {"empty items", ",,C:\\,", "", "", "C:\\", "A:\\"},
     };
     for (const ConfigCase& c : cases) {
         SessionDir dir;

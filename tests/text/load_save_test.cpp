@@ -148,6 +148,23 @@ TEST(Load, FailuresKeepTheOldTextAndName) {
     }
 }
 
+TEST(Load, ThroughASixtyFourCharacterPath) {
+    SessionDir dir;
+    const std::string deep = "D" + std::string(59, 'P');  // "A:\\" + deep + "\\" is 64 characters
+    std::filesystem::create_directory(dir.host_path(deep));
+    dir.write_file(deep + "/T.SRC", "DEEP\r\n");
+    run_session(Keys{}.type("OPS").type("A:\\" + deep).enter().escape().type("LT").enter());
+    EXPECT_EQ(source_path.size(), 64u);
+    EXPECT_EQ(current_file_name, "T.SRC") << screen_dump();
+    EXPECT_EQ(source_text(), "DEEP\r\n");
+
+    // A path of 64 characters that leads nowhere: a plain failure.
+    run_session(Keys{}.type("OPS").type("A:\\" + std::string(62, 'Q')).enter().escape().type(
+        "LT").enter());
+    EXPECT_EQ(last_result_row(), " READ ERROR");
+    EXPECT_EQ(error_beep_count(), 1);
+}
+
 TEST(Load, EscapeOnThePromptChangesNothing) {
     SessionDir dir;
     dir.write_file("OLD.SRC", "OLD\r\n");
