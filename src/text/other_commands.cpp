@@ -86,8 +86,9 @@ void system_info() {
 
 void dos_shell() {
     console_column(1);
-    console_print("DOS SHELL    (TYPE EXIT TO RETURN)");
+    const char* const title = "DOS SHELL    (TYPE EXIT TO RETURN)";
+    console_print(title);
     console_end_row();
-    run_command_interpreter();
+    run_command_interpreter(title);
     screen_clear();
 }

@@ -2,7 +2,7 @@
 # server (socket) and temporary directory, so tests can run side by side.
 set -euo pipefail
 
-program="$1"
+program="$(realpath "$1")"
 work_dir="$(mktemp -d /tmp/quillmor-e2e-XXXXXX)"
 socket="quillmor-e2e-$$"
 cleanup() {
@@ -23,7 +23,7 @@ start_program() {
     local width="${1:-80}" height="${2:-25}"
     shift 2 || true
     tmux -L "$socket" -f /dev/null new-session -d -s q -x "$width" -y "$height" \
-        "cd '$work_dir' && QUILLMOR_DRIVE_A='$work_dir' TERM=xterm-256color '$program' $*; echo \$? > '$work_dir/.exit_status'; sleep 30"
+        "cd '$work_dir' && QUILLMOR_DRIVE_A='$work_dir' COMSPEC='${COMSPEC:-/bin/sh}' TERM=xterm-256color '$program' $*; echo \$? > '$work_dir/.exit_status'; sleep 30"
 }
 
 # Waits until the program has ended and checks its exit status.
