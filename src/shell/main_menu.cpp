@@ -27,7 +27,7 @@ const Command main_menu_commands[] = {
     directory_listing,   // DIR
     create_file,         // CREATE
     nullptr,             // VISU ASM
-    nullptr,             // ASSEMBLE
+    assemble_command,    // ASSEMBLE
     load_source,         // LOAD
     rename_current_file, // RENAME
     nullptr,             // PRINT ASM

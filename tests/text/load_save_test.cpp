@@ -341,6 +341,17 @@ TEST(SaveListing, WritesTheListingUnderTheAsmName) {
     EXPECT_EQ(dir.read_file("ASM/TEST.ASM"), listing);
 }
 
+TEST(SaveListing, AfterAssembleWritesTheListingStore) {
+    SessionDir dir;
+    dir.write_file("TEST.SRC", " ORG $80\r\nSTART LDA #$12\r\n BRA START\r\n END\r\n");
+    run_session(Keys{}.type("LTEST").enter().type("AM"));
+    ASSERT_GT(listing_buffer.length, 0u) << screen_dump();
+    EXPECT_EQ(last_result_row(), " TEST.ASM SAVED") << screen_dump();
+    std::string listing(reinterpret_cast<const char*>(listing_buffer.block1), listing_buffer.end1);
+    EXPECT_EQ(dir.read_file("TEST.ASM"), listing);
+    EXPECT_EQ(error_beep_count(), 0);
+}
+
 // --- the editor's block save ---
 
 struct BlockSaveSetup {
