@@ -1,0 +1,162 @@
+// quillmor-unit: runs a program on the simulated MC68705P3 without the
+// full-screen program.
+//
+//   quillmor-unit run IMAGE [--object] [--pc ADDR] [--steps N]
+//                           [--dump START:END] [--irq-pin 0|1]
+//
+// IMAGE is S1-S9 or Intel HEX record text, or with --object an object
+// stream. The image is loaded as the unit's L command loads, the CPU reset
+// (or started at --pc), and run without pacing for N instructions, or until
+// it stops, at most 10 million. Prints the state line and the dump; exits 0,
+// or 2 with a one-line message on a usage or file error.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "unit/cpu_run.h"
+#include "unit/object_loader.h"
+#include "unit/record_loader.h"
+#include "unit/run_report.h"
+
+namespace {
+
+constexpr uint64_t default_step_limit = 10'000'000;
+constexpr int exit_failure = 2;
+constexpr char usage[] =
+    "usage: quillmor-unit run IMAGE [--object] [--pc ADDR] [--steps N] [--dump START:END] "
+    "[--irq-pin 0|1]";
+
+struct Options {
+    std::string image;
+    bool object = false;
+    int32_t pc = -1;
+    bool steps_given = false;
+    uint64_t steps = default_step_limit;
+    bool dump = false;
+    uint16_t dump_first = 0;
+    uint16_t dump_last = 0;
+    int irq_pin = 1;
+};
+
+int fail(const std::string& message) {
+    std::cerr << "quillmor-unit: " << message << '\n';
+    return exit_failure;
+}
+
+// Hex with an optional 0x or $ prefix, at most 0x7FF.
+bool parse_address(std::string text, uint16_t& address) {
+    if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0) text.erase(0, 2);
+    if (!text.empty() && text[0] == '$') text.erase(0, 1);
+    if (text.empty() || text.size() > 3) return false;
+    if (text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+    const unsigned long value = std::stoul(text, nullptr, 16);
+    if (value > address_mask) return false;
+    address = static_cast<uint16_t>(value);
+    return true;
+}
+
+bool parse_count(const std::string& text, uint64_t& count) {
+    if (text.empty() || text.size() > 19) return false;
+    if (text.find_first_not_of("0123456789") != std::string::npos) return false;
+    count = std::stoull(text);
+    return true;
+}
+
+bool parse_dump(const std::string& text, Options& options) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    if (!parse_address(text.substr(0, colon), options.dump_first)) return false;
+    if (!parse_address(text.substr(colon + 1), options.dump_last)) return false;
+    options.dump = true;
+    return options.dump_first <= options.dump_last;
+}
+
+// Returns false on a usage error.
+bool parse_options(int argc, char** argv, Options& options) {
+    if (argc < 3 || std::string(argv[1]) != "run") return false;
+    options.image = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--object") {
+            options.object = true;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
+        const std::string value = argv[++i];
+        uint16_t address = 0;
+        if (option == "--pc") {
+            if (!parse_address(value, address)) return false;
+            options.pc = address;
+        } else if (option == "--steps") {
+            if (!parse_count(value, options.steps)) return false;
+            options.steps_given = true;
+        } else if (option == "--dump") {
+            if (!parse_dump(value, options)) return false;
+        } else if (option == "--irq-pin") {
+            if (value != "0" && value != "1") return false;
+            options.irq_pin = value == "1";
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool read_file(const std::string& path, std::string& contents) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
+    contents = buffer.str();
+    return !file.bad();
+}
+
+LoadCounts load_object_stream(Cpu& cpu, const std::string& stream) {
+    ObjectLoader loader;
+    object_loader_start(loader);
+    for (const char byte : stream) {
+        if (object_loader_take(loader, cpu, static_cast<uint8_t>(byte))) break;
+    }
+    return loader.counts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse_options(argc, argv, options)) return fail(usage);
+    std::string contents;
+    if (!read_file(options.image, contents)) return fail("cannot read " + options.image);
+
+    static Cpu cpu;
+    cpu_power_on(cpu);
+    LoadCounts counts{};
+    if (options.object) {
+        counts = load_object_stream(cpu, contents);
+    } else {
+        const RecordLoadResult result = load_record_text(cpu, contents);
+        if (!result.ok) {
+            return fail(options.image + ":" + std::to_string(result.line) + ": " + result.message);
+        }
+        counts = result.counts;
+    }
+    if (counts.out_of_range > 0) {
+        std::cerr << "quillmor-unit: " << counts.out_of_range
+                  << " bytes out of range were not loaded\n";
+    }
+
+    cpu_reset(cpu);
+    if (options.pc >= 0) cpu.pc = static_cast<uint16_t>(options.pc);
+    // The pin starts high at power-on; holding it low is a falling edge.
+    cpu_set_irq_pin(cpu, options.irq_pin == 1);
+
+    const RunResult result = cpu_run(cpu, {options.steps, UINT64_MAX, nullptr, 0, -1});
+    const std::string reason =
+        stop_reason_text(result.stop, options.steps_given, cpu_opcode_at_pc(cpu));
+    std::cout << state_line(cpu, reason) << '\n';
+    if (options.dump) std::cout << dump_lines(cpu, options.dump_first, options.dump_last);
+    return 0;
+}

@@ -1,0 +1,103 @@
+// Power-on, reset, the memory map's write rules, the timer and the external
+// interrupt pin of the simulated MC68705P3.
+#include <cstring>
+
+#include "unit/cpu.h"
+
+namespace {
+
+void log_port_write(Cpu& cpu, uint16_t port, uint8_t value) {
+    PortWrite& entry = cpu.port_log[cpu.port_write_count % port_log_capacity];
+    entry = {cpu.cycles, static_cast<uint8_t>(port), value};
+    ++cpu.port_write_count;
+}
+
+// Writes a register (0x000-0x00F). Returns whether the address holds one.
+bool store_register(Cpu& cpu, uint16_t address, uint8_t value) {
+    switch (address) {
+        case port_a_data:
+        case port_b_data:
+        case port_c_data:
+        case port_a_direction:
+        case port_b_direction:
+        case port_c_direction:
+        case timer_data:
+        case programming_control:
+            cpu.memory[address] = value;
+            return true;
+        case timer_control:
+            // PSC clears the prescaler and always reads back as 0.
+            if (value & tcr_prescaler_clear) cpu.prescaler = 0;
+            cpu.memory[address] = value & static_cast<uint8_t>(~tcr_prescaler_clear);
+            return true;
+        default:
+            return false;  // unused register addresses read 0x00
+    }
+}
+
+bool in_bootstrap_rom(uint32_t address) {
+    return address >= bootstrap_start && address <= bootstrap_end;
+}
+
+}  // namespace
+
+void cpu_power_on(Cpu& cpu) {
+    std::memset(&cpu, 0, sizeof cpu);
+    cpu.cc = cc_always_set;
+    cpu.irq_pin_high = true;
+    cpu_reset(cpu);
+}
+
+void cpu_reset(Cpu& cpu) {
+    cpu.cc |= cc_always_set | cc_interrupt_mask;
+    cpu.sp = stack_top;
+    cpu.pc = static_cast<uint16_t>((cpu.memory[reset_vector] << 8 | cpu.memory[reset_vector + 1]) &
+                                   address_mask);
+    cpu.memory[port_a_direction] = 0;
+    cpu.memory[port_b_direction] = 0;
+    cpu.memory[port_c_direction] = 0;
+    cpu.memory[timer_data] = 0xFF;
+    cpu.memory[timer_control] = tcr_mask;
+    cpu.prescaler = 0;
+    cpu.irq_latched = false;
+}
+
+void cpu_set_irq_pin(Cpu& cpu, bool high) {
+    if (cpu.irq_pin_high && !high) cpu.irq_latched = true;
+    cpu.irq_pin_high = high;
+}
+
+bool cpu_store_by_unit(Cpu& cpu, uint32_t address, uint8_t value) {
+    if (address >= address_space_size || in_bootstrap_rom(address)) return false;
+    if (address < ram_start) return store_register(cpu, static_cast<uint16_t>(address), value);
+    cpu.memory[address] = value;
+    return true;
+}
+
+void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value) {
+    if (address >= ram_start) {
+        if (address <= ram_end) cpu.memory[address] = value;
+        return;  // EPROM and ROM ignore a running program's writes
+    }
+    if (store_register(cpu, address, value) && address <= port_c_data) {
+        log_port_write(cpu, address, value);
+    }
+}
+
+void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
+    const uint8_t control = cpu.memory[timer_control];
+    // Only the internal clock is simulated: with TIN set the counter would
+    // follow the timer pin, which the unit leaves unconnected.
+    if (control & tcr_external_input) return;
+    const uint32_t shift = control & tcr_prescaler_select;
+    cpu.prescaler += cycles;
+    const uint32_t decrements = cpu.prescaler >> shift;
+    if (decrements == 0) return;
+    cpu.prescaler &= (1u << shift) - 1;
+    uint8_t& count = cpu.memory[timer_data];
+    // The request is raised when the counter reaches zero, as on the part;
+    // from zero it takes 256 decrements to get there again.
+    const uint32_t decrements_to_zero = count == 0 ? 256 : count;
+    if (decrements >= decrements_to_zero) cpu.memory[timer_control] |= tcr_request;
+    count = static_cast<uint8_t>(count - decrements);
+}

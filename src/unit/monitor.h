@@ -1,0 +1,33 @@
+// The unit's monitor, as the link events drive it (see sim_link.h for the
+// public side). Shared by the monitor's own source files.
+#pragma once
+
+#include <cstdint>
+
+#include "unit/unit.h"
+
+constexpr uint8_t key_backspace = 0x08;
+constexpr uint8_t key_return = 0x0D;
+constexpr uint8_t key_escape = 0x1B;
+constexpr int64_t upload_answer_wait = 2'000'000;  // microseconds
+
+void monitor_power_on(Unit& unit);
+// A byte received while the line is not in break.
+void monitor_take_byte(Unit& unit, uint8_t byte);
+// A break began: a running program stops, any dialog is left.
+void monitor_break_seen(Unit& unit);
+void monitor_short_break(Unit& unit);
+void monitor_long_break(Unit& unit);
+// Time has reached `time`: runs a paced program up to it, ends an upload
+// that got no answer.
+void monitor_advance(Unit& unit, int64_t time);
+
+// Between the monitor's files.
+void monitor_to_prompt(Unit& unit);
+void monitor_start_entry(Unit& unit, Dialog dialog, uint8_t max_digits);
+void monitor_start_run(Unit& unit);
+void monitor_single_step(Unit& unit);
+void monitor_send_upload(Unit& unit);
+void monitor_finish_load(Unit& unit);
+// The command of a key at the prompt; false for a key that is none.
+bool monitor_start_command(Unit& unit, uint8_t key);

@@ -1,0 +1,35 @@
+// Formatting of the unit's replies.
+#include "unit/monitor_text.h"
+
+void append_hex(std::string& out, uint32_t value, int digits) {
+    static constexpr char hex_digits[] = "0123456789ABCDEF";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        out += hex_digits[(value >> shift) & 0xF];
+    }
+}
+
+void append_decimal(std::string& out, uint32_t value, int digits) {
+    const std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) < digits) out.append(digits - text.size(), '0');
+    out += text;
+}
+
+void append_register_line(std::string& out, const Cpu& cpu) {
+    out += "\r\n[P]=";
+    append_hex(out, cpu.pc, 3);
+    out += " A=";
+    append_hex(out, cpu.a, 2);
+    out += " X=";
+    append_hex(out, cpu.x, 2);
+    out += " C=";
+    append_hex(out, cpu.cc, 2);
+    out += " S=";
+    append_hex(out, cpu.sp, 2);
+}
+
+void append_prompt(std::string& out) { out += "\r\n:"; }
+
+void append_line(std::string& out, const char* text) {
+    out += new_line;
+    out += text;
+}

@@ -1,0 +1,25 @@
+// The texts the unit sends: hex and decimal fields, the register line and
+// the prompt. Every reply text starts on a new line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "unit/cpu.h"
+
+constexpr char new_line[] = "\r\n";
+constexpr uint8_t unit_ready_byte = 0x81;
+constexpr uint8_t download_request_byte = 0x80;
+constexpr uint8_t upload_request_byte = 0x82;
+constexpr uint8_t upload_end_byte = 0x83;
+
+// Upper-case hex with exactly `digits` digits.
+void append_hex(std::string& out, uint32_t value, int digits);
+// Decimal with at least `digits` digits, zero-padded.
+void append_decimal(std::string& out, uint32_t value, int digits);
+// CR LF, then "[P]=ppp A=aa X=xx C=cc S=ss".
+void append_register_line(std::string& out, const Cpu& cpu);
+// CR LF ':'.
+void append_prompt(std::string& out);
+// CR LF and a text.
+void append_line(std::string& out, const char* text);

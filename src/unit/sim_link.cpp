@@ -1,0 +1,96 @@
+// The link events of the simulated unit: its clock, break detection and the
+// output queue.
+#include "unit/sim_link.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "unit/monitor.h"
+
+namespace {
+
+constexpr int64_t break_pair_gap = 300'000;  // microseconds
+constexpr size_t output_reserve = 16384;     // more than the largest reply
+
+int64_t microseconds_of(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) return 0;
+    // Beyond about three centuries the clock would overflow.
+    if (seconds > 1e10) seconds = 1e10;
+    return std::llround(seconds * 1e6);
+}
+
+// A finished break sequence: one break is short, two or more make a long one.
+void settle_breaks(Unit& unit) {
+    const bool long_break = unit.breaks_in_sequence >= 2;
+    unit.breaks_in_sequence = 0;
+    if (long_break) {
+        monitor_long_break(unit);
+    } else {
+        monitor_short_break(unit);
+    }
+}
+
+void advance_to(Unit& unit, int64_t time) {
+    if (time <= unit.now) return;
+    if (unit.breaks_in_sequence > 0 && !unit.line_in_break) {
+        const int64_t settle_time = unit.last_break_end + break_pair_gap;
+        if (settle_time <= time) {
+            unit.now = settle_time;
+            settle_breaks(unit);
+        }
+    }
+    monitor_advance(unit, time);
+    unit.now = time;
+}
+
+}  // namespace
+
+void unit_reset_power_on(Unit& unit) {
+    monitor_power_on(unit);
+    unit.now = 0;
+    unit.line_in_break = false;
+    unit.breaks_in_sequence = 0;
+    unit.last_break_end = 0;
+    unit.upload_deadline = 0;
+    unit.output.clear();
+    unit.output.reserve(output_reserve);
+}
+
+void unit_receive_byte(Unit& unit, uint8_t byte) {
+    if (unit.line_in_break) return;
+    // A byte after a break means no second break is coming.
+    if (unit.breaks_in_sequence > 0) settle_breaks(unit);
+    monitor_take_byte(unit, byte);
+}
+
+void unit_break_begin(Unit& unit, double time) {
+    advance_to(unit, microseconds_of(time));
+    if (unit.line_in_break) return;
+    unit.line_in_break = true;
+    monitor_break_seen(unit);
+}
+
+void unit_break_end(Unit& unit, double time) {
+    advance_to(unit, microseconds_of(time));
+    if (!unit.line_in_break) return;
+    unit.line_in_break = false;
+    if (unit.breaks_in_sequence < UINT8_MAX) ++unit.breaks_in_sequence;
+    unit.last_break_end = unit.now;
+}
+
+void unit_advance_time(Unit& unit, double seconds) {
+    const int64_t span = microseconds_of(seconds);
+    advance_to(unit, unit.now + span);
+}
+
+double unit_time(const Unit& unit) { return static_cast<double>(unit.now) / 1e6; }
+
+size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity) {
+    const size_t count = capacity < unit.output.size() ? capacity : unit.output.size();
+    if (count == 0) return 0;
+    std::memcpy(destination, unit.output.data(), count);
+    unit.output.erase(0, count);
+    return count;
+}
+
+size_t unit_pending_output(const Unit& unit) { return unit.output.size(); }

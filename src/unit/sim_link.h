@@ -1,0 +1,42 @@
+// The simulated unit as a serial device: the narrow interface through which
+// the target link (device `sim`), quillmor-unit's tests and the fuzzer talk
+// to it. Every call acts on one Unit record owned by the caller.
+//
+// Time is the link's clock in seconds, 0 at power-on; it only moves forward
+// (a time earlier than the unit's clock counts as now). Breaks take the time
+// at which they begin and end; unit_advance_time moves the clock on by a
+// span. While time passes, a running program executes at 1 MHz (one machine
+// cycle per microsecond), and the unit settles breaks and time-outs.
+//
+// unit_reset_power_on   clears the whole unit; the unit then waits at its
+//                       prompt without having sent anything.
+// unit_receive_byte     a byte arrives from the PC. Discarded while the line
+//                       is in break; ignored while a program runs.
+// unit_break_begin      the PC holds the line in break from `time`: a
+//                       running program stops at once.
+// unit_break_end        the PC releases the line at `time`. A break that is
+//                       not followed by another within 0.3 s of its end is a
+//                       short break; two or more breaks that close together
+//                       make a long break. The unit answers 0.3 s after the
+//                       last one ends, or at once when a byte comes first.
+// unit_advance_time     the link's clock moves on by `seconds`.
+// unit_time             the unit's clock, in seconds.
+// unit_take_output      moves up to `capacity` bytes the unit has sent, in
+//                       order, into `destination`; returns how many. Bytes
+//                       left over stay queued for the next call.
+// unit_pending_output   how many sent bytes wait to be taken.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "unit/unit.h"
+
+void unit_reset_power_on(Unit& unit);
+void unit_receive_byte(Unit& unit, uint8_t byte);
+void unit_break_begin(Unit& unit, double time);
+void unit_break_end(Unit& unit, double time);
+void unit_advance_time(Unit& unit, double seconds);
+double unit_time(const Unit& unit);
+size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity);
+size_t unit_pending_output(const Unit& unit);
