@@ -86,26 +86,24 @@ void screen_set_cursor_shape(int start_line, int end_line) {
 
 void screen_show_cursor(bool visible) { screen.cursor_visible = visible; }
 
-void screen_scroll_up(int top, int left, int bottom, int right, int count, uint8_t attribute) {
+// Clamps the window; clears it when `count` is 0 or covers it. Returns true
+// when rows remain to be moved.
+static bool start_scroll(int& top, int& left, int& bottom, int& right, int count, uint8_t attribute) {
     clamp_window(top, left, bottom, right);
-    if (top > bottom || left > right) return;
-    int height = bottom - top + 1;
-    if (count <= 0 || count >= height) {
-        for (int r = top; r <= bottom; ++r) blank_row_part(r, left, right, attribute);
-        return;
-    }
+    if (top > bottom || left > right) return false;
+    if (count > 0 && count < bottom - top + 1) return true;
+    for (int r = top; r <= bottom; ++r) blank_row_part(r, left, right, attribute);
+    return false;
+}
+
+void screen_scroll_up(int top, int left, int bottom, int right, int count, uint8_t attribute) {
+    if (!start_scroll(top, left, bottom, right, count, attribute)) return;
     for (int r = top; r + count <= bottom; ++r) copy_row_part(r, r + count, left, right);
     for (int r = bottom - count + 1; r <= bottom; ++r) blank_row_part(r, left, right, attribute);
 }
 
 void screen_scroll_down(int top, int left, int bottom, int right, int count, uint8_t attribute) {
-    clamp_window(top, left, bottom, right);
-    if (top > bottom || left > right) return;
-    int height = bottom - top + 1;
-    if (count <= 0 || count >= height) {
-        for (int r = top; r <= bottom; ++r) blank_row_part(r, left, right, attribute);
-        return;
-    }
+    if (!start_scroll(top, left, bottom, right, count, attribute)) return;
     for (int r = bottom; r - count >= top; --r) copy_row_part(r, r - count, left, right);
     for (int r = top; r < top + count; ++r) blank_row_part(r, left, right, attribute);
 }

@@ -3,6 +3,13 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 
+void show_command_title(const char* title) {
+    console_column(1);
+    screen_show_cursor(false);
+    console_print(title);
+    console_end_row();
+}
+
 void show_in_progress() {
     console_column(1);
     screen_show_cursor(false);

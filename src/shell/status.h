@@ -1,6 +1,8 @@
 // The status row conventions shared by every command outside the editor.
 #pragma once
 
+// A command's title at column 1 of the cursor's row, cursor hidden, row ended.
+void show_command_title(const char* title);
 // "IN PROGRESS..." at column 1 of the cursor's row, cursor hidden, row not ended.
 void show_in_progress();
 // 20 blanks from column 1, cursor back to column 1.

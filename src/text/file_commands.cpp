@@ -18,23 +18,17 @@ constexpr int directory_name_width = 15;
 constexpr int directory_entries_per_row = 3;
 constexpr int directory_rows_per_page = 4;
 
-void print_title(const char* title) {
-    console_column(1);
-    screen_show_cursor(false);
-    console_print(title);
-    console_end_row();
-}
-
-// Asks for a name; returns it normalised, or empty when cancelled.
-std::string ask_source_name() {
+// Asks for a name and looks it up in source_path, showing progress. Returns
+// false when the user cancelled; `name` is then empty.
+bool ask_and_look_up(std::string& name, bool& exists) {
     prompt_input();
-    if (prompt_answer.empty()) return std::string();
-    return normalise_source_name(prompt_answer);
-}
-
-bool source_file_exists(const std::string& name) {
+    name.clear();
+    if (prompt_answer.empty()) return false;
+    name = normalise_source_name(prompt_answer);
+    show_in_progress();
     FindData found;
-    return file_find_first(source_path + name, found) == dos_ok;
+    exists = file_find_first(source_path + name, found) == dos_ok;
+    return true;
 }
 
 std::string size_text(uint32_t size) { return " " + std::to_string(size) + " "; }
@@ -47,11 +41,10 @@ std::string directory_display_name(const std::string& name) {
 }
 
 void create_file() {
-    print_title("CREATE");
-    const std::string name = ask_source_name();
-    if (name.empty()) return;
-    show_in_progress();
-    const bool exists = source_file_exists(name);
+    show_command_title("CREATE");
+    std::string name;
+    bool exists = false;
+    if (!ask_and_look_up(name, exists)) return;
     clear_status_line();
     if (exists) {
         error_beep();
@@ -70,10 +63,9 @@ void rename_current_file() {
     console_column(1);
     console_print("RENAME CURRENT FILE " + current_file_name);
     console_end_row();
-    const std::string name = ask_source_name();
-    if (name.empty()) return;
-    show_in_progress();
-    const bool exists = source_file_exists(name);
+    std::string name;
+    bool exists = false;
+    if (!ask_and_look_up(name, exists)) return;
     console_column(1);
     console_print(std::string(30, ' '));
     console_column(1);
@@ -89,11 +81,10 @@ void rename_current_file() {
 }
 
 void kill_file() {
-    print_title("KILL FILE ON DISC");
-    const std::string name = ask_source_name();
-    if (name.empty()) return;
-    show_in_progress();
-    const bool exists = source_file_exists(name);
+    show_command_title("KILL FILE ON DISC");
+    std::string name;
+    bool exists = false;
+    if (!ask_and_look_up(name, exists)) return;
     clear_status_line();
     if (!exists) {
         error_beep();
@@ -125,7 +116,7 @@ void kill_file() {
 
 void directory_listing() {
     const std::string pattern = source_path + "*.SRC";
-    print_title("DIRECTORY");
+    show_command_title("DIRECTORY");
     FindData found;
     if (file_find_first(pattern, found) != dos_ok) {
         console_print(" NO FILES *.SRC");

@@ -19,13 +19,6 @@ constexpr uint8_t enter_code = 13;
 constexpr uint8_t escape_code = 27;
 constexpr int header_message_column = 17;  // block save messages on the editor's header row
 
-void print_title(const char* title) {
-    console_column(1);
-    screen_show_cursor(false);
-    console_print(title);
-    console_end_row();
-}
-
 void status_failure(const char* message) {
     clear_status_line();
     console_print(message);
@@ -188,7 +181,7 @@ std::string listing_file_name() {
 }
 
 void load_source() {
-    print_title("LOAD");
+    show_command_title("LOAD");
     const std::string old_name = current_file_name;
     if (!batch_mode) prompt_input();
     show_in_progress();
@@ -228,7 +221,7 @@ void load_source() {
 }
 
 void save_text(SaveMode mode, TextPos block_start, TextPos block_end) {
-    if (mode != SaveMode::save_block) print_title("SAVE");
+    if (mode != SaveMode::save_block) show_command_title("SAVE");
     const SavePlan plan = plan_save(mode, block_start, block_end);
     if (plan.piece1_count + plan.piece2_count == 0 || plan.name.empty()) {
         if (mode != SaveMode::save_block) status_failure(" NOTHING TO SAVE");
