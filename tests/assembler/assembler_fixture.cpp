@@ -1,0 +1,81 @@
+#include "assembler_fixture.h"
+
+#include "assembler/assembler.h"
+#include "assembler/assembler_output.h"
+#include "assembler/assembler_state.h"
+#include "assembler/object_records.h"
+#include "assembler/products.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "shell/shared_state.h"
+#include "text/text_store.h"
+
+std::string crlf(std::string_view lines) {
+    std::string text;
+    for (char c : lines) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+void load_source(std::string_view text) {
+    for (uint32_t i = 0; i < text.size(); ++i) {
+        *byte_ptr(source_buffer, pos_from_index(i)) = static_cast<uint8_t>(text[i]);
+    }
+    set_text_length(source_buffer, static_cast<uint32_t>(text.size()));
+}
+
+AssemblyRun assemble_text(std::string_view text) {
+    load_source(text);
+    screen_reset();
+    sound_clear_record();
+    current_file_name = "TEST.SRC";
+    assemble_source();
+    AssemblyRun run{!error_flag, -1, 0, {}, {}};
+    for (int i = 0; i < assembler_transcript.line_count; ++i) {
+        run.lines.push_back(assembler_transcript.lines[i]);
+    }
+    if (error_flag) {
+        run.error_code = assembler.error_code;
+        run.error_pass = static_cast<int>(run.lines.size()) - 2;
+        run.diagnostic_line = run.lines[run.lines.size() - 2].substr(1);
+    }
+    return run;
+}
+
+std::string listing_text() {
+    std::string text;
+    for (uint32_t i = 0; i < listing_buffer.length; ++i) {
+        text += static_cast<char>(byte_at(listing_buffer, pos_from_index(i)));
+    }
+    return text;
+}
+
+std::string object_stream() {
+    return std::string(reinterpret_cast<const char*>(object_buffer), object_length);
+}
+
+std::vector<uint8_t> object_data() {
+    std::vector<uint8_t> data;
+    for (uint32_t i = 0; i < object_length; ++i) {
+        uint8_t value = object_buffer[i];
+        if (value == 0x00) {
+            uint8_t kind = object_buffer[++i];
+            if (kind == 0x01) i += 2;
+            if (kind != 0x00) continue;
+        }
+        data.push_back(value);
+    }
+    return data;
+}
+
+std::string hex_bytes(const std::vector<uint8_t>& bytes) {
+    std::string text;
+    for (uint8_t b : bytes) {
+        if (!text.empty()) text += ' ';
+        text += "0123456789ABCDEF"[b >> 4];
+        text += "0123456789ABCDEF"[b & 0xF];
+    }
+    return text;
+}
