@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "editor/editor.h"
+#include "editor/view_listing.h"
 #include "platform/screen.h"
 #include "shell/commands.h"
 #include "shell/menu.h"
@@ -23,10 +25,10 @@ const char* const main_menu_texts[] = {
 const char* const main_menu_letters[] = {"E", "D", "C", "V", "A", "L", "R", "P",
                                          "T", "S", "K", "M", "Q", "X", "O", ""};
 const Command main_menu_commands[] = {
-    nullptr,             // EDIT
+    start_editor,        // EDIT
     directory_listing,   // DIR
     create_file,         // CREATE
-    nullptr,             // VISU ASM
+    view_listing,        // VISU ASM
     assemble_command,    // ASSEMBLE
     load_source,         // LOAD
     rename_current_file, // RENAME

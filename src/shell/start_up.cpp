@@ -1,6 +1,7 @@
 #include "shell/start_up.h"
 
 #include "assembler/products.h"
+#include "editor/editor_state.h"
 #include "platform/screen.h"
 #include "shell/config_file.h"
 #include "shell/main_menu.h"
@@ -31,6 +32,7 @@ void read_command_tail(const std::string& command_tail) {
 
 void reset_shared_state() {
     make_empty(source_buffer);
+    reset_editor_state();
     discard_products();
     menu_choice = 0;
     current_file_name.clear();

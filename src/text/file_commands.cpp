@@ -1,6 +1,7 @@
 #include "text/file_commands.h"
 
 #include "assembler/products.h"
+#include "editor/editor_state.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -56,6 +57,7 @@ void create_file() {
     console_print(" NEW FILE NAME:" + name);
     console_end_row();
     make_empty(source_buffer);
+    reset_editor_state();
     discard_products();
 }
 

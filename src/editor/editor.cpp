@@ -1,0 +1,80 @@
+#include "editor/editor.h"
+
+#include "assembler/products.h"
+#include "editor/cursor_moves.h"
+#include "editor/editor_keys.h"
+#include "editor/editor_state.h"
+#include "editor/editor_window.h"
+#include "editor/header_row.h"
+#include "editor/line_editing.h"
+#include "editor/text_update.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr uint8_t first_typable = 32;
+constexpr uint8_t last_typable = 126;
+
+// The start of the line holding `pos`, for an error mark that need not lie
+// on a line start of the current text.
+TextPos line_start_of(TextPos pos) {
+    uint32_t index = linear_index(pos);
+    if (index > source_buffer.length) index = source_buffer.length;
+    while (index > 0 && byte_at(source_buffer, pos_from_index(index - 1)) != byte_lf) --index;
+    return pos_from_index(index);
+}
+
+void open_window() {
+    if (error_flag) {
+        editor.cursor_line = line_start_of(error_line_position);
+        position_window();
+    } else {
+        editor.cursor_line = text_start();
+        draw_window(editor.cursor_line);
+    }
+}
+
+}  // namespace
+
+void run_key_loop() {
+    for (;;) {
+        place_cursor();
+        const Key key = read_key();
+        const bool extended = key.code == 0;
+        const uint8_t code = extended ? key.scan : key.code;
+        editor.command_index = look_up_key(key, editor.view_only);
+        if (editor.command_index > 0) {
+            editor_key_table[editor.command_index - 1].operation();
+        } else if (!extended && code >= first_typable && code <= last_typable &&
+                   !editing_refused()) {
+            typed_key(code);
+        }
+        if (code == key_escape) {
+            if (editor.line_modified) commit_line();
+            editor.new_line_pending = false;
+            return;
+        }
+    }
+}
+
+void start_editor() {
+    reset_editor_state();
+    screen_set_cursor(1, 1);
+    screen_clear();
+    screen_show_cursor(false);
+    set_block_cursor();
+    write_editor_header();
+    console_set_colour(attribute_normal);
+    open_window();
+    place_cursor();
+    load_edit_line();
+    run_key_loop();
+
+    screen_clear();
+    screen_set_cursor(1, 1);
+    set_normal_cursor();
+    error_flag = false;
+    if (editor.text_changed) discard_products();
+    editor.block_marked = false;
+}

@@ -1,0 +1,158 @@
+#include "editor/text_update.h"
+
+#include "editor/editor_state.h"
+#include "editor/editor_window.h"
+#include "editor/header_row.h"
+#include "platform/screen.h"
+
+namespace {
+
+void put_byte(TextPos& pos, uint8_t value) {
+    *byte_ptr(source_buffer, pos) = value;
+    step_forward(pos);
+}
+
+}  // namespace
+
+bool room_for(int64_t extra) {
+    return static_cast<int64_t>(source_buffer.length) + extra <= static_cast<int64_t>(source_capacity);
+}
+
+uint32_t termination_needed(TextPos pos) {
+    const uint32_t length = source_buffer.length;
+    if (!is_at_end(pos) || length == 0) return 0;
+    return byte_at(source_buffer, pos_from_index(length - 1)) == byte_lf ? 0 : 2;
+}
+
+int64_t commit_growth() {
+    if (editor.new_line_pending || line_at_end()) {
+        return editor.edit_len + 2 + termination_needed(editor.cursor_line);
+    }
+    TextPos after = editor.cursor_line;
+    shift_pos(after, editor.edit_source_len);
+    return editor.edit_len - editor.edit_source_len + (is_at_end(after) ? 2 : 0);
+}
+
+void terminate_last_line() {
+    const uint32_t length = source_buffer.length;
+    if (termination_needed(text_end(source_buffer)) == 0) return;
+    TextPos pos = text_end(source_buffer);
+    put_byte(pos, byte_cr);
+    put_byte(pos, byte_lf);
+    set_text_length(source_buffer, length + 2);
+    if (linear_index(editor.cursor_line) >= length) shift_pos(editor.cursor_line, 2);
+    if (editor.block_marked) {
+        if (linear_index(editor.block_start) >= length) shift_pos(editor.block_start, 2);
+        if (linear_index(editor.block_end) >= length - 1) shift_pos(editor.block_end, 2);
+    }
+}
+
+void refuse_text_full() {
+    screen_show_cursor(false);
+    header_failure("TEXT FULL (MAX 80000 BYTES)");
+    restore_header();
+}
+
+void open_gap(TextPos pos, uint32_t n) {
+    const uint32_t index = linear_index(pos);
+    const uint32_t length = source_buffer.length;
+    if (n == 0 || index >= length) return;
+    move_bytes_up(length - index, pos_from_index(length - 1), pos_from_index(length - 1 + n),
+                  source_buffer);
+}
+
+void close_gap(TextPos dst, TextPos src) {
+    const uint32_t index = linear_index(src);
+    const uint32_t length = source_buffer.length;
+    if (index >= length || linear_index(dst) >= index) return;
+    move_bytes_down(length - index, src, dst, source_buffer);
+}
+
+void write_edit_line(TextPos pos, bool with_line_end) {
+    for (int k = 0; k < editor.edit_len; ++k) put_byte(pos, editor.edit_line[k]);
+    if (with_line_end) {
+        put_byte(pos, byte_cr);
+        put_byte(pos, byte_lf);
+    }
+}
+
+void shift_marks(int32_t count) {
+    shift_pos(editor.block_start, count);
+    shift_pos(editor.block_end, count);
+}
+
+namespace {
+
+// The commit cannot fit: the text stays, the buffer's change is dropped.
+// Edits are checked against the capacity as they are made, so this only
+// guards the store.
+void drop_edit() {
+    editor.line_modified = false;
+    editor.new_line_pending = false;
+    load_edit_line();
+    draw_edit_row(1);
+}
+
+void redraw_committed_line() {
+    screen_show_cursor(false);
+    const int row = editor.cursor_row;
+    blank_row_from(row, draw_line(editor.cursor_line, row));
+    place_cursor();
+}
+
+}  // namespace
+
+// The stored line is replaced by the buffer in one of three ways:
+// - a new line (pending, or typed on the end line): the characters and CR LF
+//   are inserted at the cursor line;
+// - the same length: the bytes are overwritten in place, nothing else moves;
+// - otherwise the tail of the text moves once, by the change in length.
+// Only the bytes the buffer was loaded from are replaced, so the end of a
+// line longer than the buffer, and the line's own line end, stay as stored;
+// a last line without a line end gets CR LF.
+void commit_line() {
+    const BlockRelation relation = block_relation();
+    editor.text_changed = true;
+    if (editor.view_only) {
+        editor.line_modified = false;
+        editor.new_line_pending = false;
+        return;
+    }
+    if (!room_for(commit_growth())) {
+        drop_edit();
+        return;
+    }
+    const bool inserting = editor.new_line_pending || line_at_end();
+    if (inserting && termination_needed(editor.cursor_line) > 0) terminate_last_line();
+    const TextPos p = editor.cursor_line;
+    int32_t change;
+    if (inserting) {
+        change = editor.edit_len + 2;
+        open_gap(p, static_cast<uint32_t>(change));
+        write_edit_line(p);
+    } else {
+        TextPos after = p;
+        shift_pos(after, editor.edit_source_len);
+        const bool adds_line_end = is_at_end(after);
+        const int32_t written = editor.edit_len + (adds_line_end ? 2 : 0);
+        change = written - editor.edit_source_len;
+        if (change > 0) {
+            open_gap(after, static_cast<uint32_t>(change));
+        } else if (change < 0) {
+            TextPos rest = p;
+            shift_pos(rest, written);
+            close_gap(rest, after);
+        }
+        write_edit_line(p, adds_line_end);
+    }
+    set_text_length(source_buffer, source_buffer.length + change);
+    if (editor.block_marked &&
+        (relation == BlockRelation::before ||
+         (inserting && linear_index(p) == linear_index(editor.block_start)))) {
+        shift_marks(change);
+    }
+    editor.edit_source_len = editor.edit_len;
+    editor.line_modified = false;
+    editor.new_line_pending = false;
+    redraw_committed_line();
+}
