@@ -3,6 +3,7 @@
 #include <ncurses.h>
 
 #include <clocale>
+#include <cstring>
 #include <cwchar>
 #include <deque>
 
@@ -62,6 +63,97 @@ void show_enlarge_request() {
     refresh();
 }
 
+// Escape sequences that the terminal description did not turn into keys:
+// tmux and the Linux console send "\E[1~" for Home and "\E[4~" for End
+// whatever TERM says, and some terminals send the CSI forms of the arrows.
+// The texts follow the ESC.
+struct EscapeSequenceKey {
+    const char* sequence;
+    uint8_t scan;
+};
+constexpr EscapeSequenceKey escape_sequence_keys[] = {
+    {"[A", scan_up},          {"[B", scan_down},        {"[C", scan_right},
+    {"[D", scan_left},        {"[H", scan_home},        {"[F", scan_end},
+    {"OA", scan_up},          {"OB", scan_down},        {"OC", scan_right},
+    {"OD", scan_left},        {"OH", scan_home},        {"OF", scan_end},
+    {"[1~", scan_home},       {"[7~", scan_home},       {"[4~", scan_end},
+    {"[8~", scan_end},        {"[2~", scan_insert},     {"[3~", scan_delete},
+    {"[5~", scan_page_up},    {"[6~", scan_page_down},  {"OP", scan_f1},
+    {"OQ", scan_f2},          {"OR", scan_f3},          {"OS", scan_f4},
+    {"[11~", scan_f1},        {"[12~", scan_f2},        {"[13~", scan_f3},
+    {"[14~", scan_f4},        {"[15~", scan_f5},        {"[17~", scan_f6},
+    {"[18~", scan_f7},        {"[19~", scan_f8},        {"[20~", scan_f9},
+    {"[21~", scan_f10},
+};
+constexpr int escape_wait_ms = 25;
+constexpr size_t longest_escape_sequence = 16;
+
+// The next character if one arrives within the escape delay.
+bool read_soon(wint_t& input) {
+    timeout(escape_wait_ms);
+    const int status = get_wch(&input);
+    timeout(-1);
+    if (status == KEY_CODE_YES) {
+        ungetch(static_cast<int>(input));
+        return false;
+    }
+    return status == OK;
+}
+
+bool look_up_escape_sequence(const char* sequence, Key& key) {
+    for (const EscapeSequenceKey& entry : escape_sequence_keys) {
+        if (std::strcmp(entry.sequence, sequence) == 0) {
+            key = extended_key(entry.scan);
+            return true;
+        }
+    }
+    return false;
+}
+
+// After an ESC: a lone ESC, ESC and a letter for Alt+letter, or a cursor or
+// function key sequence. An unknown CSI sequence is dropped whole, so that
+// it never reaches the program as ESC and stray characters.
+bool translate_escape(Key& key) {
+    wint_t next;
+    if (!read_soon(next)) {
+        key = char_key(key_escape);
+        return true;
+    }
+    char sequence[longest_escape_sequence + 1] = {static_cast<char>(next), '\0'};
+    if (next == '[') {
+        size_t used = 1;
+        wint_t more;
+        while (read_soon(more)) {
+            if (used < longest_escape_sequence) sequence[used++] = static_cast<char>(more);
+            if (more >= 0x40 && more <= 0x7E) break;  // the final byte of a CSI sequence
+        }
+        sequence[used] = '\0';
+        if (used == 1) {
+            unget_wch(next);
+            key = char_key(key_escape);
+            return true;
+        }
+        return look_up_escape_sequence(sequence, key);
+    }
+    if (next == 'O') {
+        wint_t final_byte;
+        if (read_soon(final_byte)) {
+            sequence[1] = static_cast<char>(final_byte);
+            sequence[2] = '\0';
+            if (look_up_escape_sequence(sequence, key)) return true;
+            unget_wch(final_byte);
+        }
+    }
+    const wint_t letter = next >= 'a' && next <= 'z' ? next - 'a' + 'A' : next;
+    if (letter >= 'A' && letter <= 'Z') {
+        key = extended_key(alt_letter_scan[letter - 'A']);
+        return true;
+    }
+    unget_wch(next);
+    key = char_key(key_escape);
+    return true;
+}
+
 // Turns one key from ncurses into PC key codes.
 bool translate_key(int status, wint_t input, Key& key) {
     if (status == KEY_CODE_YES) {
@@ -89,25 +181,8 @@ bool translate_key(int status, wint_t input, Key& key) {
         case 0x7F: key = char_key(key_backspace); return true;        // host Backspace
         case 0x08: key = char_key(key_ctrl_backspace); return true;   // Ctrl+Backspace
         case '\n': key = char_key(key_enter); return true;
-        case 27: {
-            // A lone ESC, or ESC and a letter for Alt+letter.
-            wint_t next;
-            timeout(25);
-            int next_status = get_wch(&next);
-            timeout(-1);
-            if (next_status == OK) {
-                wint_t letter = next >= 'a' && next <= 'z' ? next - 'a' + 'A' : next;
-                if (letter >= 'A' && letter <= 'Z') {
-                    key = extended_key(alt_letter_scan[letter - 'A']);
-                    return true;
-                }
-                unget_wch(next);
-            } else if (next_status == KEY_CODE_YES) {
-                unget_wch(next);
-            }
-            key = char_key(key_escape);
-            return true;
-        }
+        case 27:
+            return translate_escape(key);
         default:
             break;
     }
