@@ -11,6 +11,7 @@
 // place. Exit status: 0 success, 1 assembly error, 2 usage or file error.
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,7 +19,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "assembler/assembler.h"
 #include "assembler/assembler_output.h"
@@ -100,6 +100,18 @@ bool parse_arguments(int argc, char** argv, Options& options) {
     return true;
 }
 
+// Copies `length` bytes between a linear byte run and a store's two blocks.
+void copy_into_store(TextStore& store, const char* bytes, uint32_t length) {
+    uint32_t first = length < block1_size ? length : block1_size;
+    std::memcpy(store.block1, bytes, first);
+    std::memcpy(store.block2, bytes + first, length - first);
+}
+void copy_from_store(const TextStore& store, char* bytes, uint32_t length) {
+    uint32_t first = length < block1_size ? length : block1_size;
+    std::memcpy(bytes, store.block1, first);
+    std::memcpy(bytes + first, store.block2, length - first);
+}
+
 // Reads the source file into source_buffer; false (message printed) on failure.
 bool load_source_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -107,19 +119,19 @@ bool load_source_file(const std::string& path) {
         fail("cannot read " + path + ": " + std::generic_category().message(errno));
         return false;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One byte more than the store takes tells an oversize file.
+    static char bytes[source_capacity + 1];
+    in.read(bytes, sizeof bytes);
     if (in.bad()) {
         fail("cannot read " + path);
         return false;
     }
-    if (bytes.size() > source_capacity) {
+    uint32_t length = static_cast<uint32_t>(in.gcount());
+    if (length > source_capacity) {
         fail(path + " is over " + std::to_string(source_capacity) + " bytes");
         return false;
     }
-    uint32_t length = static_cast<uint32_t>(bytes.size());
-    for (uint32_t i = 0; i < length; ++i) {
-        *byte_ptr(source_buffer, pos_from_index(i)) = static_cast<uint8_t>(bytes[i]);
-    }
+    copy_into_store(source_buffer, bytes, length);
     set_text_length(source_buffer, length);
     return true;
 }
@@ -138,9 +150,7 @@ uint32_t error_line_number() {
 
 std::string listing_bytes() {
     std::string text(listing_buffer.length, '\0');
-    for (uint32_t i = 0; i < listing_buffer.length; ++i) {
-        text[i] = static_cast<char>(byte_at(listing_buffer, pos_from_index(i)));
-    }
+    copy_from_store(listing_buffer, text.data(), listing_buffer.length);
     return text;
 }
 

@@ -1,0 +1,13 @@
+// A large benchmark program, written twice: in this system's syntax and in
+// sdas6808's. Its code fills 0x080 to 0x7FF; comment lines pad this
+// system's source to exactly 80000 bytes.
+#pragma once
+
+#include <string>
+
+struct BenchProgram {
+    std::string ours;    // CR LF lines, ends with END
+    std::string theirs;  // sdas6808 source
+};
+
+BenchProgram make_bench_program();
