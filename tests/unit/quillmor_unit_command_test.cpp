@@ -1,0 +1,168 @@
+// The quillmor-unit command: the state line, --dump, the image kinds, the
+// options, and the exit codes.
+#include <gtest/gtest.h>
+
+#include "tool_support.h"
+
+namespace unit_test {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class QuillmorUnitCommand : public testing::Test {
+protected:
+    std::string folder = make_temp_folder("command");
+
+    std::string file(const std::string& name, const std::string& contents) {
+        const std::string path = folder + "/" + name;
+        write_file(path, contents);
+        return path;
+    }
+
+    Outcome run(const std::string& arguments) {
+        const int status = run_command(std::string(QUILLMOR_UNIT_COMMAND) + " " + arguments + " >" +
+                                       quoted(folder + "/out") + " 2>" + quoted(folder + "/err"));
+        return {status, read_file(folder + "/out"), read_file(folder + "/err")};
+    }
+};
+
+std::string hex_byte(unsigned value) {
+    static const char digits[] = "0123456789ABCDEF";
+    return {digits[(value >> 4) & 0xF], digits[value & 0xF]};
+}
+
+// An S1 record: count, address, data, ones' complement checksum.
+std::string s1(uint16_t address, std::initializer_list<uint8_t> data) {
+    unsigned sum = static_cast<unsigned>(data.size() + 3) + (address >> 8) + (address & 0xFF);
+    std::string record = "S1" + hex_byte(static_cast<unsigned>(data.size() + 3)) +
+                         hex_byte(address >> 8) + hex_byte(address & 0xFF);
+    for (uint8_t byte : data) {
+        record += hex_byte(byte);
+        sum += byte;
+    }
+    return record + hex_byte(~sum & 0xFF) + "\r\n";
+}
+
+// An Intel HEX data record: count, address, type 00, data, checksum.
+std::string intel(uint16_t address, std::initializer_list<uint8_t> data) {
+    unsigned sum = static_cast<unsigned>(data.size()) + (address >> 8) + (address & 0xFF);
+    std::string record = ":" + hex_byte(static_cast<unsigned>(data.size())) +
+                         hex_byte(address >> 8) + hex_byte(address & 0xFF) + "00";
+    for (uint8_t byte : data) {
+        record += hex_byte(byte);
+        sum += byte;
+    }
+    return record + hex_byte(-sum & 0xFF) + "\n";
+}
+
+const char s9[] = "S9030000FC\r\n";
+const char intel_end[] = ":00000001FF\n";
+
+// 0x100: LDA #$5A; STA <$40; INCX; 42 (outside the table). Reset vector 0x100.
+std::string program_s_records() {
+    return s1(0x100, {0xA6, 0x5A, 0xB7, 0x40, 0x5C, 0x42}) + s1(0x7FE, {0x01, 0x00}) + s9;
+}
+
+TEST_F(QuillmorUnitCommand, RunsToAnOpcodeOutsideTheTableAndDumps) {
+    const Outcome ran = run("run " + quoted(file("p.s19", program_s_records())) + " --dump 03E:041");
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out,
+              "PC=105 A=5A X=01 SP=7F CC=E8 CYCLES=11 STEPS=3 STOP=ILLEGAL-OPCODE-42\n"
+              "03E: 00 00 5A 00\n");
+    EXPECT_EQ(ran.err, "");
+}
+
+TEST_F(QuillmorUnitCommand, DumpLinesHoldSixteenBytes) {
+    const Outcome ran = run("run " + quoted(file("p.s19", program_s_records())) +
+                            " --steps 0 --dump 0FE:11F");
+    EXPECT_EQ(ran.out,
+              "PC=100 A=00 X=00 SP=7F CC=E8 CYCLES=0 STEPS=0 STOP=STEPS\n"
+              "0FE: 00 00 A6 5A B7 40 5C 42 00 00 00 00 00 00 00 00\n"
+              "10E: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+              "11E: 00 00\n");
+}
+
+TEST_F(QuillmorUnitCommand, ReadsIntelHexAndStartsAtTheGivenAddress) {
+    // 0x200: INCA; BRA 0x200.
+    const std::string image = file("p.hex", intel(0x200, {0x4C, 0x20, 0xFD}) + intel_end);
+    const Outcome ran = run("run " + quoted(image) + " --pc 200 --steps 5");
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, "PC=201 A=03 X=00 SP=7F CC=E8 CYCLES=20 STEPS=5 STOP=STEPS\n");
+}
+
+TEST_F(QuillmorUnitCommand, ReadsAnObjectStream) {
+    // Address 0x100: LDA #0 (escaped zero), then 0x42; reset vector 0x100.
+    const std::string stream("\x00\x01\x01\x00\xA6\x00\x00\x42\x00\x01\x07\xFE\x01\x00\x00\x00\x00\xFF",
+                             18);
+    const Outcome ran = run("run " + quoted(file("p.obj", stream)) + " --object");
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, "PC=102 A=00 X=00 SP=7F CC=EA CYCLES=2 STEPS=1 STOP=ILLEGAL-OPCODE-42\n");
+}
+
+TEST_F(QuillmorUnitCommand, StopsAtTheDefaultLimit) {
+    const Outcome ran = run("run " + quoted(file("loop.hex", intel(0x100, {0x20, 0xFE}) + intel_end)) +
+                            " --pc 100");
+    EXPECT_EQ(ran.out, "PC=100 A=00 X=00 SP=7F CC=E8 CYCLES=40000000 STEPS=10000000 STOP=LIMIT\n");
+}
+
+TEST_F(QuillmorUnitCommand, TheInterruptPinOption) {
+    // 0x100: BIL 0x104; NOP; NOP; 0x104: CLI; NOP; handler at 0x180: 42.
+    const std::string image = file("pin.s19", s1(0x100, {0x2E, 0x02, 0x9D, 0x9D, 0x9A, 0x9D}) +
+                                                  s1(0x180, {0x42}) + s1(0x7FA, {0x01, 0x80}) + s9);
+    Outcome ran = run("run " + quoted(image) + " --pc 100 --irq-pin 0");
+    EXPECT_EQ(ran.out, "PC=180 A=00 X=00 SP=7A CC=E8 CYCLES=17 STEPS=2 STOP=ILLEGAL-OPCODE-42\n");
+    ran = run("run " + quoted(image) + " --pc 100 --irq-pin 1 --steps 4");
+    EXPECT_EQ(ran.out, "PC=105 A=00 X=00 SP=7F CC=E0 CYCLES=10 STEPS=4 STOP=STEPS\n");
+}
+
+TEST_F(QuillmorUnitCommand, ReportsBytesItCouldNotLoad) {
+    const Outcome ran = run("run " + quoted(file("far.hex", intel(0x7FF, {0x9D, 0x9D, 0x9D}) + intel_end)) +
+                            " --steps 0");
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.err, "quillmor-unit: 2 bytes out of range were not loaded\n");
+}
+
+TEST_F(QuillmorUnitCommand, UsageAndFileErrorsExitWithTwoAndOneLine) {
+    const std::string good = quoted(file("p.s19", program_s_records()));
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const std::string usage =
+        "quillmor-unit: usage: quillmor-unit run IMAGE [--object] [--pc ADDR] [--steps N] "
+        "[--dump START:END] [--irq-pin 0|1]\n";
+    const Case cases[] = {
+        {"", usage},
+        {"run", usage},
+        {"go " + good, usage},
+        {"run " + good + " --fast", usage},
+        {"run " + good + " --pc", usage},
+        {"run " + good + " --pc 800", usage},
+        {"run " + good + " --pc 1G", usage},
+        {"run " + good + " --steps -1", usage},
+        {"run " + good + " --dump 20:10", usage},
+        {"run " + good + " --dump 20", usage},
+        {"run " + good + " --irq-pin 2", usage},
+        {"run " + quoted(folder + "/missing.s19"), "quillmor-unit: cannot read " + folder + "/missing.s19\n"},
+        {"run " + quoted(file("bad.s19", s1(0x100, {0xA6}) + "S1050100A60054\n")),
+         "quillmor-unit: " + folder + "/bad.s19:2: bad checksum\n"},
+        {"run " + quoted(file("text.txt", "  LDA #1\n")),
+         "quillmor-unit: " + folder + "/text.txt:1: not S1-S9 or Intel HEX record text\n"},
+        {"run " + quoted(file("odd.hex", ":0201\n" + std::string(intel_end))),
+         "quillmor-unit: " + folder + "/odd.hex:1: record length does not match its count\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.message);
+    }
+}
+
+}  // namespace
+}  // namespace unit_test
