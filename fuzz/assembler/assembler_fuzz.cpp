@@ -9,6 +9,7 @@
 #include "assembler/products.h"
 #include "assembler/symbol_table.h"
 #include "platform/screen.h"
+#include "platform/sound.h"
 #include "shell/shared_state.h"
 #include "text/text_store.h"
 
@@ -45,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_text_length(source_buffer, static_cast<uint32_t>(size));
     current_file_name = "FUZZ.SRC";
     screen_reset();
+    sound_clear_record();
     assemble_source();
 
     require(listing_buffer.length <= listing_capacity);

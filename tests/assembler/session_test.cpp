@@ -1,0 +1,110 @@
+// ASSEMBLE from the main menu in whole sessions: its screen lines, the beep
+// on an error, and what SAVE ASM and INFO then find.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "assembler/products.h"
+#include "assembler_fixture.h"
+#include "platform/screen.h"
+#include "session.h"
+#include "shell/main_menu.h"
+#include "text/text_store.h"
+
+namespace {
+
+const char program[] = " ORG $80\r\nSTART LDA #$12\r\n STA <$10\r\n BRA START\r\n END\r\n";
+
+// Rows from the first row equal to `first`, `count` of them, trimmed.
+std::vector<std::string> rows_from(const std::string& first, int count) {
+    std::vector<std::string> rows;
+    int row = 0;
+    for (int r = 1; r <= screen_rows && row == 0; ++r) {
+        if (screen_row_trimmed(r) == first) row = r;
+    }
+    for (int r = row; row > 0 && r < row + count && r <= screen_rows; ++r) {
+        rows.push_back(screen_row_trimmed(r));
+    }
+    return rows;
+}
+
+// An INFO report row: the heading, the number at column 12 and the text
+// from column 19; with lines, their number at column 40 and " LINE(S)" at 47.
+std::string info_row(const char* heading, uint32_t bytes, const char* bytes_text) {
+    std::string row = std::string(heading) + " " + std::to_string(bytes) + " ";
+    return row + std::string(18 - row.size(), ' ') + bytes_text;
+}
+
+std::string info_row_with_lines(const char* heading, uint32_t bytes, const char* bytes_text,
+                                uint32_t lines) {
+    std::string row = info_row(heading, bytes, bytes_text);
+    row += std::string(39 - row.size(), ' ') + " " + std::to_string(lines) + " ";
+    return row + std::string(46 - row.size(), ' ') + " LINE(S)";
+}
+
+const char* const asm_bytes_text = " BYTE(S) (MAX 120000)";
+const char* const obj_bytes_text = " BYTE(S)";
+
+TEST(Session, AssembleShowsItsLinesOverThePromptRow) {
+    SessionDir dir;
+    dir.write_file("PROG.SRC", program);
+    run_session(Keys{}.type("LPROG").enter().type("A"));
+    std::vector<std::string> expected = {"ASSEMBLE PROG.SRC PASS 1", "ASSEMBLE PROG.SRC PASS 2",
+                                         " TOTAL ERRORS 0", title_line};
+    EXPECT_EQ(rows_from("ASSEMBLE PROG.SRC PASS 1", 4), expected) << screen_dump();
+    // The menu's last row sits right above: the ">:" row was overwritten.
+    int pass_one = last_row_equal("ASSEMBLE PROG.SRC PASS 1");
+    EXPECT_EQ(screen_row_trimmed(pass_one - 1).rfind("[Q] QUIT", 0), 0u) << screen_dump();
+    EXPECT_EQ(error_beep_count(), 0);
+}
+
+TEST(Session, SaveAsmWritesTheListingUnderListingPathAndInfoReportsTheSizes) {
+    SessionDir dir;
+    dir.write_file("PROG.SRC", program);
+    std::filesystem::create_directory(dir.host_path("ASM"));
+    run_session(Keys{}
+                    .type("OPA").type("A:\\ASM").enter().escape()  // PATH: listing_path A:\ASM
+                    .type("LPROG").enter()
+                    .type("A")
+                    .type("M")
+                    .type("OI"));
+    ASSERT_GT(listing_buffer.length, 0u) << screen_dump();
+    const std::string listing = listing_text();
+    EXPECT_EQ(dir.read_file("ASM/PROG.ASM"), listing);
+    EXPECT_FALSE(dir.exists("PROG.ASM"));
+    EXPECT_EQ(listing_line_count, 5u);
+    EXPECT_EQ(object_data_byte_count, 6);
+    EXPECT_GT(last_row_equal(info_row_with_lines(" ASM FILE :", listing_buffer.length,
+                                                 asm_bytes_text, 5)),
+              0)
+        << screen_dump();
+    EXPECT_GT(last_row_equal(info_row(" OBJ FILE :", 6, obj_bytes_text)), 0) << screen_dump();
+}
+
+// Pass 2 lists and generates two lines before it fails on the third.
+const char bad_program[] = " NOP\r\n NOP\r\n LDA #256\r\n END\r\n";
+
+TEST(Session, FailedAssemblyShowsTheDiagnosticWithABeep) {
+    SessionDir dir;
+    dir.write_file("BAD.SRC", bad_program);
+    run_session(Keys{}.type("LBAD").enter().type("A"));
+    std::vector<std::string> expected = {
+        "ASSEMBLE BAD.SRC PASS 1", "ASSEMBLE BAD.SRC PASS 2", "  LDA #256",
+        " ERROR: 8 BIT OPERAND OVERFLOW" + std::string(28, ' ') + "' ERC(20)", title_line};
+    EXPECT_EQ(rows_from("ASSEMBLE BAD.SRC PASS 1", 5), expected) << screen_dump();
+    EXPECT_EQ(error_beep_count(), 1);
+    EXPECT_EQ(last_row_equal(" TOTAL ERRORS 0"), 0) << screen_dump();
+    EXPECT_TRUE(error_flag);
+}
+
+TEST(Session, FailedAssemblyLeavesInfoSizesAtZero) {
+    SessionDir dir;
+    dir.write_file("BAD.SRC", bad_program);
+    run_session(Keys{}.type("LBAD").enter().type("A").type("OI"));
+    EXPECT_GT(last_row_equal(info_row_with_lines(" ASM FILE :", 0, asm_bytes_text, 0)), 0)
+        << screen_dump();
+    EXPECT_GT(last_row_equal(info_row(" OBJ FILE :", 0, obj_bytes_text)), 0) << screen_dump();
+}
+
+}  // namespace
