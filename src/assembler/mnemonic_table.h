@@ -30,7 +30,7 @@ enum StatementIndex : uint8_t {
 
 constexpr int mnemonic_count = 89;  // statements, without the closing "F"
 
-constexpr std::string_view mnemonic_table[] = {
+inline constexpr std::string_view mnemonic_table[] = {
     "END", "PGE", "RMB", "ORG", "FCB", "FDB", "FCC", "EQU",         // 1..8 directives
     "BRSET", "BRCLR", "BSET", "BCLR",                               // 9..12 bit forms
     "BRA", "BRN", "BHI", "BLS", "BCC", "BCS", "BNE", "BEQ",         // 13..20

@@ -33,7 +33,7 @@ struct OpcodeRow {
 constexpr int instruction_count = last_instruction_index - first_instruction_index + 1;
 
 // clang-format off
-constexpr OpcodeRow opcode_table[] = {
+inline constexpr OpcodeRow opcode_table[] = {
     //  imm   dir   ext   ix16  ix8   ix0   inh   rel
     {{0x00,   na,   na,   na,   na,   na,   na,   na}},  //  9 BRSET (base)
     {{0x01,   na,   na,   na,   na,   na,   na,   na}},  // 10 BRCLR (base)

@@ -23,14 +23,14 @@ std::string comment_source(int last_comment_length) {
     return source;
 }
 
-TEST(Capacity, ListingStoreFilledExactly) {
+TEST(AssemblerCapacity, ListingStoreFilledExactly) {
     ASSERT_TRUE(assemble_text(comment_source(3)).ok);
     EXPECT_EQ(listing_buffer.length, listing_capacity);
     EXPECT_EQ(listing_buffer.end1, block1_size);
     EXPECT_EQ(listing_buffer.end2, listing_capacity - block1_size);
 }
 
-TEST(Capacity, ListingStoreOverflowStopsTheRun) {
+TEST(AssemblerCapacity, ListingStoreOverflowStopsTheRun) {
     // The two spare storage bytes after the stated maximum stay untouched.
     uint8_t* spare = listing_buffer.block2 + (listing_capacity - block1_size);
     spare[0] = 0x5A;
@@ -59,13 +59,13 @@ std::string zero_source(int lines) {
     return source + " END\r\n";
 }
 
-TEST(Capacity, ObjectBufferFilledExactly) {
+TEST(AssemblerCapacity, ObjectBufferFilledExactly) {
     ASSERT_TRUE(assemble_text(zero_source(125)).ok);  // 125 * 32 + 2 = 4002
     EXPECT_EQ(object_length, object_buffer_size);
     EXPECT_EQ(object_data_byte_count, 2000);
 }
 
-TEST(Capacity, ObjectBufferOverflowStopsTheRun) {
+TEST(AssemblerCapacity, ObjectBufferOverflowStopsTheRun) {
     AssemblyRun run = assemble_text(" NOP\r\n" + zero_source(125));
     ASSERT_FALSE(run.ok);
     EXPECT_EQ(run.error_code, 33);
@@ -83,12 +83,12 @@ std::string label_source(int labels, const std::string& more_lines = "") {
     return source + more_lines + " END\r\n";
 }
 
-TEST(Capacity, SymbolTableFilledExactly) {
+TEST(AssemblerCapacity, SymbolTableFilledExactly) {
     ASSERT_TRUE(assemble_text(label_source(symbol_table_size)).ok);
     EXPECT_EQ(symbol_table.symbol_count, symbol_table_size);
 }
 
-TEST(Capacity, SymbolTableOverflowStopsTheRun) {
+TEST(AssemblerCapacity, SymbolTableOverflowStopsTheRun) {
     AssemblyRun run = assemble_text(label_source(symbol_table_size + 1));
     ASSERT_FALSE(run.ok);
     EXPECT_EQ(run.error_code, 34);
@@ -99,7 +99,7 @@ TEST(Capacity, SymbolTableOverflowStopsTheRun) {
     EXPECT_EQ(listing_buffer.length, 0u);
 }
 
-TEST(Capacity, DuplicateIsReportedBeforeAFullTable) {
+TEST(AssemblerCapacity, DuplicateIsReportedBeforeAFullTable) {
     AssemblyRun run = assemble_text(label_source(symbol_table_size, "L7 NOP\r\n"));
     EXPECT_EQ(run.error_code, 16);
 }

@@ -65,7 +65,7 @@ const BytesCase bytes_cases[] = {
     {"L ORG $10\n FDB L", "00 00"},
 };
 
-TEST(Encoding, GeneratesTheBytesOfEachCase) {
+TEST(AssemblerEncoding, GeneratesTheBytesOfEachCase) {
     for (size_t i = 0; i < std::size(bytes_cases); ++i) {
         const BytesCase& c = bytes_cases[i];
         AssemblyRun run = assemble_text(crlf(std::string(c.lines) + "\n END\n"));
@@ -75,36 +75,36 @@ TEST(Encoding, GeneratesTheBytesOfEachCase) {
     }
 }
 
-TEST(Encoding, EscapesDataByteZeroInTheStream) {
+TEST(AssemblerEncoding, EscapesDataByteZeroInTheStream) {
     ASSERT_TRUE(assemble_text(crlf(" LDA #0\n END\n")).ok);
     EXPECT_EQ(object_stream(), std::string("\xA6\x00\x00\x00\xFF", 5));
 }
 
-TEST(Encoding, OrgAndRmbWriteLoadAddressRecords) {
+TEST(AssemblerEncoding, OrgAndRmbWriteLoadAddressRecords) {
     ASSERT_TRUE(assemble_text(crlf(" ORG $100\n NOP\n RMB 0\n RMB 3\n END\n")).ok);
     EXPECT_EQ(object_stream(),
               std::string("\x00\x01\x01\x00\x9D\x00\x01\x01\x01\x00\x01\x01\x04\x00\xFF", 15));
 }
 
-TEST(Encoding, EquAndPgeAddNothingToTheStream) {
+TEST(AssemblerEncoding, EquAndPgeAddNothingToTheStream) {
     ASSERT_TRUE(assemble_text(crlf("V EQU $1234\n PGE\n END\n")).ok);
     EXPECT_EQ(object_stream(), std::string("\x00\xFF", 2));
 }
 
-TEST(Encoding, LinesAfterEndAreNotAssembled) {
+TEST(AssemblerEncoding, LinesAfterEndAreNotAssembled) {
     AssemblyRun run = assemble_text(crlf(" NOP\n END\n this is no statement\n\n"));
     ASSERT_TRUE(run.ok);
     EXPECT_EQ(hex_bytes(object_data()), "9D");
 }
 
-TEST(Encoding, LastUsableAddressIs7FF) {
+TEST(AssemblerEncoding, LastUsableAddressIs7FF) {
     ASSERT_TRUE(assemble_text(crlf(" ORG $7FF\n NOP\n END\n")).ok);
     ASSERT_TRUE(assemble_text(crlf(" ORG $800\n END\n")).ok);
     ASSERT_TRUE(assemble_text(crlf(" ORG $7FE\n FDB 1\n END\n")).ok);
     ASSERT_TRUE(assemble_text(crlf(" ORG $7FD\n FCC /ABC/\n END\n")).ok);
 }
 
-TEST(Encoding, CountsDataBytesOfPassTwo) {
+TEST(AssemblerEncoding, CountsDataBytesOfPassTwo) {
     ASSERT_TRUE(assemble_text(crlf(" LDA #0\n FCC /ABCDE/\n RMB 4\nV EQU 1\n END\n")).ok);
     EXPECT_EQ(object_data_byte_count, 7);
 }

@@ -89,7 +89,7 @@ const ErrorCase error_cases[] = {
     {" BSET 8,$10\n END\n", 2, 31, " BSET 8,$10"},
 };
 
-TEST(ErrorCases, EachShowsItsCodeInItsPass) {
+TEST(AssemblerErrors, EachShowsItsCodeInItsPass) {
     for (size_t i = 0; i < std::size(error_cases); ++i) {
         const ErrorCase& c = error_cases[i];
         AssemblyRun run = assemble_text(crlf(c.source));
@@ -100,7 +100,7 @@ TEST(ErrorCases, EachShowsItsCodeInItsPass) {
     }
 }
 
-TEST(ErrorCases, DiagnosticIsTwoLinesUnderThePassLineWithABeep) {
+TEST(AssemblerErrors, DiagnosticIsTwoLinesUnderThePassLineWithABeep) {
     AssemblyRun run = assemble_text(crlf(" NOP\n FOO\n END\n"));
     ASSERT_EQ(run.lines.size(), 3u);
     EXPECT_EQ(run.lines[0], "ASSEMBLE TEST.SRC PASS 1");
@@ -111,26 +111,26 @@ TEST(ErrorCases, DiagnosticIsTwoLinesUnderThePassLineWithABeep) {
     EXPECT_EQ(sound_recorded_tones()[0].ticks, 2);
 }
 
-TEST(ErrorCases, PassTwoErrorFollowsThePassTwoLine) {
+TEST(AssemblerErrors, PassTwoErrorFollowsThePassTwoLine) {
     AssemblyRun run = assemble_text(crlf(" LDA #256\n END\n"));
     ASSERT_EQ(run.lines.size(), 4u);
     EXPECT_EQ(run.lines[1], "ASSEMBLE TEST.SRC PASS 2");
     EXPECT_EQ(run.lines[3], " ERROR: 8 BIT OPERAND OVERFLOW" + std::string(28, ' ') + "' ERC(20)");
 }
 
-TEST(ErrorCases, ShowsAtMost80BytesOfTheLine) {
+TEST(AssemblerErrors, ShowsAtMost80BytesOfTheLine) {
     std::string line = " FOO " + std::string(95, 'X');
     AssemblyRun run = assemble_text(crlf(line + "\n END\n"));
     EXPECT_EQ(run.diagnostic_line, line.substr(0, 80));
 }
 
-TEST(ErrorCases, LineTextStopsAtAControlByte) {
+TEST(AssemblerErrors, LineTextStopsAtAControlByte) {
     AssemblyRun run = assemble_text(crlf(" FOO \tBAR\n END\n"));
     EXPECT_EQ(run.error_code, 0);
     EXPECT_EQ(run.diagnostic_line, " FOO ");
 }
 
-TEST(ErrorCases, FailedRunLeavesProductsEmptyAndTheMarkSet) {
+TEST(AssemblerErrors, FailedRunLeavesProductsEmptyAndTheMarkSet) {
     ASSERT_TRUE(assemble_text(crlf(" NOP\n END\n")).ok);
     ASSERT_GT(listing_buffer.length, 0u);
     AssemblyRun run = assemble_text(crlf(" NOP\n LDA #256\n END\n"));
@@ -145,7 +145,7 @@ TEST(ErrorCases, FailedRunLeavesProductsEmptyAndTheMarkSet) {
     EXPECT_EQ(linear_index(error_line_position), 6u);  // the start of the second line
 }
 
-TEST(ErrorCases, MissingEndLeavesTheMarkAtTheEndOfTheText) {
+TEST(AssemblerErrors, MissingEndLeavesTheMarkAtTheEndOfTheText) {
     std::string text = crlf(" NOP\n NOP\n");
     assemble_text(text);
     EXPECT_EQ(linear_index(error_line_position), text.size());
@@ -154,7 +154,7 @@ TEST(ErrorCases, MissingEndLeavesTheMarkAtTheEndOfTheText) {
     EXPECT_EQ(linear_index(error_line_position), ending_in_comment.size());
 }
 
-TEST(ErrorCases, NextRunClearsTheFlag) {
+TEST(AssemblerErrors, NextRunClearsTheFlag) {
     assemble_text(crlf(" FOO\n END\n"));
     ASSERT_TRUE(error_flag);
     ASSERT_TRUE(assemble_text(crlf(" END\n")).ok);

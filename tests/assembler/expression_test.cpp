@@ -49,7 +49,7 @@ const ValueCase value_cases[] = {
     {"V EQU LATER\n", "V", "01 02"},
 };
 
-TEST(Expressions, EvaluateToTheirWord) {
+TEST(AssemblerExpressions, EvaluateToTheirWord) {
     for (size_t i = 0; i < std::size(value_cases); ++i) {
         const ValueCase& c = value_cases[i];
         std::string source = std::string(" ORG $100\n") + c.definitions + " FDB " + c.expression +
@@ -64,7 +64,7 @@ TEST(Expressions, EvaluateToTheirWord) {
     }
 }
 
-TEST(Expressions, LabelFieldDefinesTheLineLocation) {
+TEST(AssemblerExpressions, LabelFieldDefinesTheLineLocation) {
     ASSERT_TRUE(assemble_text(crlf(" ORG $20\nA NOP\nB FCB 1 2\nC RMB 4\nD ORG $40\nE EQU 9\n END\n")).ok);
     const struct {
         const char* name;
@@ -80,7 +80,7 @@ TEST(Expressions, LabelFieldDefinesTheLineLocation) {
     }
 }
 
-TEST(Expressions, EquSymbolUsableBelowItsLineOnly) {
+TEST(AssemblerExpressions, EquSymbolUsableBelowItsLineOnly) {
     EXPECT_TRUE(assemble_text(crlf("V EQU 1\n LDA V\n END\n")).ok);
     AssemblyRun above = assemble_text(crlf(" LDA V\nV EQU 1\n END\n"));
     EXPECT_EQ(above.error_code, 21);

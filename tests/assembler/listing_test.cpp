@@ -74,7 +74,7 @@ const ListingCase listing_cases[] = {
      blanks(12) + "*" + std::string(66, 'C') + "\r\n" + blanks(12) + "\r\n"},
 };
 
-TEST(Listing, LinesMatchTheirGoldenText) {
+TEST(AssemblerListing, LinesMatchTheirGoldenText) {
     for (size_t i = 0; i < std::size(listing_cases); ++i) {
         const ListingCase& c = listing_cases[i];
         AssemblyRun run = assemble_text(c.source + " END\r\n");
@@ -83,7 +83,7 @@ TEST(Listing, LinesMatchTheirGoldenText) {
     }
 }
 
-TEST(Listing, NoLineIsLongerThan79) {
+TEST(AssemblerListing, NoLineIsLongerThan79) {
     std::string words;
     for (int i = 0; i < 60; ++i) words += "WORD" + std::to_string(i) + " ";
     ASSERT_TRUE(assemble_text(crlf(" NOP " + words + "\n*" + words + "\n END\n")).ok);
@@ -95,7 +95,7 @@ TEST(Listing, NoLineIsLongerThan79) {
     EXPECT_EQ(start, listing.size());
 }
 
-TEST(Listing, OnlyEndLine) {
+TEST(AssemblerListing, OnlyEndLine) {
     AssemblyRun run = assemble_text("  END\r\n");
     ASSERT_TRUE(run.ok);
     EXPECT_EQ(listing_text(), "0000" + blanks(16) + "END" + blanks(3) + "\r\n");
@@ -108,18 +108,18 @@ TEST(Listing, OnlyEndLine) {
     EXPECT_EQ(run.lines[2], " TOTAL ERRORS 0");
 }
 
-TEST(Listing, LineCountCountsEveryCrLf) {
+TEST(AssemblerListing, LineCountCountsEveryCrLf) {
     ASSERT_TRUE(assemble_text(" NOP " + long_text + "XY\r\n PGE\r\n END\r\n").ok);
     EXPECT_EQ(listing_line_count, 5u);  // NOP, its continuation, PGE, the empty line, END
 }
 
-TEST(Listing, StoreSplitIsSetAfterSuccess) {
+TEST(AssemblerListing, StoreSplitIsSetAfterSuccess) {
     ASSERT_TRUE(assemble_text(crlf(" NOP\n END\n")).ok);
     EXPECT_EQ(listing_buffer.end1, listing_buffer.length);
     EXPECT_EQ(listing_buffer.end2, 0);
 }
 
-TEST(Listing, LoneLineFeedEndsAListingLine) {
+TEST(AssemblerListing, LoneLineFeedEndsAListingLine) {
     // A bare LF ends the source line for both passes; it never enters a
     // listing line.
     ASSERT_TRUE(assemble_text(" NOP a\n NOP b\r\n END\r\n").ok);
@@ -128,7 +128,7 @@ TEST(Listing, LoneLineFeedEndsAListingLine) {
                                   prefix("0002", "", "", "END") + "\r\n");
 }
 
-TEST(Listing, EndLineWithoutLineEnd) {
+TEST(AssemblerListing, EndLineWithoutLineEnd) {
     ASSERT_TRUE(assemble_text(" NOP\r\n END").ok);
     EXPECT_EQ(listing_text(), prefix("0000", "9D", "", "NOP") + "\r\n" +
                                   prefix("0001", "", "", "END") + "\r\n");

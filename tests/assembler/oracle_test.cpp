@@ -168,7 +168,7 @@ std::string slot_bytes(const MemoryImage& image, uint32_t slot) {
     return hex_bytes(bytes);
 }
 
-TEST(Oracle, EveryOpcodeCellMatchesSdas6808) {
+TEST(AssemblerOracle, EveryOpcodeCellMatchesSdas6808) {
     ASSERT_EQ(missing_oracle_tools(), "");
     ScratchDir dir;
     std::vector<OracleCase> cases = all_cases();
@@ -224,7 +224,7 @@ const RefusedCase refused_cases[] = {
     {"BRCLR 8,$10,*", "brclr #8,*0x10,.", 31},
 };
 
-TEST(Oracle, BothRefuseOperandsPastTheLimits) {
+TEST(AssemblerOracle, BothRefuseOperandsPastTheLimits) {
     ASSERT_EQ(missing_oracle_tools(), "");
     ScratchDir dir;
     for (const RefusedCase& c : refused_cases) {

@@ -46,7 +46,7 @@ std::string info_row_with_lines(const char* heading, uint32_t bytes, const char*
 const char* const asm_bytes_text = " BYTE(S) (MAX 120000)";
 const char* const obj_bytes_text = " BYTE(S)";
 
-TEST(Session, AssembleShowsItsLinesOverThePromptRow) {
+TEST(AssembleSession, AssembleShowsItsLinesOverThePromptRow) {
     SessionDir dir;
     dir.write_file("PROG.SRC", program);
     run_session(Keys{}.type("LPROG").enter().type("A"));
@@ -59,7 +59,7 @@ TEST(Session, AssembleShowsItsLinesOverThePromptRow) {
     EXPECT_EQ(error_beep_count(), 0);
 }
 
-TEST(Session, SaveAsmWritesTheListingUnderListingPathAndInfoReportsTheSizes) {
+TEST(AssembleSession, SaveAsmWritesTheListingUnderListingPathAndInfoReportsTheSizes) {
     SessionDir dir;
     dir.write_file("PROG.SRC", program);
     std::filesystem::create_directory(dir.host_path("ASM"));
@@ -85,7 +85,7 @@ TEST(Session, SaveAsmWritesTheListingUnderListingPathAndInfoReportsTheSizes) {
 // Pass 2 lists and generates two lines before it fails on the third.
 const char bad_program[] = " NOP\r\n NOP\r\n LDA #256\r\n END\r\n";
 
-TEST(Session, FailedAssemblyShowsTheDiagnosticWithABeep) {
+TEST(AssembleSession, FailedAssemblyShowsTheDiagnosticWithABeep) {
     SessionDir dir;
     dir.write_file("BAD.SRC", bad_program);
     run_session(Keys{}.type("LBAD").enter().type("A"));
@@ -98,7 +98,7 @@ TEST(Session, FailedAssemblyShowsTheDiagnosticWithABeep) {
     EXPECT_TRUE(error_flag);
 }
 
-TEST(Session, FailedAssemblyLeavesInfoSizesAtZero) {
+TEST(AssembleSession, FailedAssemblyLeavesInfoSizesAtZero) {
     SessionDir dir;
     dir.write_file("BAD.SRC", bad_program);
     run_session(Keys{}.type("LBAD").enter().type("A").type("OI"));

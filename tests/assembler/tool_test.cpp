@@ -31,7 +31,7 @@ std::string asm_command(const std::string& arguments) {
     return shell_quote(quillmor_asm_path) + " " + arguments;
 }
 
-TEST(Tool, AssemblesAndWritesListingAndObject) {
+TEST(AssemblerTool, AssemblesAndWritesListingAndObject) {
     ScratchDir dir;
     dir.write("prog.src", program);
     ToolRun run = run_tool(dir, asm_command("prog.src --listing prog.asm --object prog.obj"));
@@ -43,7 +43,7 @@ TEST(Tool, AssemblesAndWritesListingAndObject) {
     EXPECT_EQ(dir.read("prog.obj"), object_stream());
 }
 
-TEST(Tool, QuietPrintsNothing) {
+TEST(AssemblerTool, QuietPrintsNothing) {
     ScratchDir dir;
     dir.write("prog.src", program);
     ToolRun run = run_tool(dir, asm_command("--quiet prog.src"));
@@ -51,7 +51,7 @@ TEST(Tool, QuietPrintsNothing) {
     EXPECT_EQ(run.output, "");
 }
 
-TEST(Tool, AssemblyErrorGivesItsLineAndWritesNoFile) {
+TEST(AssemblerTool, AssemblyErrorGivesItsLineAndWritesNoFile) {
     ScratchDir dir;
     dir.write("bad.src", crlf(" NOP\n NOP\n LDA #256\n END\n"));
     dir.write("old.obj", "old");
@@ -66,7 +66,7 @@ TEST(Tool, AssemblyErrorGivesItsLineAndWritesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.path("new.s19")));
 }
 
-TEST(Tool, MissingEndNamesTheLineAfterTheLast) {
+TEST(AssemblerTool, MissingEndNamesTheLineAfterTheLast) {
     ScratchDir dir;
     dir.write("noend.src", crlf(" NOP\n NOP\n"));
     ToolRun run = run_tool(dir, asm_command("--quiet noend.src"));
@@ -89,7 +89,7 @@ const UsageCase usage_cases[] = {
     {"prog.src --object missing-dir/prog.obj", "cannot write missing-dir/prog.obj"},
 };
 
-TEST(Tool, UsageAndFileErrorsExitWithTwo) {
+TEST(AssemblerTool, UsageAndFileErrorsExitWithTwo) {
     ScratchDir dir;
     dir.write("prog.src", program);
     dir.write("big.src", std::string(80001, ' '));
@@ -101,7 +101,7 @@ TEST(Tool, UsageAndFileErrorsExitWithTwo) {
     }
 }
 
-TEST(Tool, SourceOfExactly80000BytesIsRead) {
+TEST(AssemblerTool, SourceOfExactly80000BytesIsRead) {
     ScratchDir dir;
     std::string source = " END\r\n";
     source += std::string(80000 - source.size(), 'x');
@@ -132,7 +132,7 @@ MemoryImage assembled_image() {
     return image;
 }
 
-TEST(Tool, RecordFilesReadBackBySrecCat) {
+TEST(AssemblerTool, RecordFilesReadBackBySrecCat) {
     ASSERT_EQ(missing_oracle_tools(), "");
     ScratchDir dir;
     dir.write("prog.src", program);
@@ -151,7 +151,7 @@ TEST(Tool, RecordFilesReadBackBySrecCat) {
     EXPECT_EQ(warnings, "");
 }
 
-TEST(Tool, RecordsHoldAtMost16DataBytesAndNoHeader) {
+TEST(AssemblerTool, RecordsHoldAtMost16DataBytesAndNoHeader) {
     ScratchDir dir;
     dir.write("prog.src", program);
     ASSERT_EQ(run_tool(dir, asm_command("--quiet prog.src --srec prog.s19 --ihex prog.hex")).status, 0);
