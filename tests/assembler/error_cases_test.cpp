@@ -38,6 +38,7 @@ const ErrorCase error_cases[] = {
     {" LDA 'A'\n END\n", 2, 2, " LDA 'A'"},
     {" BSET\n END\n", 2, 2, " BSET"},
     {" BRSET\n NOP\n END\n", 2, 2, " BRSET"},
+    {" BRSET\n END\n", 2, 2, " BRSET"},  // pass 1 does not carry the line into the next
     {" BSET 1,<$10\n END\n", 2, 2, " BSET 1,<$10"},
     {"Ab NOP\n END\n", 1, 3, "Ab NOP"},
     {" LDA A$\n END\n", 2, 3, " LDA A$"},
