@@ -64,6 +64,14 @@ void move_block_to(uint32_t destination) {
     }
 }
 
+// Marks that hold no line (Ctrl+S on the end line, marks on an empty text)
+// are dropped at once: kept, later insertions could move text under them
+// and turn them into a block that no longer starts and ends with a line.
+void keep_only_a_defined_block() {
+    editor.block_marked = true;
+    if (!block_is_defined()) editor.block_marked = false;
+}
+
 }  // namespace
 
 void mark_block_start() {
@@ -73,7 +81,7 @@ void mark_block_start() {
         linear_index(editor.block_end) < linear_index(editor.block_start)) {
         editor.block_end = last_text_byte();
     }
-    editor.block_marked = true;
+    keep_only_a_defined_block();
     redraw_window();
 }
 
@@ -92,7 +100,7 @@ void mark_block_end() {
         linear_index(editor.block_start) > linear_index(editor.block_end)) {
         editor.block_start = text_start();
     }
-    editor.block_marked = true;
+    keep_only_a_defined_block();
     redraw_window();
 }
 
