@@ -78,21 +78,34 @@ bool search_label_field(TextPos& position, std::string_view text) {
     return false;
 }
 
+// Byte by byte over raw storage, since this scan runs over the whole text
+// for a match near its end. A CR ends the candidates of its line: what
+// follows it up to the LF is not shown, so it is not searched.
 bool search_anywhere(TextPos& position, TextPos& line_start, std::string_view text) {
-    TextPos pos = position;
-    while (!is_at_end(pos)) {
-        if (matches_at(pos, text)) {
-            position = pos;
-            return true;
+    const uint32_t length = source_buffer.length;
+    const uint8_t first = static_cast<uint8_t>(text[0]);
+    uint32_t index = linear_index(position);
+    while (index < length) {
+        const uint32_t run_end = index < block1_size && length > block1_size ? block1_size : length;
+        const uint8_t* p = byte_ptr(source_buffer, pos_from_index(index));
+        for (; index < run_end; ++index, ++p) {
+            const uint8_t c = *p;
+            if (c == first && matches_at(pos_from_index(index), text)) {
+                position = pos_from_index(index);
+                return true;
+            }
+            if (c == byte_cr || c == byte_lf) break;
         }
-        if (!is_line_end(pos)) {
-            step_forward(pos);
-        } else {
-            if (!next_line(pos)) break;
-            line_start = pos;
+        if (index >= run_end) continue;  // on into storage block 2
+        TextPos next = pos_from_index(index);
+        if (!next_line(next)) {
+            index = length;
+            break;
         }
+        line_start = next;
+        index = linear_index(next);
     }
-    position = pos;
+    position = pos_from_index(index);
     return false;
 }
 

@@ -1,0 +1,183 @@
+// Editor keys on a source of 80000 bytes, each with its screen update.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "assembler/products.h"
+#include "editor/blocks.h"
+#include "editor/cursor_moves.h"
+#include "editor/editor.h"
+#include "editor/editor_state.h"
+#include "editor/label_search.h"
+#include "editor/line_editing.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "shell/shared_state.h"
+
+namespace {
+
+// `lines` lines of 78 characters and CR LF (80 bytes each); the last one
+// begins with the label TARGET and holds the text ZQX.
+std::string source_of(int lines) {
+    std::string text;
+    text.reserve(static_cast<size_t>(lines) * 80);
+    for (int k = 0; k < lines - 1; ++k) {
+        std::string line = " LDA  #" + std::to_string(k % 256) + " ; LINE " + std::to_string(k);
+        line.resize(78, '-');
+        text += line + "\r\n";
+    }
+    std::string last = "TARGET  BRA  TARGET ; ZQX";
+    last.resize(78, '-');
+    return text + last + "\r\n";
+}
+
+// The text in the store and the editor opened on it, as EDIT opens it.
+void open_editor_on(const std::string& text) {
+    set_text_length(source_buffer, static_cast<uint32_t>(text.size()));
+    std::memcpy(source_buffer.block1, text.data(), source_buffer.end1);
+    std::memcpy(source_buffer.block2, text.data() + block1_size, source_buffer.end2);
+    screen_reset();
+    clock_use_virtual(true);
+    sound_ring_bell(false);
+    discard_products();
+    current_file_name = "BENCH.SRC";
+    keyboard_use_script({});
+    try {
+        start_editor();
+    } catch (const KeyScriptEnded&) {
+    }
+}
+
+void go_to_top() {
+    editor.cursor_line = text_start();
+    editor.cursor_row = 2;
+    position_window();
+}
+
+void cursor_down_scrolling(benchmark::State& state) {
+    open_editor_on(source_of(1000));
+    for (int k = 0; k < 23; ++k) cursor_down();
+    for (auto _ : state) {
+        if (line_at_end()) {
+            state.PauseTiming();
+            go_to_top();
+            for (int k = 0; k < 23; ++k) cursor_down();
+            state.ResumeTiming();
+        }
+        cursor_down();
+    }
+}
+BENCHMARK(cursor_down_scrolling);
+
+void cursor_up_scrolling(benchmark::State& state) {
+    open_editor_on(source_of(1000));
+    for (auto _ : state) {
+        if (line_is_first()) {
+            state.PauseTiming();
+            editor.cursor_line = text_end(source_buffer);
+            position_window();
+            for (int k = 0; k < 10; ++k) cursor_up();
+            state.ResumeTiming();
+        }
+        cursor_up();
+    }
+}
+BENCHMARK(cursor_up_scrolling);
+
+void page_down_key(benchmark::State& state) {
+    open_editor_on(source_of(1000));
+    for (auto _ : state) {
+        if (line_at_end()) {
+            state.PauseTiming();
+            go_to_top();
+            state.ResumeTiming();
+        }
+        page_down();
+    }
+}
+BENCHMARK(page_down_key);
+
+void page_up_key(benchmark::State& state) {
+    open_editor_on(source_of(1000));
+    for (auto _ : state) {
+        if (line_is_first()) {
+            state.PauseTiming();
+            editor.cursor_line = text_end(source_buffer);
+            position_window();
+            state.ResumeTiming();
+        }
+        page_up();
+    }
+}
+BENCHMARK(page_up_key);
+
+// On line 1 of a text one byte short of full: a character typed, then Down
+// commits it (the tail of 79900 bytes moves up), Up, Backspace, Down commits
+// again (the tail moves back). Six keys an iteration.
+void type_and_commit_near_the_start(benchmark::State& state) {
+    std::string text = source_of(1000);
+    text.erase(10, 1);
+    open_editor_on(text);
+    for (auto _ : state) {
+        typed_key('X');
+        cursor_down();
+        cursor_up();
+        delete_char_left();
+        cursor_down();
+        cursor_up();
+    }
+    state.SetItemsProcessed(state.iterations() * 6);
+}
+BENCHMARK(type_and_commit_near_the_start);
+
+// The Enter of a search prompt: from the start to the match on the last line,
+// then the window placed on it.
+void label_field_search_to_the_end(benchmark::State& state) {
+    open_editor_on(source_of(1000));
+    for (auto _ : state) {
+        TextPos position = text_start();
+        TextPos line_start = text_start();
+        const bool found = search_text(position, line_start, SearchMode::label_field, "TARGET");
+        editor.cursor_line = position;
+        position_window();
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(label_field_search_to_the_end);
+
+void find_all_to_the_end(benchmark::State& state) {
+    open_editor_on(source_of(1000));
+    for (auto _ : state) {
+        TextPos position = text_start();
+        TextPos line_start = text_start();
+        const bool found = search_text(position, line_start, SearchMode::anywhere, "ZQX");
+        editor.cursor_line = line_start;
+        position_window();
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(find_all_to_the_end);
+
+// C in the block menu: a block of 40000 bytes (the whole text) copied to the
+// top, which first moves the 40000 bytes up.
+void block_copy_40000(benchmark::State& state) {
+    const std::string text = source_of(500);
+    open_editor_on(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        set_text_length(source_buffer, static_cast<uint32_t>(text.size()));
+        std::memcpy(source_buffer.block1, text.data(), text.size());
+        editor.block_marked = true;
+        editor.block_start = text_start();
+        editor.block_end = pos_from_index(static_cast<uint32_t>(text.size()) - 1);
+        go_to_top();
+        state.ResumeTiming();
+        copy_block(false);
+    }
+}
+BENCHMARK(block_copy_40000);
+
+}  // namespace
