@@ -26,10 +26,22 @@ void open_screen_row() {
     screen_scroll_down(editor.cursor_row, 1, window_bottom_row, last_column, 1, attribute_normal);
 }
 
+// Removes one character from the buffer. A line longer than the buffer then
+// gives its next stored character to the buffer, so that the buffer always
+// holds what the row shows and a cursor on a shown character is on one of
+// the buffer's.
 void remove_from_buffer(int index) {
     std::memmove(editor.edit_line + index, editor.edit_line + index + 1,
                  static_cast<size_t>(editor.edit_len - index - 1));
     --editor.edit_len;
+    if (editor.new_line_pending || line_at_end()) return;
+    TextPos next = editor.cursor_line;
+    shift_pos(next, editor.edit_source_len);
+    if (is_at_end(next)) return;
+    const uint8_t c = byte_at(source_buffer, next);
+    if (c == byte_cr || c == byte_lf) return;
+    editor.edit_line[editor.edit_len++] = c;
+    ++editor.edit_source_len;
 }
 
 }  // namespace

@@ -106,9 +106,17 @@ TEST(BlockMenu, ChoicesAndUndefinedBlock) {
 
 TEST(BlockMenu, EmptyTextBlockIsUndefined) {
     SessionDir dir;
-    run_session(Keys{}.type("E").key(ctrl_s).key(ctrl_e).key(ctrl_b));
+    Keys keys = Keys{}.type("E").key(ctrl_s).key(ctrl_e).key(ctrl_b);
+    run_session(keys);
     EXPECT_EQ(screen_row_trimmed(1).substr(16), "BLOCK :  UNDEFINED BLOCK");
     EXPECT_EQ(screen_row_trimmed(2), "");
+    // Marks that held no line do not turn into a block under typed lines.
+    keys.enter();  // past the message
+    keys.type("AB").enter().type("C").extended(scan_up);
+    run_session(keys);
+    EXPECT_FALSE(editor.block_marked);
+    EXPECT_EQ(screen_row_trimmed(2), "AB");
+    EXPECT_EQ(screen_row_trimmed(3), "C");
 }
 
 struct BlockCase {

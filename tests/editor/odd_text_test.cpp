@@ -62,12 +62,24 @@ TEST(OddText, EditsKeepWhatTheBufferDoesNotHold) {
         {"long line: del keeps the end", hundred + "\r\nNEXT\r\n",
          [](Keys& k) { k.extended(scan_delete).extended(scan_delete).extended(scan_down); },
          hundred.substr(2) + "\r\nNEXT\r\n"},
-        {"long line: typing after deleting", hundred + "\r\nNEXT\r\n",
+        {"long line: no typing while it holds 80 characters or more", hundred + "\r\nNEXT\r\n",
          [](Keys& k) {
              repeat(k, scan_delete, 3);
              k.type("XYZ").extended(scan_down);
          },
-         "XY" + hundred.substr(3) + "\r\nNEXT\r\n"},
+         hundred.substr(3) + "\r\nNEXT\r\n"},
+        {"long line: typing once it is shorter", hundred.substr(0, 83) + "\r\nNEXT\r\n",
+         [](Keys& k) {
+             repeat(k, scan_delete, 4);
+             k.type("XY").extended(scan_down);
+         },
+         "X" + hundred.substr(4, 79) + "\r\nNEXT\r\n"},
+        {"long line: del on the last shown character", hundred + "\r\n",
+         [](Keys& k) {
+             repeat(k, scan_right, 79);
+             k.extended(scan_delete).extended(scan_down);
+         },
+         hundred.substr(0, 79) + hundred.substr(80) + "\r\n"},
         {"long line: two commits", hundred + "\r\n",
          [](Keys& k) {
              k.extended(scan_delete).extended(scan_down).extended(scan_up).extended(scan_end);
@@ -94,10 +106,13 @@ TEST(OddText, LongLineRowShowsTheStoredEndWhileEditing) {
     repeat(keys, scan_delete, 4);
     run_session(keys);
     EXPECT_EQ(screen_row_text(2), line.substr(4, 80));
-    EXPECT_EQ(editor.edit_len, 77);
+    EXPECT_EQ(editor.edit_len, 81);  // the buffer took the next stored characters
     keys.extended(scan_end);
     run_session(keys);
-    EXPECT_EQ(screen.cursor_column, 78);
+    EXPECT_EQ(screen.cursor_column, 80);
+    repeat(keys, scan_delete, 1).extended(scan_down);
+    run_session(keys);
+    EXPECT_EQ(source_text(), line.substr(4, 79) + line.substr(84) + "\r\n");
 }
 
 }  // namespace
