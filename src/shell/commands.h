@@ -5,3 +5,4 @@
 #include "text/file_commands.h"
 #include "text/load_save.h"
 #include "text/other_commands.h"
+#include "translate/record_translation.h"

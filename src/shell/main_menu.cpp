@@ -53,8 +53,8 @@ static_assert(std::size(other_texts) == std::size(other_commands) + 1);
 const char* const translation_texts[] = {"[S] S1-S9", "[I] INTEL HEX", ""};
 const char* const translation_letters[] = {"S", "I", ""};
 const Command translation_commands[] = {
-    nullptr,  // S1-S9
-    nullptr,  // INTEL HEX
+    translate_s_records,  // S1-S9
+    translate_intel_hex,  // INTEL HEX
 };
 static_assert(std::size(translation_texts) == std::size(translation_commands) + 1);
 

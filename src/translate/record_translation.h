@@ -1,0 +1,11 @@
+// Translation of S1-S9 and Intel HEX record text in the source store into
+// the object stream, for object code made by other tools.
+#pragma once
+
+// OTHERS, OBJECT, [S] S1-S9: S1 data records and the S9 end record.
+void translate_s_records();
+// OTHERS, OBJECT, [I] INTEL HEX: type 00 data records and the type 01 end record.
+void translate_intel_hex();
+// " FORMAT ERROR " with the beep: no object, no listing, batch run ended, and
+// the error mark on the offending record for the editor.
+void report_format_error();

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assembler/products.h"
+#include "platform/screen.h"
+#include "session.h"
+#include "shell/main_menu.h"
+#include "shell/shared_state.h"
+#include "text/text_store.h"
+
+namespace {
+
+std::vector<uint8_t> object_stream() {
+    return std::vector<uint8_t>(object_buffer, object_buffer + object_length);
+}
+
+// Loads the record text as R.SRC and runs OTHERS, OBJECT and the kind key.
+void translate_file(SessionDir& dir, const std::string& text, char kind) {
+    dir.write_file("R.SRC", text);
+    run_session(Keys{}.type("LR").enter().type("OO").key(static_cast<uint8_t>(kind)));
+}
+
+std::string last_result_row() {
+    const int title_row = last_row_equal(title_line);
+    return title_row > 1 ? screen_row_trimmed(title_row - 1) : std::string();
+}
+
+struct TranslationCase {
+    const char* name;
+    char kind;
+    std::string text;
+    bool ok;
+    std::vector<uint8_t> stream;  // when ok
+    uint16_t data_bytes;
+    uint32_t error_at;  // when not ok: linear index of the offending record
+};
+
+TEST(Translation, RecordsToObjectStream) {
+    const TranslationCase cases[] = {
+        {"S1 with a 0x00 data byte", 'S', "S1060100860097C1\r\nS9030000FC\r\n", true,
+         {0, 1, 0x01, 0x00, 0x86, 0, 0, 0x97, 0, 0xFF}, 3, 0},
+        {"each record its own address", 'S', "S1040080AAD1\r\nS1040081BBBF\r\nS9030000FC\r\n",
+         true, {0, 1, 0, 0x80, 0xAA, 0, 1, 0, 0x81, 0xBB, 0, 0xFF}, 2, 0},
+        {"lower-case digits", 'S', "S10401ab9d00\r\nS9", true, {0, 1, 0x01, 0xAB, 0x9D, 0, 0xFF},
+         1, 0},
+        {"no end record", 'S', "S104008081FA\r\n", true, {0, 1, 0, 0x80, 0x81}, 1, 0},
+        {"text after the end is never read", 'S', "S9030000FC\r\nGARBAGE\r\n", true, {0, 0xFF},
+         0, 0},
+        {"count of 3 has no data", 'S', "S1030080\r\nS9\r\n", true, {0, 1, 0, 0x80, 0, 0xFF}, 0, 0},
+        {"last record without line end", 'S', "S104008081FA", true, {0, 1, 0, 0x80, 0x81}, 1, 0},
+        {"S0 header", 'S', "S00600004844521B\r\nS9030000FC\r\n", false, {}, 0, 0},
+        {"S2 record", 'S', "S1040080AAD1\r\nS2050000800000\r\n", false, {}, 0, 14},
+        {"empty line between records", 'S', "S1040080AAD1\r\n\r\nS9030000FC\r\n", false, {}, 0, 14},
+        {"leading blank", 'S', " S9030000FC\r\n", false, {}, 0, 0},
+        {"record cut off by the end of the text", 'S', "S1070080AABB", false, {}, 0, 0},
+        {"empty text", 'S', "", false, {}, 0, 0},
+        {"intel data and end", 'I', ":03010000860097DF\r\n:00000001FF\r\n", true,
+         {0, 1, 0x01, 0x00, 0x86, 0, 0, 0x97, 0, 0xFF}, 3, 0},
+        {"intel end drops its address", 'I', ":00123401B9\r\n", true, {0, 0xFF}, 0, 0},
+        {"intel segment record", 'I', ":01008000AAD5\r\n:020000021000EC\r\n", false, {}, 0, 15},
+        {"intel without colon", 'I', "01008000AAD5\r\n", false, {}, 0, 0},
+        {"intel checksum never checked", 'I', ":01008000AA00\r\n:00000001FF", true,
+         {0, 1, 0, 0x80, 0xAA, 0, 0xFF}, 1, 0},
+    };
+    for (const TranslationCase& c : cases) {
+        SessionDir dir;
+        translate_file(dir, c.text, c.kind);
+        const char* title = c.kind == 'S' ? "S1-S9 TRANSLATION" : "INTEL HEX TRANSLATION";
+        EXPECT_EQ(screen_row_trimmed(last_row_equal(title_line) - 2), title) << c.name << "\n"
+                                                                           << screen_dump();
+        if (c.ok) {
+            EXPECT_EQ(last_result_row(), " TRANSLATION OK") << c.name;
+            EXPECT_EQ(object_stream(), c.stream) << c.name;
+            EXPECT_EQ(object_data_byte_count, c.data_bytes) << c.name;
+            EXPECT_FALSE(error_flag) << c.name;
+            EXPECT_EQ(error_beep_count(), 0) << c.name;
+        } else {
+            EXPECT_EQ(last_result_row(), " FORMAT ERROR") << c.name;
+            EXPECT_EQ(object_length, 0u) << c.name;
+            EXPECT_EQ(object_data_byte_count, 0u) << c.name;
+            EXPECT_TRUE(error_flag) << c.name;
+            EXPECT_EQ(linear_index(error_line_position), c.error_at) << c.name;
+            EXPECT_EQ(error_beep_count(), 1) << c.name;
+        }
+        EXPECT_EQ(listing_buffer.length, 0u) << c.name;
+    }
+}
+
+TEST(Translation, EmptiesTheListing) {
+    SessionDir dir;
+    dir.write_file("T.SRC", " ORG $80\r\n NOP\r\n END\r\n");
+    dir.write_file("R.SRC", "S9030000FC\r\n");
+    run_session(Keys{}.type("LT").enter().type("A"));
+    ASSERT_GT(listing_buffer.length, 0u);
+    run_session(Keys{}.type("LT").enter().type("ALR").enter().type("OOS"));
+    EXPECT_EQ(listing_buffer.length, 0u);
+    EXPECT_EQ(listing_line_count, 0u);
+}
+
+TEST(Translation, StreamLargerThanTheObjectBufferIsRefused) {
+    // 300 records of 16 data bytes 0x00: 36 stream bytes each, 10800 in all.
+    std::string text;
+    for (int k = 0; k < 300; ++k) {
+        text += "S113" + std::string("0080") + std::string(32, '0') + "6C\r\n";
+    }
+    text += "S9030000FC\r\n";
+    SessionDir dir;
+    translate_file(dir, text, 'S');
+    EXPECT_EQ(last_result_row(), " OBJECT BUFFER FULL") << screen_dump();
+    EXPECT_EQ(object_length, 0u);
+    EXPECT_TRUE(error_flag);
+    EXPECT_EQ(error_beep_count(), 1);
+}
+
+TEST(Translation, BatchRunTranslatesTheLoadedRecords) {
+    struct Case {
+        const char* tail;
+        const char* text;
+        bool batch_after;
+    };
+    const Case cases[] = {
+        {"DEMO /I", ":0100800081FE\r\n:00000001FF\r\n", false},
+        {"DEMO /S", "S10400809DDE\r\nS9030000FC\r\n", false},
+        {"DEMO /S", ":0100800081FE\r\n", false},  // wrong kind: a format error ends the batch
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        dir.write_file("DEMO.SRC", c.text);
+        run_session(std::vector<Key>{}, c.tail);
+        EXPECT_EQ(batch_mode, c.batch_after);
+        if (c.text[0] == (c.tail[6] == 'I' ? ':' : 'S')) {
+            EXPECT_GT(object_length, 0u) << c.tail;
+            EXPECT_EQ(object_data_byte_count, 1u) << c.tail;
+        } else {
+            EXPECT_EQ(object_length, 0u) << c.tail;
+            EXPECT_TRUE(error_flag);
+        }
+    }
+}
+
+}  // namespace
