@@ -28,13 +28,14 @@ std::string work_directory;
 
 // Keys a byte stands for: most bytes are themselves; the top bytes are the
 // extended keys, so that every editor key turns up often.
-constexpr uint8_t extended_scans[] = {scan_left, scan_right,     scan_home,    scan_end,
-                                      scan_down, scan_up,        scan_page_down, scan_page_up,
-                                      scan_insert, scan_delete,  16,           19};
+constexpr uint8_t extended_scans[] = {
+    scan_left,      scan_right,   scan_home,   scan_end,    scan_down, scan_up,
+    scan_page_down, scan_page_up, scan_insert, scan_delete, 16,        19};
 constexpr uint8_t first_extended_byte = 256 - sizeof extended_scans;
 
 Key key_of(uint8_t byte) {
-    if (byte >= first_extended_byte) return extended_key(extended_scans[byte - first_extended_byte]);
+    if (byte >= first_extended_byte)
+        return extended_key(extended_scans[byte - first_extended_byte]);
     // No path separators in typed names: block saves stay in the work directory.
     if (byte == '\\' || byte == '/' || byte == ':') return char_key('A');
     return char_key(byte);
@@ -42,7 +43,9 @@ Key key_of(uint8_t byte) {
 
 std::string odd_text() {
     static const char text[] =
-        "A\0B\tC\x1a" "D\xc8" "E\r\nLOOP    LDA #1\nTWO\r\n\r\n  BLANK\r\n* NOTE\r\nAB\rCD\r\nLAST";
+        "A\0B\tC\x1a"
+        "D\xc8"
+        "E\r\nLOOP    LDA #1\nTWO\r\n\r\n  BLANK\r\n* NOTE\r\nAB\rCD\r\nLAST";
     return std::string(text, sizeof text - 1);
 }
 
@@ -59,15 +62,20 @@ std::string lines_text(int count, int width) {
 // The texts a run starts from, chosen by the first byte.
 std::string start_text(uint8_t choice) {
     switch (choice % 6) {
-        case 0: return odd_text();
-        case 1: return lines_text(40, 12);
-        case 2: return std::string();
+        case 0:
+            return odd_text();
+        case 1:
+            return lines_text(40, 12);
+        case 2:
+            return std::string();
         case 3: {  // lines across the end of storage block 1
             std::string text = lines_text(6553, 8);
             return text.substr(0, 65520) + "\r\n" + lines_text(30, 10);
         }
-        case 4: return lines_text(999, 78) + std::string(78, 'Z') + "\r";  // one byte short of full
-        default: return lines_text(3, 100) + "LAST";
+        case 4:
+            return lines_text(999, 78) + std::string(78, 'Z') + "\r";  // one byte short of full
+        default:
+            return lines_text(3, 100) + "LAST";
     }
 }
 
@@ -81,7 +89,8 @@ void load_text(const std::string& text) {
 
 [[noreturn]] void fail(const char* what, int row) {
     std::fprintf(stderr, "editor invariant broken: %s (row %d)\n", what, row);
-    for (int r = 1; r <= screen_rows; ++r) std::fprintf(stderr, "%2d|%s\n", r, screen_row_trimmed(r).c_str());
+    for (int r = 1; r <= screen_rows; ++r)
+        std::fprintf(stderr, "%2d|%s\n", r, screen_row_trimmed(r).c_str());
     abort();
 }
 

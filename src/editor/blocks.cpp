@@ -31,7 +31,9 @@ void commit_if_modified() {
     editor.new_line_pending = false;
 }
 
-uint32_t block_length() { return pos_distance(editor.block_start, editor.block_end) + 1; }
+uint32_t block_length() {
+    return pos_distance(editor.block_start, editor.block_end) + 1;
+}
 
 TextPos after_block() {
     TextPos pos = editor.block_end;
@@ -77,8 +79,7 @@ void keep_only_a_defined_block() {
 void mark_block_start() {
     commit_if_modified();
     editor.block_start = editor.cursor_line;
-    if (!editor.block_marked ||
-        linear_index(editor.block_end) < linear_index(editor.block_start)) {
+    if (!editor.block_marked || linear_index(editor.block_end) < linear_index(editor.block_start)) {
         editor.block_end = last_text_byte();
     }
     keep_only_a_defined_block();
@@ -96,8 +97,7 @@ void mark_block_end() {
         shift_pos(next, -1);
         editor.block_end = next;
     }
-    if (!editor.block_marked ||
-        linear_index(editor.block_start) > linear_index(editor.block_end)) {
+    if (!editor.block_marked || linear_index(editor.block_start) > linear_index(editor.block_end)) {
         editor.block_start = text_start();
     }
     keep_only_a_defined_block();
@@ -118,12 +118,23 @@ void block_menu() {
         place_cursor();
         choose_from_menu(read_menu_key(), block_menu_table);
         switch (menu_choice) {
-            case choice_hide: hide_block(); break;
-            case choice_copy: copy_block(false); break;
-            case choice_move: copy_block(true); break;
-            case choice_delete: delete_block(); break;
-            case choice_save: save_block(); break;
-            default: break;
+            case choice_hide:
+                hide_block();
+                break;
+            case choice_copy:
+                copy_block(false);
+                break;
+            case choice_move:
+                copy_block(true);
+                break;
+            case choice_delete:
+                delete_block();
+                break;
+            case choice_save:
+                save_block();
+                break;
+            default:
+                break;
         }
     }
     restore_header();

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int page_lines = 22;
-constexpr int context_lines = 10;  // lines position_window shows above its line
+constexpr int context_lines = 10;    // lines position_window shows above its line
 constexpr int page_anchor_row = 24;  // the line on this row tops the next page
 
 void commit_if_modified() {
@@ -49,7 +49,9 @@ void cursor_right() {
     if (editor.cursor_col < last_column) ++editor.cursor_col;
 }
 
-void cursor_home() { editor.cursor_col = 1; }
+void cursor_home() {
+    editor.cursor_col = 1;
+}
 
 void cursor_end() {
     editor.cursor_col = editor.edit_len < last_column ? editor.edit_len + 1 : last_column;

@@ -7,12 +7,12 @@
 
 #include "text/text_store.h"
 
-constexpr int window_top_row = 2;        // row 1 is the header
+constexpr int window_top_row = 2;  // row 1 is the header
 constexpr int window_bottom_row = 25;
 constexpr int window_rows = window_bottom_row - window_top_row + 1;
 constexpr int last_column = 80;
-constexpr int typing_limit = 80;         // typing stops at this many characters
-constexpr int edit_line_capacity = 81;   // characters a line may load into the buffer
+constexpr int typing_limit = 80;        // typing stops at this many characters
+constexpr int edit_line_capacity = 81;  // characters a line may load into the buffer
 constexpr int tab_width = 8;
 constexpr int label_field_end_column = 9;  // where the mnemonic field begins
 constexpr int listing_prefix_length = 12;  // address and code columns of a listing line
@@ -23,21 +23,21 @@ constexpr uint8_t byte_blank = 32;
 constexpr uint8_t block_mark_character = 179;  // a single vertical bar
 
 struct EditorState {
-    int cursor_row;          // screen row of the cursor, 2..25
-    int cursor_col;          // screen column of the cursor, 1..80; may lie past the characters
-    TextPos cursor_line;     // first byte of the cursor line; the text end on the end line
+    int cursor_row;       // screen row of the cursor, 2..25
+    int cursor_col;       // screen column of the cursor, 1..80; may lie past the characters
+    TextPos cursor_line;  // first byte of the cursor line; the text end on the end line
     uint8_t edit_line[edit_line_capacity];  // characters of the cursor line, without CR LF
-    int edit_len;            // characters in edit_line, 0..81
-    int edit_source_len;     // bytes of the stored line that edit_line replaces on commit:
-                             // its first characters, so a longer line keeps its end
-    bool line_modified;      // edit_line differs from the store and must be committed
-    bool new_line_pending;   // edit_line is a new empty line not yet in the text
-    bool text_changed;       // the text changed since the editor was opened
-    bool view_only;          // browsing the listing: movement and the label search only
-    bool block_marked;       // block_start and block_end are set (always together)
-    TextPos block_start;     // first byte of the block's first line
-    TextPos block_end;       // last byte of the block: the LF ending its last line
-    int command_index;       // result of the key lookup, 1..19, or -1
+    int edit_len;                           // characters in edit_line, 0..81
+    int edit_source_len;        // bytes of the stored line that edit_line replaces on commit:
+                                // its first characters, so a longer line keeps its end
+    bool line_modified;         // edit_line differs from the store and must be committed
+    bool new_line_pending;      // edit_line is a new empty line not yet in the text
+    bool text_changed;          // the text changed since the editor was opened
+    bool view_only;             // browsing the listing: movement and the label search only
+    bool block_marked;          // block_start and block_end are set (always together)
+    TextPos block_start;        // first byte of the block's first line
+    TextPos block_end;          // last byte of the block: the LF ending its last line
+    int command_index;          // result of the key lookup, 1..19, or -1
     bool one_character_prefix;  // label search skips 1 listing character instead of 12
 };
 
@@ -49,16 +49,26 @@ void reset_editor_state();
 
 enum class BlockRelation { before, inside, after };
 
-inline uint32_t text_length() { return source_buffer.length; }
-inline bool is_at_end(TextPos pos) { return linear_index(pos) >= source_buffer.length; }
+inline uint32_t text_length() {
+    return source_buffer.length;
+}
+inline bool is_at_end(TextPos pos) {
+    return linear_index(pos) >= source_buffer.length;
+}
 // The cursor line is the end line: the empty line after the last line.
-inline bool line_at_end() { return is_at_end(editor.cursor_line); }
-inline bool line_is_first() { return linear_index(editor.cursor_line) == 0; }
+inline bool line_at_end() {
+    return is_at_end(editor.cursor_line);
+}
+inline bool line_is_first() {
+    return linear_index(editor.cursor_line) == 0;
+}
 
 // A marked block that holds at least one line of the current text.
 bool block_is_defined();
 // Where a line start lies against the block; `after` also when there is none.
 BlockRelation block_relation(TextPos line);
-inline BlockRelation block_relation() { return block_relation(editor.cursor_line); }
+inline BlockRelation block_relation() {
+    return block_relation(editor.cursor_line);
+}
 // The last byte of the text, or the start of an empty text.
 TextPos last_text_byte();

@@ -112,5 +112,9 @@ void place_cursor() {
     screen_show_cursor(true);
 }
 
-void set_block_cursor() { screen_set_cursor_shape(0, cursor_end_line); }
-void set_normal_cursor() { screen_set_cursor_shape(cursor_start_line, cursor_end_line); }
+void set_block_cursor() {
+    screen_set_cursor_shape(0, cursor_end_line);
+}
+void set_normal_cursor() {
+    screen_set_cursor_shape(cursor_start_line, cursor_end_line);
+}

@@ -12,7 +12,8 @@ namespace {
 
 // The length of the buffer after typing `count` characters at the cursor.
 int length_after_typing(int count) {
-    const int from = editor.edit_len > editor.cursor_col - 1 ? editor.edit_len : editor.cursor_col - 1;
+    const int from =
+        editor.edit_len > editor.cursor_col - 1 ? editor.edit_len : editor.cursor_col - 1;
     return from + count < typing_limit ? from + count : typing_limit;
 }
 

@@ -13,7 +13,9 @@ uint32_t run_length(uint32_t index, uint32_t limit) {
     return left < limit ? left : limit;
 }
 
-uint8_t* address_of(uint32_t index) { return byte_ptr(source_buffer, pos_from_index(index)); }
+uint8_t* address_of(uint32_t index) {
+    return byte_ptr(source_buffer, pos_from_index(index));
+}
 
 }  // namespace
 

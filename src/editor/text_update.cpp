@@ -15,7 +15,8 @@ void put_byte(TextPos& pos, uint8_t value) {
 }  // namespace
 
 bool room_for(int64_t extra) {
-    return static_cast<int64_t>(source_buffer.length) + extra <= static_cast<int64_t>(source_capacity);
+    return static_cast<int64_t>(source_buffer.length) + extra <=
+           static_cast<int64_t>(source_capacity);
 }
 
 uint32_t termination_needed(TextPos pos) {

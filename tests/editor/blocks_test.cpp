@@ -17,7 +17,9 @@ Keys& go_to(Keys& keys, int line) {
 }
 
 // L1 .. L6, each "Lk\r\n".
-std::string six_lines() { return numbered_lines(6, "L"); }
+std::string six_lines() {
+    return numbered_lines(6, "L");
+}
 std::string lines_of(const std::vector<int>& numbers) {
     std::string text;
     for (int n : numbers) text += "L" + std::to_string(n) + "\r\n";
@@ -33,16 +35,34 @@ struct MarkCase {
 
 TEST(BlockMarks, StartAndEndDefaults) {
     const MarkCase cases[] = {
-        {"start without end runs to the last line", [](Keys& k) { go_to(k, 5).key(ctrl_s); }, 5, 10},
-        {"end without start runs from the first line", [](Keys& k) { go_to(k, 8).key(ctrl_e); }, 1, 8},
+        {"start without end runs to the last line", [](Keys& k) { go_to(k, 5).key(ctrl_s); }, 5,
+         10},
+        {"end without start runs from the first line", [](Keys& k) { go_to(k, 8).key(ctrl_e); }, 1,
+         8},
         {"start after the end drops the end",
-         [](Keys& k) { go_to(k, 8).key(ctrl_e); go_to(k, 10).key(ctrl_s); }, 10, 10},
+         [](Keys& k) {
+             go_to(k, 8).key(ctrl_e);
+             go_to(k, 10).key(ctrl_s);
+         },
+         10, 10},
         {"end before the start drops the start",
-         [](Keys& k) { go_to(k, 6).key(ctrl_s); go_to(k, 4).key(ctrl_e); }, 1, 4},
+         [](Keys& k) {
+             go_to(k, 6).key(ctrl_s);
+             go_to(k, 4).key(ctrl_e);
+         },
+         1, 4},
         {"end on the line before the start drops the start",
-         [](Keys& k) { go_to(k, 6).key(ctrl_s); go_to(k, 5).key(ctrl_e); }, 1, 5},
+         [](Keys& k) {
+             go_to(k, 6).key(ctrl_s);
+             go_to(k, 5).key(ctrl_e);
+         },
+         1, 5},
         {"end on the end line runs to the last line",
-         [](Keys& k) { go_to(k, 3).key(ctrl_s); go_to(k, 11).key(ctrl_e); }, 3, 10},
+         [](Keys& k) {
+             go_to(k, 3).key(ctrl_s);
+             go_to(k, 11).key(ctrl_e);
+         },
+         3, 10},
         {"start and end on one line", [](Keys& k) { go_to(k, 4).key(ctrl_s).key(ctrl_e); }, 4, 4},
         {"start on the end line holds no line", [](Keys& k) { go_to(k, 11).key(ctrl_s); }, 0, 0},
         {"hide", [](Keys& k) { go_to(k, 4).key(ctrl_s).key(ctrl_b).type("H"); }, 0, 0},
@@ -145,8 +165,8 @@ TEST(BlockOperations, CopyMoveDelete) {
         {"move the block ending the text to the top", six, 5, 6, 1, "M",
          lines_of({5, 6, 1, 2, 3, 4}), 1, 0},
         {"move to the end line", six, 2, 3, 7, "M", lines_of({1, 4, 5, 6, 2, 3}), 7, 0},
-        {"move a last line without CR LF", "L1\r\nL2\r\nL3", 3, 3, 1, "M", lines_of({3, 1, 2}),
-         1, 0},
+        {"move a last line without CR LF", "L1\r\nL2\r\nL3", 3, 3, 1, "M", lines_of({3, 1, 2}), 1,
+         0},
         {"copy a last line without CR LF", "L1\r\nL2", 2, 2, 1, "C", lines_of({2, 1, 2}), 1, 3},
         {"delete", six, 3, 4, 1, "D", lines_of({1, 2, 5, 6}), 3, 0},
         {"delete the block ending the text", six, 5, 6, 2, "D", lines_of({1, 2, 3, 4}), 5, 0},

@@ -30,7 +30,10 @@ TEST(Capacity, GrowingEditsOnAFullTextAreRefused) {
         {"ins", [](Keys& k) { k.extended(scan_insert); }},
         {"copy", [](Keys& k) { k.key(ctrl_s).key(ctrl_e).key(ctrl_b).type("C"); }},
         {"import", [](Keys& k) { k.key(ctrl_p).type("PART").enter(); }},
-        {"replace", [](Keys& k) { k.key(ctrl_l).type("R").type("AAAA").enter().type("AAAAB").enter().enter(); }},
+        {"replace",
+         [](Keys& k) {
+             k.key(ctrl_l).type("R").type("AAAA").enter().type("AAAAB").enter().enter();
+         }},
     };
     const std::string text = full_text();
     for (const RefusalCase& c : cases) {
@@ -42,7 +45,8 @@ TEST(Capacity, GrowingEditsOnAFullTextAreRefused) {
         EXPECT_EQ(source_buffer.length, 80000u) << c.name;
         EXPECT_EQ(source_text(), text) << c.name;
         EXPECT_EQ(error_beep_count(), 1) << c.name;
-        EXPECT_EQ(screen_row_trimmed(1).substr(16), full_message) << c.name << "\n" << screen_dump();
+        EXPECT_EQ(screen_row_trimmed(1).substr(16), full_message) << c.name << "\n"
+                                                                  << screen_dump();
 
         keys.enter();  // the message waits for Enter; the header comes back
         run_session(keys);

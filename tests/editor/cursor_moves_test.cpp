@@ -33,15 +33,15 @@ TEST(Scrolling, DownOnRow25AndUpOnRow2ScrollTheWindowOnly) {
 
 struct PageCase {
     const char* name;
-    int lines;       // text of LINE 1 .. LINE n
-    int downs;       // Down presses first (after 4 Right presses: column 5)
-    int ups;         // then Up presses
-    uint8_t page;    // scan code of Page Down or Page Up
+    int lines;     // text of LINE 1 .. LINE n
+    int downs;     // Down presses first (after 4 Right presses: column 5)
+    int ups;       // then Up presses
+    uint8_t page;  // scan code of Page Down or Page Up
     int presses;
-    int row;         // cursor afterwards
+    int row;  // cursor afterwards
     int column;
-    int line;        // cursor line number; lines + 1 is the end line
-    const char* top; // row 2 afterwards
+    int line;         // cursor line number; lines + 1 is the end line
+    const char* top;  // row 2 afterwards
 };
 
 TEST(Paging, PageDownAndPageUp) {
@@ -57,8 +57,7 @@ TEST(Paging, PageDownAndPageUp) {
         {"page ends with row 25 full: one scroll", 46, 0, 0, scan_page_down, 1, 25, 5, 47,
          "LINE 24"},
         {"on the end line nothing happens", 3, 3, 0, scan_page_down, 1, 5, 5, 4, "LINE 1"},
-        {"page up from line 15 reaches the start", 30, 14, 0, scan_page_up, 1, 2, 1, 1,
-         "LINE 1"},
+        {"page up from line 15 reaches the start", 30, 14, 0, scan_page_up, 1, 2, 1, 1, "LINE 1"},
         {"page up from row 25 of line 50", 60, 49, 0, scan_page_up, 1, 25, 5, 28, "LINE 5"},
         {"page up from row 2 of line 27", 60, 49, 23, scan_page_up, 1, 2, 5, 5, "LINE 5"},
         {"second page up reaches the start", 60, 49, 0, scan_page_up, 2, 2, 1, 1, "LINE 1"},

@@ -73,8 +73,8 @@ TEST(EditorScreen, BlockLinesShowTheBarAndLoseTheirEightiethCharacter) {
 struct ColumnCase {
     const char* name;
     const char* line;
-    int rights;       // Right presses before the last key
-    uint8_t last;     // scan code of the last key, 0 none
+    int rights;    // Right presses before the last key
+    uint8_t last;  // scan code of the last key, 0 none
     int column;
 };
 
@@ -106,7 +106,8 @@ TEST(EditorScreen, EscapeCommitsClearsTheScreenAndRestoresTheCursor) {
     keys.type("X").escape();
     run_session(keys);
     EXPECT_EQ(source_text(), "XONE\r\n");
-    EXPECT_EQ(screen_row_trimmed(1), "QUILLMOR  -  MC68705 DEVELOPMENT SYSTEM  XV1.3") << screen_dump();
+    EXPECT_EQ(screen_row_trimmed(1), "QUILLMOR  -  MC68705 DEVELOPMENT SYSTEM  XV1.3")
+        << screen_dump();
     EXPECT_EQ(screen_attribute_at(1, 1), attribute_bright);
     EXPECT_EQ(screen_row_trimmed(7), "");
     EXPECT_EQ(screen.cursor_start_line, cursor_start_line);

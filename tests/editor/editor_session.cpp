@@ -34,7 +34,9 @@ int cursor_line_number() {
     return line;
 }
 
-Keys load_and_edit(const std::string& name) { return Keys{}.type("L" + name).enter().type("E"); }
+Keys load_and_edit(const std::string& name) {
+    return Keys{}.type("L" + name).enter().type("E");
+}
 
 Keys edit_text(const SessionDir& dir, const std::string& text) {
     dir.write_file("TEST.SRC", text);

@@ -36,19 +36,36 @@ TEST(KeyLookup, CommandIndexes) {
         {char_key(2), false, 18},       // Ctrl+B
         {char_key(16), false, 19},      // Ctrl+P
         // Letters with the codes of the movement keys are typed, not commands.
-        {char_key('K'), false, -1}, {char_key('M'), false, -1}, {char_key('G'), false, -1},
-        {char_key('O'), false, -1}, {char_key('P'), false, -1}, {char_key('H'), false, -1},
-        {char_key('Q'), false, -1}, {char_key('I'), false, -1}, {char_key('R'), false, -1},
+        {char_key('K'), false, -1},
+        {char_key('M'), false, -1},
+        {char_key('G'), false, -1},
+        {char_key('O'), false, -1},
+        {char_key('P'), false, -1},
+        {char_key('H'), false, -1},
+        {char_key('Q'), false, -1},
+        {char_key('I'), false, -1},
+        {char_key('R'), false, -1},
         {char_key('S'), false, -1},
         // Extended keys are not restricted from index 11 on: Alt+Q is Ctrl+P, Alt+R Ctrl+S.
-        {extended_key(16), false, 19}, {extended_key(19), false, 16},
-        {char_key(0), false, -1}, {extended_key(0), false, -1}, {char_key('A'), false, -1},
+        {extended_key(16), false, 19},
+        {extended_key(19), false, 16},
+        {char_key(0), false, -1},
+        {extended_key(0), false, -1},
+        {char_key('A'), false, -1},
         {extended_key(59), false, -1},  // F1
         // View-only: movement and Ctrl+L only.
-        {extended_key(80), true, 5}, {extended_key(73), true, 8}, {char_key(12), true, 15},
-        {extended_key(82), true, -1}, {extended_key(83), true, -1}, {char_key(8), true, -1},
-        {char_key(9), true, -1}, {char_key(13), true, -1}, {char_key(127), true, -1},
-        {char_key(19), true, -1}, {char_key(5), true, -1}, {char_key(2), true, -1},
+        {extended_key(80), true, 5},
+        {extended_key(73), true, 8},
+        {char_key(12), true, 15},
+        {extended_key(82), true, -1},
+        {extended_key(83), true, -1},
+        {char_key(8), true, -1},
+        {char_key(9), true, -1},
+        {char_key(13), true, -1},
+        {char_key(127), true, -1},
+        {char_key(19), true, -1},
+        {char_key(5), true, -1},
+        {char_key(2), true, -1},
         {char_key(16), true, -1},
     };
     for (size_t k = 0; k < std::size(cases); ++k) {

@@ -12,9 +12,9 @@ namespace {
 
 struct LineCase {
     const char* name;
-    std::string line;          // the first line; NEXT follows it
-    void (*press)(Keys&);      // the keys after opening
-    std::string row;           // row 2 afterwards, trailing blanks removed
+    std::string line;      // the first line; NEXT follows it
+    void (*press)(Keys&);  // the keys after opening
+    std::string row;       // row 2 afterwards, trailing blanks removed
     int column;
     int edit_len;
 };
@@ -29,13 +29,13 @@ TEST(LineEditing, CharacterKeysChangeTheBufferAndTheCommitWritesIt) {
     const LineCase cases[] = {
         {"type beyond the end", "ABC", [](Keys& k) { press_keys(k, 4, "X"); }, "ABC X", 6, 5},
         {"type in the middle", "ABC", [](Keys& k) { press_keys(k, 1, "X"); }, "AXBC", 3, 4},
-        {"type with 80 characters", eighty, [](Keys& k) { k.extended(scan_end).type("Y"); },
-         eighty, 80, 80},
+        {"type with 80 characters", eighty, [](Keys& k) { k.extended(scan_end).type("Y"); }, eighty,
+         80, 80},
         {"type in column 80", "AB", [](Keys& k) { press_keys(k, 79, "Z"); },
          "AB" + std::string(77, ' ') + "Z", 80, 80},
         {"tab in column 1", "ABC", [](Keys& k) { k.key(9); }, "        ABC", 9, 11},
-        {"tab in column 12", "ABCDEFGHIJK", [](Keys& k) { press_keys(k, 11, "\t"); },
-         "ABCDEFGHIJK", 17, 16},
+        {"tab in column 12", "ABCDEFGHIJK", [](Keys& k) { press_keys(k, 11, "\t"); }, "ABCDEFGHIJK",
+         17, 16},
         {"tab moves the text right", "ABCDEF", [](Keys& k) { press_keys(k, 2, "\t"); },
          "AB      CDEF", 9, 12},
         {"tab drops blanks past 80", std::string(78, 'T'), [](Keys& k) { press_keys(k, 74, "\t"); },
@@ -83,8 +83,8 @@ struct LineKeyCase {
     const char* name;
     std::string text;
     void (*press)(Keys&);
-    std::string result;   // the store afterwards
-    int row;              // the cursor afterwards
+    std::string result;  // the store afterwards
+    int row;             // the cursor afterwards
     int column;
     int line;
 };
@@ -93,8 +93,8 @@ TEST(LineKeys, EnterInsAndCtrlBackspace) {
     const LineKeyCase cases[] = {
         {"enter in the middle opens a line below", "AAA\r\nBBB\r\n",
          [](Keys& k) { k.extended(scan_right).enter(); }, "AAA\r\n\r\nBBB\r\n", 3, 1, 2},
-        {"enter keeps a typed change", "AAA\r\nBBB\r\n",
-         [](Keys& k) { k.type("X").enter(); }, "XAAA\r\n\r\nBBB\r\n", 3, 1, 2},
+        {"enter keeps a typed change", "AAA\r\nBBB\r\n", [](Keys& k) { k.type("X").enter(); },
+         "XAAA\r\n\r\nBBB\r\n", 3, 1, 2},
         {"enter on the end line appends two lines", "AAA\r\n",
          [](Keys& k) { k.extended(scan_down).enter(); }, "AAA\r\n\r\n\r\n", 4, 1, 3},
         {"enter on the empty text", "", [](Keys& k) { k.enter(); }, "\r\n\r\n", 3, 1, 2},
@@ -115,8 +115,8 @@ TEST(LineKeys, EnterInsAndCtrlBackspace) {
         {"ctrl+backspace on typed text on the end line", "AAA\r\n",
          [](Keys& k) { k.extended(scan_down).type("ZZ").key(127); }, "AAA\r\n", 3, 3, 2},
         {"ctrl+backspace keeps the column", "AAA\r\nBBB\r\nCCC\r\n",
-         [](Keys& k) { k.extended(scan_right).extended(scan_right).key(127); }, "BBB\r\nCCC\r\n",
-         2, 3, 1},
+         [](Keys& k) { k.extended(scan_right).extended(scan_right).key(127); }, "BBB\r\nCCC\r\n", 2,
+         3, 1},
         {"ctrl+backspace of a modified line", "AAA\r\nBBB\r\n",
          [](Keys& k) { k.type("XYZ").key(127); }, "BBB\r\n", 2, 4, 1},
     };
@@ -180,8 +180,17 @@ TEST(BlockMarks, KeptThroughEditsBeforeTheBlock) {
         {"ins", [](Keys& k) { k.extended(scan_insert); }, 6},
         {"ctrl+backspace", [](Keys& k) { k.key(127); }, 4},
         {"enter on the line above the block",
-         [](Keys& k) { repeat(k, scan_down, 2); k.enter(); }, 6},
-        {"edits after the block", [](Keys& k) { repeat(k, scan_down, 6); k.type("X").enter(); }, 5},
+         [](Keys& k) {
+             repeat(k, scan_down, 2);
+             k.enter();
+         },
+         6},
+        {"edits after the block",
+         [](Keys& k) {
+             repeat(k, scan_down, 6);
+             k.type("X").enter();
+         },
+         5},
     };
     for (const MarkCase& c : cases) {
         SessionDir dir;
@@ -195,8 +204,7 @@ TEST(BlockMarks, KeptThroughEditsBeforeTheBlock) {
         const std::string text = source_text();
         ASSERT_TRUE(editor.block_marked) << c.name;
         EXPECT_EQ(linear_index(editor.block_start), line_start(text, c.first_line)) << c.name;
-        EXPECT_EQ(linear_index(editor.block_end), line_start(text, c.first_line + 2) - 1)
-            << c.name;
+        EXPECT_EQ(linear_index(editor.block_end), line_start(text, c.first_line + 2) - 1) << c.name;
         EXPECT_EQ(text.substr(line_start(text, c.first_line), 14), "LINE 5\r\nLINE 6") << c.name;
     }
 }

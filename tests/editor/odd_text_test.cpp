@@ -10,7 +10,11 @@ namespace {
 
 TEST(OddText, ControlAndHighBytesAreShownAsGlyphs) {
     SessionDir dir;
-    const std::string line("A\0B\tC\x1a" "D\xc8" "E", 9);
+    const std::string line(
+        "A\0B\tC\x1a"
+        "D\xc8"
+        "E",
+        9);
     run_session(edit_text(dir, line + "\r\nNEXT\r\n"));
     EXPECT_EQ(screen_row_trimmed(2), line);
     EXPECT_EQ(screen_row_trimmed(3), "NEXT");
@@ -42,8 +46,9 @@ struct OddEditCase {
 };
 
 TEST(OddText, EditsKeepWhatTheBufferDoesNotHold) {
-    const std::string hundred = "0123456789012345678901234567890123456789012345678901234567890123456789"
-                                "012345678901234567890123456789";
+    const std::string hundred =
+        "0123456789012345678901234567890123456789012345678901234567890123456789"
+        "012345678901234567890123456789";
     const OddEditCase cases[] = {
         {"bare LF stays", "ONE\nTWO\r\n", [](Keys& k) { k.type("X").extended(scan_down); },
          "XONE\nTWO\r\n"},
@@ -51,12 +56,11 @@ TEST(OddText, EditsKeepWhatTheBufferDoesNotHold) {
          [](Keys& k) { k.extended(scan_down).type("X").extended(scan_up); }, "ONE\r\nXLAST\r\n"},
         {"typing on the end line ends the last line first", "AAA",
          [](Keys& k) { k.extended(scan_down).type("B").extended(scan_up); }, "AAA\r\nB\r\n"},
-        {"enter on a last line without CR LF", "AAA", [](Keys& k) { k.enter(); },
-         "AAA\r\n\r\n"},
+        {"enter on a last line without CR LF", "AAA", [](Keys& k) { k.enter(); }, "AAA\r\n\r\n"},
         {"ins on the end line after it", "AAA",
          [](Keys& k) { k.extended(scan_down).extended(scan_insert); }, "AAA\r\n\r\n"},
-        {"ctrl+backspace on it", "AAA\r\nBBB",
-         [](Keys& k) { k.extended(scan_down).key(127); }, "AAA\r\n"},
+        {"ctrl+backspace on it", "AAA\r\nBBB", [](Keys& k) { k.extended(scan_down).key(127); },
+         "AAA\r\n"},
         {"lone CR keeps the rest", std::string("AB\rCD\r\n"),
          [](Keys& k) { k.type("X").extended(scan_down); }, "XAB\rCD\r\n"},
         {"long line: del keeps the end", hundred + "\r\nNEXT\r\n",
