@@ -1,8 +1,14 @@
-// One step of the simulated MC6805 CPU: interrupt entry, fetch, decoding by
-// decode_table, operand address, and execution with the H I N Z C effects of
-// each instruction.
+// The simulated MC6805 CPU at work: one step (interrupt entry, fetch,
+// decoding by decode_table, operand address, execution with the H I N Z C
+// effects of each instruction) and the run loop over it, kept in one file
+// so that the step is inlined into the loop.
 #include "unit/cpu.h"
 
+#include <array>
+#include <utility>
+
+#include "unit/cpu_run.h"
+#include "unit/cpu_timer.h"
 #include "unit/decode_table.h"
 
 namespace {
@@ -122,10 +128,20 @@ uint8_t shift_right_arithmetic(Cpu& cpu, uint8_t value) {
 }
 uint8_t test(Cpu& cpu, uint8_t value) { return with_nz(cpu, value); }
 
+// RAM stores stay here; registers and the read-only EPROM go through the
+// memory map.
+void store(Cpu& cpu, uint16_t address, uint8_t value) {
+    if (static_cast<uint16_t>(address - ram_start) <= ram_end - ram_start) {
+        cpu.memory[address] = value;
+    } else {
+        cpu_store_by_program(cpu, address, value);
+    }
+}
+
 using Modifier = uint8_t (*)(Cpu&, uint8_t);
 
 void modify_memory(Cpu& cpu, uint16_t address, Modifier modifier) {
-    cpu_store_by_program(cpu, address, modifier(cpu, cpu.memory[address]));
+    store(cpu, address, modifier(cpu, cpu.memory[address]));
 }
 
 bool flag(const Cpu& cpu, uint8_t mask) { return cpu.cc & mask; }
@@ -158,7 +174,7 @@ uint16_t branch_target(const Cpu& cpu, uint8_t displacement) {
 
 // Fetches the operand bytes of the mode and returns the operand's address
 // (relative: the displacement; bit forms: the direct address).
-uint16_t operand_address(Cpu& cpu, Mode mode) {
+[[gnu::always_inline]] inline uint16_t operand_address(Cpu& cpu, Mode mode) {
     switch (mode) {
         case Mode::immediate: {
             const uint16_t address = cpu.pc;
@@ -181,8 +197,8 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
     const auto mask = static_cast<uint8_t>(1u << decoded.bit);
     const uint8_t value = cpu.memory[address];
     switch (decoded.mnemonic) {
-        case Mnemonic::BSET: cpu_store_by_program(cpu, address, value | mask); return;
-        case Mnemonic::BCLR: cpu_store_by_program(cpu, address, value & ~mask); return;
+        case Mnemonic::BSET: store(cpu, address, value | mask); return;
+        case Mnemonic::BCLR: store(cpu, address, value & ~mask); return;
         default: break;
     }
     const uint8_t displacement = fetch(cpu);
@@ -191,7 +207,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
     if (set == (decoded.mnemonic == Mnemonic::BRSET)) cpu.pc = branch_target(cpu, displacement);
 }
 
-void execute(Cpu& cpu, const Decoded& decoded, uint16_t address) {
+[[gnu::always_inline]] inline void execute(Cpu& cpu, const Decoded& decoded, uint16_t address) {
     const uint8_t& m = cpu.memory[address];
     switch (decoded.mnemonic) {
         case Mnemonic::BRSET:
@@ -220,8 +236,8 @@ void execute(Cpu& cpu, const Decoded& decoded, uint16_t address) {
         case Mnemonic::NOP: return;
         case Mnemonic::LDA: cpu.a = with_nz(cpu, m); return;
         case Mnemonic::LDX: cpu.x = with_nz(cpu, m); return;
-        case Mnemonic::STA: cpu_store_by_program(cpu, address, with_nz(cpu, cpu.a)); return;
-        case Mnemonic::STX: cpu_store_by_program(cpu, address, with_nz(cpu, cpu.x)); return;
+        case Mnemonic::STA: store(cpu, address, with_nz(cpu, cpu.a)); return;
+        case Mnemonic::STX: store(cpu, address, with_nz(cpu, cpu.x)); return;
         case Mnemonic::ADD: cpu.a = add(cpu, cpu.a, m, 0); return;
         case Mnemonic::ADC: cpu.a = add(cpu, cpu.a, m, carry_in(cpu)); return;
         case Mnemonic::SUB: cpu.a = subtract(cpu, cpu.a, m, 0); return;
@@ -280,9 +296,36 @@ bool interrupt_pending(const Cpu& cpu) {
            (cpu.memory[timer_control] & (tcr_request | tcr_mask)) == tcr_request;
 }
 
-}  // namespace
+// One opcode, with its decode_table entry known at compile time, so that
+// the mode and instruction switches fold away: the step then costs a single
+// indirect call instead of two dispatches.
+template <uint8_t opcode>
+StepOutcome execute_opcode(Cpu& cpu) {
+    constexpr Decoded decoded = decode_table[opcode];
+    if constexpr (decoded.mode == Mode::none) {
+        return StepOutcome::illegal_opcode;
+    } else {
+        cpu.pc = (cpu.pc + 1) & address_mask;
+        execute(cpu, decoded, operand_address(cpu, decoded.mode));
+        cpu.cycles += decoded.cycles;
+        ++cpu.steps;
+        timer_count(cpu, decoded.cycles);
+        return StepOutcome::executed;
+    }
+}
 
-StepOutcome cpu_step(Cpu& cpu) {
+using OpcodeHandler = StepOutcome (*)(Cpu&);
+
+template <size_t... opcodes>
+constexpr std::array<OpcodeHandler, 256> make_opcode_handlers(std::index_sequence<opcodes...>) {
+    return {&execute_opcode<static_cast<uint8_t>(opcodes)>...};
+}
+
+constexpr std::array<OpcodeHandler, 256> opcode_handlers =
+    make_opcode_handlers(std::make_index_sequence<256>{});
+
+// The step itself; inlined into the run loop, which is where the time goes.
+[[gnu::always_inline]] inline StepOutcome step(Cpu& cpu) {
     if (!(cpu.cc & cc_interrupt_mask) && interrupt_pending(cpu)) {
         // The external interrupt comes before the timer; its latch is
         // cleared when it is served, TIR only by the program.
@@ -290,15 +333,35 @@ StepOutcome cpu_step(Cpu& cpu) {
         cpu.irq_latched = false;
         enter_interrupt(cpu, external ? external_interrupt_vector : timer_vector);
         cpu.cycles += interrupt_cycles;
-        cpu_advance_timer(cpu, interrupt_cycles);
+        timer_count(cpu, interrupt_cycles);
         return StepOutcome::interrupt_entered;
     }
-    const Decoded& decoded = decode_table[cpu.memory[cpu.pc]];
-    if (decoded.mode == Mode::none) return StepOutcome::illegal_opcode;
-    cpu.pc = (cpu.pc + 1) & address_mask;
-    execute(cpu, decoded, operand_address(cpu, decoded.mode));
-    cpu.cycles += decoded.cycles;
-    ++cpu.steps;
-    cpu_advance_timer(cpu, decoded.cycles);
-    return StepOutcome::executed;
+    return opcode_handlers[cpu.memory[cpu.pc]](cpu);
+}
+
+// Returns the index of the breakpoint at the address, or -1.
+int breakpoint_at(const RunLimits& limits, uint16_t address) {
+    for (int i = 0; i < limits.breakpoint_count; ++i) {
+        if (limits.breakpoints[i] == address) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+StepOutcome cpu_step(Cpu& cpu) { return step(cpu); }
+
+RunResult cpu_run(Cpu& cpu, const RunLimits& limits) {
+    bool passing = limits.pass_address >= 0;
+    for (;;) {
+        if (cpu.steps >= limits.step_limit) return {RunStop::step_limit, 0};
+        if (cpu.cycles >= limits.cycle_limit) return {RunStop::cycle_limit, 0};
+        if (limits.breakpoint_count > 0 && !(passing && cpu.pc == limits.pass_address)) {
+            const int index = breakpoint_at(limits, cpu.pc);
+            if (index >= 0) return {RunStop::breakpoint, static_cast<uint8_t>(index)};
+        }
+        const StepOutcome outcome = step(cpu);
+        if (outcome == StepOutcome::illegal_opcode) return {RunStop::illegal_opcode, 0};
+        if (outcome == StepOutcome::executed) passing = false;
+    }
 }

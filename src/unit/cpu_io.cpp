@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "unit/cpu.h"
+#include "unit/cpu_timer.h"
 
 namespace {
 
@@ -84,20 +85,4 @@ void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value) {
     }
 }
 
-void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
-    const uint8_t control = cpu.memory[timer_control];
-    // Only the internal clock is simulated: with TIN set the counter would
-    // follow the timer pin, which the unit leaves unconnected.
-    if (control & tcr_external_input) return;
-    const uint32_t shift = control & tcr_prescaler_select;
-    cpu.prescaler += cycles;
-    const uint32_t decrements = cpu.prescaler >> shift;
-    if (decrements == 0) return;
-    cpu.prescaler &= (1u << shift) - 1;
-    uint8_t& count = cpu.memory[timer_data];
-    // The request is raised when the counter reaches zero, as on the part;
-    // from zero it takes 256 decrements to get there again.
-    const uint32_t decrements_to_zero = count == 0 ? 256 : count;
-    if (decrements >= decrements_to_zero) cpu.memory[timer_control] |= tcr_request;
-    count = static_cast<uint8_t>(count - decrements);
-}
+void cpu_advance_timer(Cpu& cpu, uint32_t cycles) { timer_count(cpu, cycles); }

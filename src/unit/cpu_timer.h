@@ -1,0 +1,22 @@
+// The timer's count, inline because the CPU advances it after every step.
+#pragma once
+
+#include "unit/cpu.h"
+
+inline void timer_count(Cpu& cpu, uint32_t cycles) {
+    const uint8_t control = cpu.memory[timer_control];
+    // Only the internal clock is simulated: with TIN set the counter would
+    // follow the timer pin, which the unit leaves unconnected.
+    if (control & tcr_external_input) return;
+    const uint32_t shift = control & tcr_prescaler_select;
+    cpu.prescaler += cycles;
+    const uint32_t decrements = cpu.prescaler >> shift;
+    if (decrements == 0) return;
+    cpu.prescaler &= (1u << shift) - 1;
+    uint8_t& count = cpu.memory[timer_data];
+    // The request is raised when the counter reaches zero, as on the part;
+    // from zero it takes 256 decrements to get there again.
+    const uint32_t decrements_to_zero = count == 0 ? 256 : count;
+    if (decrements >= decrements_to_zero) cpu.memory[timer_control] |= tcr_request;
+    count = static_cast<uint8_t>(count - decrements);
+}
