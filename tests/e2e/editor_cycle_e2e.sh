@@ -5,6 +5,13 @@ source "$(dirname "$0")/e2e_support.sh"
 
 printf 'START   LDA  #1\r\nLOOP    BRX  LOOP\r\n        END\r\n' > "$work_dir/TEST.SRC"
 send_escape() { sleep 0.1; send Escape; sleep 0.2; }
+expect_row() {
+    for _ in $(seq 1 100); do
+        [ "$(screen_row "$1")" = "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "row $1: expected '$2', got '$(screen_row "$1")'"
+}
 
 start_program 80 25
 wait_for "[O] OTHERS"
@@ -14,7 +21,7 @@ send A
 wait_for "ERROR"
 send E
 wait_for "[CTRL] [L]LABELS  [S]BLK.START"
-[ "$(screen_row 3)" = "LOOP    BRX  LOOP" ] || fail "the failing line on row 3"
+expect_row 3 "LOOP    BRX  LOOP"
 send Right Right Right Right Right Right Right Right Right Right DC A
 wait_for "LOOP    BRA  LOOP"
 send_escape
@@ -23,7 +30,7 @@ send A
 wait_for " TOTAL ERRORS 0"
 send V
 wait_for "\"TEST.ASM\"       [CTRL] [L]LABELS"
-[ "$(screen_row 3)" = "0002 20FE   LOOP    BRA   LOOP" ] || fail "listing row 3"
+expect_row 3 "0002 20FE   LOOP    BRA   LOOP"
 send C-l
 wait_for "LABEL: [F]FIND IN LAB.FIELD"
 send f L O O P Enter

@@ -9,10 +9,13 @@ source "$(dirname "$0")/e2e_support.sh"
 } > "$work_dir/TEST.SRC"
 printf 'P1 NOP\r\n' > "$work_dir/PART.SRC"
 
-expect_row() {  # row, text
-    local got
-    got="$(screen_row "$1")"
-    [ "$got" = "$2" ] || fail "row $1: expected '$2', got '$got'"
+# Waits until screen row $1 reads $2, or fails.
+expect_row() {
+    for _ in $(seq 1 100); do
+        [ "$(screen_row "$1")" = "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "row $1: expected '$2', got '$(screen_row "$1")'"
 }
 # ESC goes alone, so that it is not read as Alt with the next key.
 send_escape() { sleep 0.1; send Escape; sleep 0.2; }
@@ -38,19 +41,15 @@ wait_for "LIXNE Z"
 send Tab
 wait_for "        LIXNE Z"
 send Down IC
-wait_for "LINE 2"
-sleep 0.2
 expect_row 5 ""
 expect_row 6 "LINE 4"
 send C-h
-sleep 0.2
 expect_row 5 "LINE 4"
 
 send NPage
 wait_for "LINE 23"
 expect_row 2 "LINE 23"
 send PPage
-sleep 0.2
 expect_row 2 "LINE 1"
 send Down Up
 send C-s C-e
@@ -58,7 +57,6 @@ wait_for "│LINE 1"
 send C-b
 wait_for "BLOCK : [H]HIDE  [C]COPY  [M]MOVE  [D]DELETE  [S]SAVE"
 send h
-sleep 0.2
 expect_row 2 "LINE 1"
 
 send C-l
