@@ -2,6 +2,7 @@
 // a mixed program, for the unit's CPU and for shc08 running the same code.
 // The shc08 rows carry the ratio of the two rates.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +12,6 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -78,9 +78,9 @@ const std::vector<Block> mixed_program = {
      }},
     {0x130,
      {
-         0x5C,              // 130 INCX
-         0xE6, 0x02,        // 131 LDA 2,X
-         0x81,              // 133 RTS
+         0x5C,        // 130 INCX
+         0xE6, 0x02,  // 131 LDA 2,X
+         0x81,        // 133 RTS
      }},
     {end, {0x42}},
 };
@@ -134,9 +134,10 @@ std::string intel_hex(const std::vector<Block>& program) {
     std::string text;
     char record[64];
     for (const Block& block : program) {
-        unsigned sum = static_cast<unsigned>(block.bytes.size()) + (block.address >> 8) + (block.address & 0xFF);
-        std::snprintf(record, sizeof record, ":%02X%04X00", static_cast<unsigned>(block.bytes.size()),
-                      block.address);
+        unsigned sum = static_cast<unsigned>(block.bytes.size()) + (block.address >> 8) +
+                       (block.address & 0xFF);
+        std::snprintf(record, sizeof record, ":%02X%04X00",
+                      static_cast<unsigned>(block.bytes.size()), block.address);
         text += record;
         for (uint8_t byte : block.bytes) {
             std::snprintf(record, sizeof record, "%02X", byte);
@@ -174,7 +175,8 @@ void shc08_cpu(benchmark::State& state, const std::vector<Block>* program) {
     double seconds = 0;
     double instructions = 0;
     for (auto _ : state) {
-        if (std::system(("cd " + base + " && " + shc08 + " -b <commands >log.txt 2>&1").c_str()) != 0) {
+        if (std::system(("cd " + base + " && " + shc08 + " -b <commands >log.txt 2>&1").c_str()) !=
+            0) {
             state.SkipWithError("shc08 failed");
             return;
         }
@@ -200,9 +202,13 @@ void shc08_cpu(benchmark::State& state, const std::vector<Block>* program) {
 BENCHMARK_CAPTURE(unit_cpu, tight_loop, &tight_loop)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(unit_cpu, mixed_program, &mixed_program)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(shc08_cpu, tight_loop, &tight_loop)
-    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(shc08_cpu, mixed_program, &mixed_program)
-    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -56,11 +56,21 @@ void link_events(const uint8_t* data, size_t size) {
         const bool has_argument = byte >= 0xF0 && byte <= 0xF3 && i + 1 < size;
         const uint8_t argument = has_argument ? data[++i] : 0;
         switch (has_argument ? byte : 0) {
-            case 0xF0: unit_receive_byte(unit, argument); break;
-            case 0xF1: unit_break_begin(unit, unit_time(unit) + pass(argument * 0.004)); break;
-            case 0xF2: unit_break_end(unit, unit_time(unit) + pass(argument * 0.004)); break;
-            case 0xF3: unit_advance_time(unit, pass(argument * 0.01)); break;
-            default: unit_receive_byte(unit, byte); break;
+            case 0xF0:
+                unit_receive_byte(unit, argument);
+                break;
+            case 0xF1:
+                unit_break_begin(unit, unit_time(unit) + pass(argument * 0.004));
+                break;
+            case 0xF2:
+                unit_break_end(unit, unit_time(unit) + pass(argument * 0.004));
+                break;
+            case 0xF3:
+                unit_advance_time(unit, pass(argument * 0.01));
+                break;
+            default:
+                unit_receive_byte(unit, byte);
+                break;
         }
         check_cpu(unit.cpu);
         check(unit_pending_output(unit) < 1'000'000);

@@ -73,7 +73,9 @@ constexpr uint8_t nz = cc_negative | cc_zero;
 constexpr uint8_t nzc = cc_negative | cc_zero | cc_carry;
 constexpr uint8_t hnzc = cc_half_carry | nzc;
 
-uint8_t carry_in(const Cpu& cpu) { return cpu.cc & cc_carry; }
+uint8_t carry_in(const Cpu& cpu) {
+    return cpu.cc & cc_carry;
+}
 
 // Returns a value after setting N and Z from it (loads, stores, tests).
 uint8_t with_nz(Cpu& cpu, uint8_t value) {
@@ -102,9 +104,15 @@ uint8_t with_nzc(Cpu& cpu, uint8_t result, bool carry) {
     return result;
 }
 
-uint8_t increment(Cpu& cpu, uint8_t value) { return with_nz(cpu, static_cast<uint8_t>(value + 1)); }
-uint8_t decrement(Cpu& cpu, uint8_t value) { return with_nz(cpu, static_cast<uint8_t>(value - 1)); }
-uint8_t clear(Cpu& cpu, uint8_t) { return with_nz(cpu, 0); }
+uint8_t increment(Cpu& cpu, uint8_t value) {
+    return with_nz(cpu, static_cast<uint8_t>(value + 1));
+}
+uint8_t decrement(Cpu& cpu, uint8_t value) {
+    return with_nz(cpu, static_cast<uint8_t>(value - 1));
+}
+uint8_t clear(Cpu& cpu, uint8_t) {
+    return with_nz(cpu, 0);
+}
 uint8_t complement(Cpu& cpu, uint8_t value) {
     return with_nzc(cpu, static_cast<uint8_t>(~value), true);
 }
@@ -126,7 +134,9 @@ uint8_t shift_right(Cpu& cpu, uint8_t value) {
 uint8_t shift_right_arithmetic(Cpu& cpu, uint8_t value) {
     return with_nzc(cpu, static_cast<uint8_t>(value >> 1 | (value & 0x80)), value & 0x01);
 }
-uint8_t test(Cpu& cpu, uint8_t value) { return with_nz(cpu, value); }
+uint8_t test(Cpu& cpu, uint8_t value) {
+    return with_nz(cpu, value);
+}
 
 // RAM stores stay here; registers and the read-only EPROM go through the
 // memory map.
@@ -144,27 +154,46 @@ void modify_memory(Cpu& cpu, uint16_t address, Modifier modifier) {
     store(cpu, address, modifier(cpu, cpu.memory[address]));
 }
 
-bool flag(const Cpu& cpu, uint8_t mask) { return cpu.cc & mask; }
+bool flag(const Cpu& cpu, uint8_t mask) {
+    return cpu.cc & mask;
+}
 
 bool branch_taken(const Cpu& cpu, Mnemonic mnemonic) {
     switch (mnemonic) {
-        case Mnemonic::BRA: return true;
-        case Mnemonic::BRN: return false;
-        case Mnemonic::BHI: return !flag(cpu, cc_carry | cc_zero);
-        case Mnemonic::BLS: return flag(cpu, cc_carry | cc_zero);
-        case Mnemonic::BCC: return !flag(cpu, cc_carry);
-        case Mnemonic::BCS: return flag(cpu, cc_carry);
-        case Mnemonic::BNE: return !flag(cpu, cc_zero);
-        case Mnemonic::BEQ: return flag(cpu, cc_zero);
-        case Mnemonic::BHCC: return !flag(cpu, cc_half_carry);
-        case Mnemonic::BHCS: return flag(cpu, cc_half_carry);
-        case Mnemonic::BPL: return !flag(cpu, cc_negative);
-        case Mnemonic::BMI: return flag(cpu, cc_negative);
-        case Mnemonic::BMC: return !flag(cpu, cc_interrupt_mask);
-        case Mnemonic::BMS: return flag(cpu, cc_interrupt_mask);
-        case Mnemonic::BIL: return !cpu.irq_pin_high;
-        case Mnemonic::BIH: return cpu.irq_pin_high;
-        default: return false;
+        case Mnemonic::BRA:
+            return true;
+        case Mnemonic::BRN:
+            return false;
+        case Mnemonic::BHI:
+            return !flag(cpu, cc_carry | cc_zero);
+        case Mnemonic::BLS:
+            return flag(cpu, cc_carry | cc_zero);
+        case Mnemonic::BCC:
+            return !flag(cpu, cc_carry);
+        case Mnemonic::BCS:
+            return flag(cpu, cc_carry);
+        case Mnemonic::BNE:
+            return !flag(cpu, cc_zero);
+        case Mnemonic::BEQ:
+            return flag(cpu, cc_zero);
+        case Mnemonic::BHCC:
+            return !flag(cpu, cc_half_carry);
+        case Mnemonic::BHCS:
+            return flag(cpu, cc_half_carry);
+        case Mnemonic::BPL:
+            return !flag(cpu, cc_negative);
+        case Mnemonic::BMI:
+            return flag(cpu, cc_negative);
+        case Mnemonic::BMC:
+            return !flag(cpu, cc_interrupt_mask);
+        case Mnemonic::BMS:
+            return flag(cpu, cc_interrupt_mask);
+        case Mnemonic::BIL:
+            return !cpu.irq_pin_high;
+        case Mnemonic::BIH:
+            return cpu.irq_pin_high;
+        default:
+            return false;
     }
 }
 
@@ -184,12 +213,18 @@ uint16_t branch_target(const Cpu& cpu, uint8_t displacement) {
         case Mode::direct:
         case Mode::relative:
         case Mode::bit_test_branch:
-        case Mode::bit_set_clear: return fetch(cpu);
-        case Mode::extended: return fetch_word(cpu) & address_mask;
-        case Mode::indexed16: return (fetch_word(cpu) + cpu.x) & address_mask;
-        case Mode::indexed8: return static_cast<uint16_t>(fetch(cpu) + cpu.x);
-        case Mode::indexed0: return cpu.x;
-        default: return 0;
+        case Mode::bit_set_clear:
+            return fetch(cpu);
+        case Mode::extended:
+            return fetch_word(cpu) & address_mask;
+        case Mode::indexed16:
+            return (fetch_word(cpu) + cpu.x) & address_mask;
+        case Mode::indexed8:
+            return static_cast<uint16_t>(fetch(cpu) + cpu.x);
+        case Mode::indexed0:
+            return cpu.x;
+        default:
+            return 0;
     }
 }
 
@@ -197,9 +232,14 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
     const auto mask = static_cast<uint8_t>(1u << decoded.bit);
     const uint8_t value = cpu.memory[address];
     switch (decoded.mnemonic) {
-        case Mnemonic::BSET: store(cpu, address, value | mask); return;
-        case Mnemonic::BCLR: store(cpu, address, value & ~mask); return;
-        default: break;
+        case Mnemonic::BSET:
+            store(cpu, address, value | mask);
+            return;
+        case Mnemonic::BCLR:
+            store(cpu, address, value & ~mask);
+            return;
+        default:
+            break;
     }
     const uint8_t displacement = fetch(cpu);
     const bool set = value & mask;
@@ -213,76 +253,196 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
         case Mnemonic::BRSET:
         case Mnemonic::BRCLR:
         case Mnemonic::BSET:
-        case Mnemonic::BCLR: execute_bit_form(cpu, decoded, address); return;
+        case Mnemonic::BCLR:
+            execute_bit_form(cpu, decoded, address);
+            return;
         case Mnemonic::BSR:
             push_return_address(cpu);
             cpu.pc = branch_target(cpu, static_cast<uint8_t>(address));
             return;
-        case Mnemonic::TAX: cpu.x = cpu.a; return;
-        case Mnemonic::TXA: cpu.a = cpu.x; return;
-        case Mnemonic::SEC: cpu.cc |= cc_carry; return;
-        case Mnemonic::CLC: cpu.cc &= static_cast<uint8_t>(~cc_carry); return;
-        case Mnemonic::SEI: cpu.cc |= cc_interrupt_mask; return;
-        case Mnemonic::CLI: cpu.cc &= static_cast<uint8_t>(~cc_interrupt_mask); return;
-        case Mnemonic::SWI: enter_interrupt(cpu, swi_vector); return;
-        case Mnemonic::RTS: pull_return_address(cpu); return;
+        case Mnemonic::TAX:
+            cpu.x = cpu.a;
+            return;
+        case Mnemonic::TXA:
+            cpu.a = cpu.x;
+            return;
+        case Mnemonic::SEC:
+            cpu.cc |= cc_carry;
+            return;
+        case Mnemonic::CLC:
+            cpu.cc &= static_cast<uint8_t>(~cc_carry);
+            return;
+        case Mnemonic::SEI:
+            cpu.cc |= cc_interrupt_mask;
+            return;
+        case Mnemonic::CLI:
+            cpu.cc &= static_cast<uint8_t>(~cc_interrupt_mask);
+            return;
+        case Mnemonic::SWI:
+            enter_interrupt(cpu, swi_vector);
+            return;
+        case Mnemonic::RTS:
+            pull_return_address(cpu);
+            return;
         case Mnemonic::RTI:
             cpu.cc = pull(cpu) | cc_always_set;
             cpu.a = pull(cpu);
             cpu.x = pull(cpu);
             pull_return_address(cpu);
             return;
-        case Mnemonic::RSP: cpu.sp = stack_top; return;
-        case Mnemonic::NOP: return;
-        case Mnemonic::LDA: cpu.a = with_nz(cpu, m); return;
-        case Mnemonic::LDX: cpu.x = with_nz(cpu, m); return;
-        case Mnemonic::STA: store(cpu, address, with_nz(cpu, cpu.a)); return;
-        case Mnemonic::STX: store(cpu, address, with_nz(cpu, cpu.x)); return;
-        case Mnemonic::ADD: cpu.a = add(cpu, cpu.a, m, 0); return;
-        case Mnemonic::ADC: cpu.a = add(cpu, cpu.a, m, carry_in(cpu)); return;
-        case Mnemonic::SUB: cpu.a = subtract(cpu, cpu.a, m, 0); return;
-        case Mnemonic::SBC: cpu.a = subtract(cpu, cpu.a, m, carry_in(cpu)); return;
-        case Mnemonic::AND: cpu.a = with_nz(cpu, cpu.a & m); return;
-        case Mnemonic::ORA: cpu.a = with_nz(cpu, cpu.a | m); return;
-        case Mnemonic::EOR: cpu.a = with_nz(cpu, cpu.a ^ m); return;
-        case Mnemonic::CMP: subtract(cpu, cpu.a, m, 0); return;
-        case Mnemonic::CPX: subtract(cpu, cpu.x, m, 0); return;
-        case Mnemonic::BIT: with_nz(cpu, cpu.a & m); return;
-        case Mnemonic::JMP: cpu.pc = address & address_mask; return;
-        case Mnemonic::JSR: push_return_address(cpu); cpu.pc = address & address_mask; return;
-        case Mnemonic::INCA: cpu.a = increment(cpu, cpu.a); return;
-        case Mnemonic::INCX: cpu.x = increment(cpu, cpu.x); return;
-        case Mnemonic::INC: modify_memory(cpu, address, increment); return;
-        case Mnemonic::DECA: cpu.a = decrement(cpu, cpu.a); return;
-        case Mnemonic::DECX: cpu.x = decrement(cpu, cpu.x); return;
-        case Mnemonic::DEC: modify_memory(cpu, address, decrement); return;
-        case Mnemonic::CLRA: cpu.a = clear(cpu, cpu.a); return;
-        case Mnemonic::CLRX: cpu.x = clear(cpu, cpu.x); return;
-        case Mnemonic::CLR: modify_memory(cpu, address, clear); return;
-        case Mnemonic::COMA: cpu.a = complement(cpu, cpu.a); return;
-        case Mnemonic::COMX: cpu.x = complement(cpu, cpu.x); return;
-        case Mnemonic::COM: modify_memory(cpu, address, complement); return;
-        case Mnemonic::NEGA: cpu.a = negate(cpu, cpu.a); return;
-        case Mnemonic::NEGX: cpu.x = negate(cpu, cpu.x); return;
-        case Mnemonic::NEG: modify_memory(cpu, address, negate); return;
-        case Mnemonic::ROLA: cpu.a = rotate_left(cpu, cpu.a); return;
-        case Mnemonic::ROLX: cpu.x = rotate_left(cpu, cpu.x); return;
-        case Mnemonic::ROL: modify_memory(cpu, address, rotate_left); return;
-        case Mnemonic::RORA: cpu.a = rotate_right(cpu, cpu.a); return;
-        case Mnemonic::RORX: cpu.x = rotate_right(cpu, cpu.x); return;
-        case Mnemonic::ROR: modify_memory(cpu, address, rotate_right); return;
-        case Mnemonic::LSLA: cpu.a = shift_left(cpu, cpu.a); return;
-        case Mnemonic::LSLX: cpu.x = shift_left(cpu, cpu.x); return;
-        case Mnemonic::LSL: modify_memory(cpu, address, shift_left); return;
-        case Mnemonic::LSRA: cpu.a = shift_right(cpu, cpu.a); return;
-        case Mnemonic::LSRX: cpu.x = shift_right(cpu, cpu.x); return;
-        case Mnemonic::LSR: modify_memory(cpu, address, shift_right); return;
-        case Mnemonic::ASRA: cpu.a = shift_right_arithmetic(cpu, cpu.a); return;
-        case Mnemonic::ASRX: cpu.x = shift_right_arithmetic(cpu, cpu.x); return;
-        case Mnemonic::ASR: modify_memory(cpu, address, shift_right_arithmetic); return;
-        case Mnemonic::TSTA: test(cpu, cpu.a); return;
-        case Mnemonic::TSTX: test(cpu, cpu.x); return;
-        case Mnemonic::TST: test(cpu, m); return;
+        case Mnemonic::RSP:
+            cpu.sp = stack_top;
+            return;
+        case Mnemonic::NOP:
+            return;
+        case Mnemonic::LDA:
+            cpu.a = with_nz(cpu, m);
+            return;
+        case Mnemonic::LDX:
+            cpu.x = with_nz(cpu, m);
+            return;
+        case Mnemonic::STA:
+            store(cpu, address, with_nz(cpu, cpu.a));
+            return;
+        case Mnemonic::STX:
+            store(cpu, address, with_nz(cpu, cpu.x));
+            return;
+        case Mnemonic::ADD:
+            cpu.a = add(cpu, cpu.a, m, 0);
+            return;
+        case Mnemonic::ADC:
+            cpu.a = add(cpu, cpu.a, m, carry_in(cpu));
+            return;
+        case Mnemonic::SUB:
+            cpu.a = subtract(cpu, cpu.a, m, 0);
+            return;
+        case Mnemonic::SBC:
+            cpu.a = subtract(cpu, cpu.a, m, carry_in(cpu));
+            return;
+        case Mnemonic::AND:
+            cpu.a = with_nz(cpu, cpu.a & m);
+            return;
+        case Mnemonic::ORA:
+            cpu.a = with_nz(cpu, cpu.a | m);
+            return;
+        case Mnemonic::EOR:
+            cpu.a = with_nz(cpu, cpu.a ^ m);
+            return;
+        case Mnemonic::CMP:
+            subtract(cpu, cpu.a, m, 0);
+            return;
+        case Mnemonic::CPX:
+            subtract(cpu, cpu.x, m, 0);
+            return;
+        case Mnemonic::BIT:
+            with_nz(cpu, cpu.a & m);
+            return;
+        case Mnemonic::JMP:
+            cpu.pc = address & address_mask;
+            return;
+        case Mnemonic::JSR:
+            push_return_address(cpu);
+            cpu.pc = address & address_mask;
+            return;
+        case Mnemonic::INCA:
+            cpu.a = increment(cpu, cpu.a);
+            return;
+        case Mnemonic::INCX:
+            cpu.x = increment(cpu, cpu.x);
+            return;
+        case Mnemonic::INC:
+            modify_memory(cpu, address, increment);
+            return;
+        case Mnemonic::DECA:
+            cpu.a = decrement(cpu, cpu.a);
+            return;
+        case Mnemonic::DECX:
+            cpu.x = decrement(cpu, cpu.x);
+            return;
+        case Mnemonic::DEC:
+            modify_memory(cpu, address, decrement);
+            return;
+        case Mnemonic::CLRA:
+            cpu.a = clear(cpu, cpu.a);
+            return;
+        case Mnemonic::CLRX:
+            cpu.x = clear(cpu, cpu.x);
+            return;
+        case Mnemonic::CLR:
+            modify_memory(cpu, address, clear);
+            return;
+        case Mnemonic::COMA:
+            cpu.a = complement(cpu, cpu.a);
+            return;
+        case Mnemonic::COMX:
+            cpu.x = complement(cpu, cpu.x);
+            return;
+        case Mnemonic::COM:
+            modify_memory(cpu, address, complement);
+            return;
+        case Mnemonic::NEGA:
+            cpu.a = negate(cpu, cpu.a);
+            return;
+        case Mnemonic::NEGX:
+            cpu.x = negate(cpu, cpu.x);
+            return;
+        case Mnemonic::NEG:
+            modify_memory(cpu, address, negate);
+            return;
+        case Mnemonic::ROLA:
+            cpu.a = rotate_left(cpu, cpu.a);
+            return;
+        case Mnemonic::ROLX:
+            cpu.x = rotate_left(cpu, cpu.x);
+            return;
+        case Mnemonic::ROL:
+            modify_memory(cpu, address, rotate_left);
+            return;
+        case Mnemonic::RORA:
+            cpu.a = rotate_right(cpu, cpu.a);
+            return;
+        case Mnemonic::RORX:
+            cpu.x = rotate_right(cpu, cpu.x);
+            return;
+        case Mnemonic::ROR:
+            modify_memory(cpu, address, rotate_right);
+            return;
+        case Mnemonic::LSLA:
+            cpu.a = shift_left(cpu, cpu.a);
+            return;
+        case Mnemonic::LSLX:
+            cpu.x = shift_left(cpu, cpu.x);
+            return;
+        case Mnemonic::LSL:
+            modify_memory(cpu, address, shift_left);
+            return;
+        case Mnemonic::LSRA:
+            cpu.a = shift_right(cpu, cpu.a);
+            return;
+        case Mnemonic::LSRX:
+            cpu.x = shift_right(cpu, cpu.x);
+            return;
+        case Mnemonic::LSR:
+            modify_memory(cpu, address, shift_right);
+            return;
+        case Mnemonic::ASRA:
+            cpu.a = shift_right_arithmetic(cpu, cpu.a);
+            return;
+        case Mnemonic::ASRX:
+            cpu.x = shift_right_arithmetic(cpu, cpu.x);
+            return;
+        case Mnemonic::ASR:
+            modify_memory(cpu, address, shift_right_arithmetic);
+            return;
+        case Mnemonic::TSTA:
+            test(cpu, cpu.a);
+            return;
+        case Mnemonic::TSTX:
+            test(cpu, cpu.x);
+            return;
+        case Mnemonic::TST:
+            test(cpu, m);
+            return;
         default:  // the conditional branches
             if (branch_taken(cpu, decoded.mnemonic)) {
                 cpu.pc = branch_target(cpu, static_cast<uint8_t>(address));
@@ -292,8 +452,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
 }
 
 bool interrupt_pending(const Cpu& cpu) {
-    return cpu.irq_latched ||
-           (cpu.memory[timer_control] & (tcr_request | tcr_mask)) == tcr_request;
+    return cpu.irq_latched || (cpu.memory[timer_control] & (tcr_request | tcr_mask)) == tcr_request;
 }
 
 // One opcode, with its decode_table entry known at compile time, so that
@@ -349,7 +508,9 @@ int breakpoint_at(const RunLimits& limits, uint16_t address) {
 
 }  // namespace
 
-StepOutcome cpu_step(Cpu& cpu) { return step(cpu); }
+StepOutcome cpu_step(Cpu& cpu) {
+    return step(cpu);
+}
 
 RunResult cpu_run(Cpu& cpu, const RunLimits& limits) {
     bool passing = limits.pass_address >= 0;

@@ -17,20 +17,20 @@ struct PortWrite {
 constexpr uint32_t port_log_capacity = 64;
 
 struct Cpu {
-    uint8_t a;        // accumulator
-    uint8_t x;        // index register
-    uint8_t cc;       // 1 1 1 H I N Z C
-    uint8_t sp;       // 0x60..0x7F
-    uint16_t pc;      // 11 bits
+    uint8_t a;    // accumulator
+    uint8_t x;    // index register
+    uint8_t cc;   // 1 1 1 H I N Z C
+    uint8_t sp;   // 0x60..0x7F
+    uint16_t pc;  // 11 bits
     // The whole address space. Registers live at their own addresses (the
     // timer keeps its count in memory[timer_data]), so every read is a plain
     // load; writes go through the memory map. The bootstrap ROM bytes stay 0.
     uint8_t memory[address_space_size];
-    uint64_t cycles;  // machine cycles since power-on (1 MHz on the unit)
-    uint64_t steps;   // instructions executed since power-on
-    bool irq_pin_high;      // level of the external interrupt pin
-    bool irq_latched;       // a falling edge waits to be served
-    uint32_t prescaler;     // cycles counted towards the next timer decrement
+    uint64_t cycles;     // machine cycles since power-on (1 MHz on the unit)
+    uint64_t steps;      // instructions executed since power-on
+    bool irq_pin_high;   // level of the external interrupt pin
+    bool irq_latched;    // a falling edge waits to be served
+    uint32_t prescaler;  // cycles counted towards the next timer decrement
     // The last port_log_capacity writes to port data registers, oldest first
     // once the ring has wrapped; port_write_count counts all of them.
     PortWrite port_log[port_log_capacity];
@@ -38,9 +38,9 @@ struct Cpu {
 };
 
 enum class StepOutcome : uint8_t {
-    executed,          // one instruction ran
-    interrupt_entered, // an interrupt was taken; no instruction ran
-    illegal_opcode,    // the opcode at PC is outside the table; nothing changed
+    executed,           // one instruction ran
+    interrupt_entered,  // an interrupt was taken; no instruction ran
+    illegal_opcode,     // the opcode at PC is outside the table; nothing changed
 };
 
 // Clears the registers and the whole memory, then resets.
@@ -64,4 +64,6 @@ void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value);
 // Counts the timer on by the given machine cycles.
 void cpu_advance_timer(Cpu& cpu, uint32_t cycles);
 // The opcode of the instruction at PC (for stop messages).
-inline uint8_t cpu_opcode_at_pc(const Cpu& cpu) { return cpu.memory[cpu.pc]; }
+inline uint8_t cpu_opcode_at_pc(const Cpu& cpu) {
+    return cpu.memory[cpu.pc];
+}

@@ -85,4 +85,6 @@ void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value) {
     }
 }
 
-void cpu_advance_timer(Cpu& cpu, uint32_t cycles) { timer_count(cpu, cycles); }
+void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
+    timer_count(cpu, cycles);
+}

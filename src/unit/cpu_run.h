@@ -15,8 +15,8 @@ enum class RunStop : uint8_t {
 };
 
 struct RunLimits {
-    uint64_t step_limit;   // stop when cpu.steps reaches this
-    uint64_t cycle_limit;  // stop when cpu.cycles reaches this
+    uint64_t step_limit;          // stop when cpu.steps reaches this
+    uint64_t cycle_limit;         // stop when cpu.cycles reaches this
     const uint16_t* breakpoints;  // addresses, or nullptr
     uint8_t breakpoint_count;
     // A breakpoint at this address is passed until an instruction has run,

@@ -21,18 +21,20 @@ constexpr std::array<Decoded, 256> build_decode_table() {
     for (auto& entry : table) entry = {Mnemonic::NOP, Mode::none, 0, 0};
     for (const InstructionRow& row : instruction_table) {
         if (is_bit_row(row.mnemonic)) {
-            const bool branches = row.mnemonic == Mnemonic::BRSET || row.mnemonic == Mnemonic::BRCLR;
+            const bool branches =
+                row.mnemonic == Mnemonic::BRSET || row.mnemonic == Mnemonic::BRCLR;
             for (uint8_t bit = 0; bit < 8; ++bit) {
                 const auto opcode = static_cast<size_t>(row.opcode[0] + 2 * bit);
-                table[opcode] = {row.mnemonic, branches ? Mode::bit_test_branch : Mode::bit_set_clear,
+                table[opcode] = {row.mnemonic,
+                                 branches ? Mode::bit_test_branch : Mode::bit_set_clear,
                                  row.cycles[0], bit};
             }
             continue;
         }
         for (size_t column = 0; column < mode_column_count; ++column) {
             if (row.opcode[column] == no_opcode) continue;
-            table[static_cast<size_t>(row.opcode[column])] = {row.mnemonic, static_cast<Mode>(column),
-                                                              row.cycles[column], 0};
+            table[static_cast<size_t>(row.opcode[column])] = {
+                row.mnemonic, static_cast<Mode>(column), row.cycles[column], 0};
         }
     }
     return table;

@@ -57,6 +57,7 @@ enum class Mnemonic : uint8_t {
     BIT,    // A & M, flags only
     JMP,    // PC = address
     JSR,    // jump to subroutine
+    // clang-format off
     INCA, INCX, INC,  // + 1
     DECA, DECX, DEC,  // - 1
     CLRA, CLRX, CLR,  // = 0
@@ -68,19 +69,20 @@ enum class Mnemonic : uint8_t {
     LSRA, LSRX, LSR,  // shift right, C = bit 0, N = 0
     ASRA, ASRX, ASR,  // shift right keeping bit 7, C = bit 0
     TSTA, TSTX, TST,  // flags of the value
+    // clang-format on
 };
 constexpr size_t mnemonic_count = 81;
 
 // The addressing-mode columns of the opcode table, in its order.
 enum class Mode : uint8_t {
-    immediate,   // 1 byte operand (bit rows: base opcode of the bit form)
-    direct,      // 8-bit address
-    extended,    // 16-bit address, high byte first
-    indexed16,   // 16-bit offset + X
-    indexed8,    // 8-bit offset + X
-    indexed0,    // X
-    inherent,    // no operand
-    relative,    // 8-bit signed displacement
+    immediate,  // 1 byte operand (bit rows: base opcode of the bit form)
+    direct,     // 8-bit address
+    extended,   // 16-bit address, high byte first
+    indexed16,  // 16-bit offset + X
+    indexed8,   // 8-bit offset + X
+    indexed0,   // X
+    inherent,   // no operand
+    relative,   // 8-bit signed displacement
     // Decoded forms of the bit rows; not columns of the table.
     bit_test_branch,  // BRSET/BRCLR n: direct address, displacement
     bit_set_clear,    // BSET/BCLR n: direct address

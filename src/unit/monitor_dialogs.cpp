@@ -42,7 +42,9 @@ void refuse(Unit& unit) {
     monitor_to_prompt(unit);
 }
 
-int breakpoint_index_of(uint8_t key) { return key >= '1' && key <= '3' ? key - '1' : -1; }
+int breakpoint_index_of(uint8_t key) {
+    return key >= '1' && key <= '3' ? key - '1' : -1;
+}
 
 void at_prompt(Unit& unit, uint8_t key) {
     // CR and ESC only ask again; they are no commands.
@@ -161,14 +163,25 @@ void at_register_menu(Unit& unit, uint8_t key) {
 
 void set_register(Cpu& cpu, uint8_t which, uint16_t value) {
     switch (which) {
-        case 'P': cpu.pc = value & address_mask; break;
-        case 'A': cpu.a = static_cast<uint8_t>(value); break;
-        case 'X': cpu.x = static_cast<uint8_t>(value); break;
+        case 'P':
+            cpu.pc = value & address_mask;
+            break;
+        case 'A':
+            cpu.a = static_cast<uint8_t>(value);
+            break;
+        case 'X':
+            cpu.x = static_cast<uint8_t>(value);
+            break;
         // The top three bits of CC always read 1, and SP can only point
         // into the stack page 0x60-0x7F.
-        case 'C': cpu.cc = static_cast<uint8_t>(value | cc_always_set); break;
-        case 'S': cpu.sp = static_cast<uint8_t>(stack_bottom | (value & 0x1F)); break;
-        default: break;
+        case 'C':
+            cpu.cc = static_cast<uint8_t>(value | cc_always_set);
+            break;
+        case 'S':
+            cpu.sp = static_cast<uint8_t>(stack_bottom | (value & 0x1F));
+            break;
+        default:
+            break;
     }
 }
 
@@ -199,20 +212,20 @@ using DialogHandler = void (*)(Unit&, uint8_t);
 
 // ORDER DIALOG
 constexpr DialogHandler dialog_handlers[] = {
-    at_prompt,           // prompt
-    at_delete_menu,      // delete_menu
-    at_delete_number,    // delete_number
-    at_delete_confirm,   // delete_confirm
-    at_set_number,       // set_number
-    at_set_address,      // set_address
-    at_memory_address,   // memory_address
-    at_memory_value,     // memory_value
-    at_register_menu,    // register_menu
-    at_register_value,   // register_value
-    at_execute_menu,     // execute_menu
-    raw_bytes_only,      // loading
-    raw_bytes_only,      // upload_wait
-    raw_bytes_only,      // running
+    at_prompt,          // prompt
+    at_delete_menu,     // delete_menu
+    at_delete_number,   // delete_number
+    at_delete_confirm,  // delete_confirm
+    at_set_number,      // set_number
+    at_set_address,     // set_address
+    at_memory_address,  // memory_address
+    at_memory_value,    // memory_value
+    at_register_menu,   // register_menu
+    at_register_value,  // register_value
+    at_execute_menu,    // execute_menu
+    raw_bytes_only,     // loading
+    raw_bytes_only,     // upload_wait
+    raw_bytes_only,     // running
 };
 static_assert(std::size(dialog_handlers) == dialog_count);
 
@@ -240,8 +253,10 @@ void monitor_take_byte(Unit& unit, uint8_t byte) {
         case Dialog::upload_wait:
             if (byte == upload_request_byte) monitor_send_upload(unit);
             return;
-        case Dialog::running: return;  // only a break stops a program
-        default: break;
+        case Dialog::running:
+            return;  // only a break stops a program
+        default:
+            break;
     }
     // An extended PC key arrives as 0x00 and its scan code: neither is a key
     // of the unit. Other bytes from 0x80 up are control bytes, not keys.

@@ -32,9 +32,9 @@ void run_until(Unit& unit, int64_t time) {
         numbers[count++] = static_cast<uint8_t>(i + 1);
     }
     const bool nothing_ran = unit.cpu.steps == unit.run_start_steps;
-    const RunLimits limits{UINT64_MAX,
-                           unit.run_start_cycles + static_cast<uint64_t>(time - unit.run_start_time),
-                           addresses, count, nothing_ran ? unit.run_start_pc : -1};
+    const RunLimits limits{
+        UINT64_MAX, unit.run_start_cycles + static_cast<uint64_t>(time - unit.run_start_time),
+        addresses, count, nothing_ran ? unit.run_start_pc : -1};
     const RunResult result = cpu_run(unit.cpu, limits);
     if (result.stop == RunStop::breakpoint) {
         unit.output += "\r\nBREAK ";

@@ -27,7 +27,9 @@ void append_register_line(std::string& out, const Cpu& cpu) {
     append_hex(out, cpu.sp, 2);
 }
 
-void append_prompt(std::string& out) { out += "\r\n:"; }
+void append_prompt(std::string& out) {
+    out += "\r\n:";
+}
 
 void append_line(std::string& out, const char* text) {
     out += new_line;

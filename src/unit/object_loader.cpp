@@ -19,8 +19,12 @@ void take_escaped(ObjectLoader& loader, Cpu& cpu, uint8_t byte) {
             take_data(loader, cpu, 0x00);
             loader.state = LoaderState::data;
             return;
-        case address_record: loader.state = LoaderState::address_high; return;
-        case end_record: loader.state = LoaderState::ended; return;
+        case address_record:
+            loader.state = LoaderState::address_high;
+            return;
+        case end_record:
+            loader.state = LoaderState::ended;
+            return;
         default:
             // No producer writes another pair; it carries no data, so it is
             // passed over rather than stopping the load.
@@ -31,7 +35,9 @@ void take_escaped(ObjectLoader& loader, Cpu& cpu, uint8_t byte) {
 
 }  // namespace
 
-void object_loader_start(ObjectLoader& loader) { loader = {LoaderState::data, 0, 0, {0, 0}}; }
+void object_loader_start(ObjectLoader& loader) {
+    loader = {LoaderState::data, 0, 0, {0, 0}};
+}
 
 bool object_loader_take(ObjectLoader& loader, Cpu& cpu, uint8_t byte) {
     switch (loader.state) {
@@ -42,7 +48,9 @@ bool object_loader_take(ObjectLoader& loader, Cpu& cpu, uint8_t byte) {
                 take_data(loader, cpu, byte);
             }
             break;
-        case LoaderState::escape: take_escaped(loader, cpu, byte); break;
+        case LoaderState::escape:
+            take_escaped(loader, cpu, byte);
+            break;
         case LoaderState::address_high:
             loader.address_high = byte;
             loader.state = LoaderState::address_low;
@@ -51,7 +59,8 @@ bool object_loader_take(ObjectLoader& loader, Cpu& cpu, uint8_t byte) {
             loader.address = static_cast<uint32_t>(loader.address_high << 8 | byte);
             loader.state = LoaderState::data;
             break;
-        case LoaderState::ended: break;
+        case LoaderState::ended:
+            break;
     }
     return loader.state == LoaderState::ended;
 }

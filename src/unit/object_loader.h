@@ -24,8 +24,8 @@ enum class LoaderState : uint8_t {
 
 struct ObjectLoader {
     LoaderState state;
-    uint32_t address;       // the load address of the next data byte
-    uint8_t address_high;   // H of an address record being read
+    uint32_t address;      // the load address of the next data byte
+    uint8_t address_high;  // H of an address record being read
     LoadCounts counts;
 };
 

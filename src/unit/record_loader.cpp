@@ -81,17 +81,30 @@ bool parse_s_record(Parser& parser, std::string_view line, LineResult& outcome) 
     const char type = line[1];
     size_t address_bytes = 0;
     switch (type) {
-        case '0': case '5': case '6': return true;  // header, record counts
-        case '1': address_bytes = 2; break;
-        case '2': address_bytes = 3; break;
-        case '3': address_bytes = 4; break;
-        case '7': case '8': case '9': outcome = LineResult::end; return true;
-        default: return fail(parser, "unknown S record type");
+        case '0':
+        case '5':
+        case '6':
+            return true;  // header, record counts
+        case '1':
+            address_bytes = 2;
+            break;
+        case '2':
+            address_bytes = 3;
+            break;
+        case '3':
+            address_bytes = 4;
+            break;
+        case '7':
+        case '8':
+        case '9':
+            outcome = LineResult::end;
+            return true;
+        default:
+            return fail(parser, "unknown S record type");
     }
     if (record.count < 2 + address_bytes) return fail(parser, "record too short");
     const size_t data_count = record.count - 2 - address_bytes;
-    load_bytes(parser, big_endian(record, 1, address_bytes), record, 1 + address_bytes,
-               data_count);
+    load_bytes(parser, big_endian(record, 1, address_bytes), record, 1 + address_bytes, data_count);
     return true;
 }
 
@@ -109,7 +122,9 @@ bool parse_intel_record(Parser& parser, std::string_view line, LineResult& outco
         case 0x00:
             load_bytes(parser, parser.intel_base + big_endian(record, 1, 2), record, 4, data_count);
             return true;
-        case 0x01: outcome = LineResult::end; return true;
+        case 0x01:
+            outcome = LineResult::end;
+            return true;
         case 0x02:
             if (data_count != 2) return fail(parser, "bad extended address record");
             parser.intel_base = big_endian(record, 4, 2) << 4;
@@ -118,8 +133,11 @@ bool parse_intel_record(Parser& parser, std::string_view line, LineResult& outco
             if (data_count != 2) return fail(parser, "bad extended address record");
             parser.intel_base = big_endian(record, 4, 2) << 16;
             return true;
-        case 0x03: case 0x05: return true;  // start addresses
-        default: return fail(parser, "unknown Intel HEX record type");
+        case 0x03:
+        case 0x05:
+            return true;  // start addresses
+        default:
+            return fail(parser, "unknown Intel HEX record type");
     }
 }
 

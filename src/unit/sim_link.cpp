@@ -83,7 +83,9 @@ void unit_advance_time(Unit& unit, double seconds) {
     advance_to(unit, unit.now + span);
 }
 
-double unit_time(const Unit& unit) { return static_cast<double>(unit.now) / 1e6; }
+double unit_time(const Unit& unit) {
+    return static_cast<double>(unit.now) / 1e6;
+}
 
 size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity) {
     const size_t count = capacity < unit.output.size() ? capacity : unit.output.size();
@@ -93,4 +95,6 @@ size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity) {
     return count;
 }
 
-size_t unit_pending_output(const Unit& unit) { return unit.output.size(); }
+size_t unit_pending_output(const Unit& unit) {
+    return unit.output.size();
+}

@@ -48,7 +48,7 @@ struct Unit {
     uint8_t chosen;           // breakpoint index or register letter of a dialog
     uint16_t memory_address;  // address shown by the memory dialog
     ObjectLoader loader;
-    bool scan_code_follows;   // a 0x00 came: the next byte is a PC scan code
+    bool scan_code_follows;  // a 0x00 came: the next byte is a PC scan code
 
     // Link clock and break detection, in microseconds since power-on.
     int64_t now;

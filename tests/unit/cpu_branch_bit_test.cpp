@@ -128,8 +128,8 @@ TEST(CpuBit, TestAndBranchOnEveryBitSetsCarryToTheBit) {
         const auto mask = static_cast<uint8_t>(1u << bit);
         for (const bool branch_if_set : {true, false}) {
             for (const bool bit_set : {true, false}) {
-                SCOPED_TRACE(testing::Message() << (branch_if_set ? "BRSET " : "BRCLR ")
-                                                << int(bit) << (bit_set ? " set" : " clear"));
+                SCOPED_TRACE(testing::Message() << (branch_if_set ? "BRSET " : "BRCLR ") << int(bit)
+                                                << (bit_set ? " set" : " clear"));
                 const auto opcode = static_cast<uint8_t>((branch_if_set ? 0x00 : 0x01) + 2 * bit);
                 Cpu cpu = cpu_with_code({opcode, 0x50, 0x10});  // BRxxx n,<$50,*+$13
                 cpu.cc = bit_set ? E : E | C;

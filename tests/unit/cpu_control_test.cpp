@@ -101,7 +101,7 @@ TEST(CpuStack, SoftwareInterruptPushesFiveBytesAndReturnRestoresThem) {
 }
 
 TEST(CpuStack, ReturnFromInterruptSetsTheAlwaysOneBits) {
-    Cpu cpu = cpu_with_code({0x80});  // RTI
+    Cpu cpu = cpu_with_code({0x80});                   // RTI
     place(cpu, 0x7B, {0x00, 0x00, 0x00, 0x01, 0x23});  // CC A X PCH PCL
     cpu.sp = 0x7A;
     cpu_step(cpu);
@@ -156,9 +156,9 @@ TEST(CpuMemoryMap, TheUnitWritesRegistersRamAndEpromButNotTheBootstrapRom) {
         bool stored;
     };
     const Case cases[] = {
-        {0x000, true},  {0x003, false}, {0x009, true},  {0x00F, false}, {0x010, true},
-        {0x07F, true},  {0x080, true},  {0x784, true},  {0x785, false}, {0x7F7, false},
-        {0x7F8, true},  {0x7FF, true},  {0x800, false}, {0xFFFF, false},
+        {0x000, true}, {0x003, false}, {0x009, true},  {0x00F, false},  {0x010, true},
+        {0x07F, true}, {0x080, true},  {0x784, true},  {0x785, false},  {0x7F7, false},
+        {0x7F8, true}, {0x7FF, true},  {0x800, false}, {0xFFFF, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.address);

@@ -93,7 +93,7 @@ TEST(CpuTimer, PrescalerClearResetsTheCountAndReadsZero) {
 TEST(CpuTimer, UnmaskedRequestInterruptsUntilTheProgramClearsIt) {
     Cpu cpu = cpu_with_handlers({0x9D, 0x9D, 0x9D});
     place(cpu, timer_handler, {0x1F, 0x09, 0x80});  // BCLR 7,<TCR; RTI
-    cpu_store_by_unit(cpu, timer_control, 0x00);       // unmasked, divide by 1
+    cpu_store_by_unit(cpu, timer_control, 0x00);    // unmasked, divide by 1
     cpu_store_by_unit(cpu, timer_data, 1);
     EXPECT_EQ(cpu_step(cpu), StepOutcome::executed);  // reaches zero
     EXPECT_EQ(cpu_step(cpu), StepOutcome::interrupt_entered);

@@ -13,13 +13,15 @@ namespace {
 // opcode -> cycles, from the chart.
 std::map<uint8_t, uint8_t> timing_chart() {
     std::map<uint8_t, uint8_t> chart;
-    auto add_column = [&chart](uint8_t low, std::initializer_list<std::pair<uint8_t, uint8_t>> rows) {
-        for (const auto& [high, cycles] : rows) chart[static_cast<uint8_t>(high << 4 | low)] = cycles;
+    auto add_column = [&chart](uint8_t low,
+                               std::initializer_list<std::pair<uint8_t, uint8_t>> rows) {
+        for (const auto& [high, cycles] : rows)
+            chart[static_cast<uint8_t>(high << 4 | low)] = cycles;
     };
     for (uint8_t low = 0; low < 16; ++low) {
-        chart[low] = 10;                               // BRSET n / BRCLR n
-        chart[static_cast<uint8_t>(0x10 | low)] = 7;   // BSET n / BCLR n
-        chart[static_cast<uint8_t>(0x20 | low)] = 4;   // branches
+        chart[low] = 10;                              // BRSET n / BRCLR n
+        chart[static_cast<uint8_t>(0x10 | low)] = 7;  // BSET n / BCLR n
+        chart[static_cast<uint8_t>(0x20 | low)] = 4;  // branches
     }
     // Read-modify-write: NEG COM LSR ROR ASR LSL ROL DEC INC TST CLR.
     for (uint8_t low : {0x0, 0x3, 0x4, 0x6, 0x7, 0x8, 0x9, 0xA, 0xC, 0xD, 0xF}) {
@@ -34,10 +36,10 @@ std::map<uint8_t, uint8_t> timing_chart() {
     }
     add_column(0xC, {{0xB, 3}, {0xC, 4}, {0xD, 5}, {0xE, 4}, {0xF, 3}});  // JMP
     add_column(0xD, {{0xB, 7}, {0xC, 8}, {0xD, 9}, {0xE, 8}, {0xF, 7}});  // JSR
-    chart[0xAD] = 8;   // BSR
-    chart[0x80] = 9;   // RTI
-    chart[0x81] = 6;   // RTS
-    chart[0x83] = 11;  // SWI
+    chart[0xAD] = 8;                                                      // BSR
+    chart[0x80] = 9;                                                      // RTI
+    chart[0x81] = 6;                                                      // RTS
+    chart[0x83] = 11;                                                     // SWI
     for (uint8_t opcode : {0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9F}) chart[opcode] = 2;
     return chart;
 }

@@ -62,19 +62,43 @@ constexpr uint16_t form_next_pc[] = {0x101, 0x101, 0x102, 0x102, 0x101};
 
 StepCase expand(const OperationCase& op, Form form) {
     const auto index = static_cast<size_t>(form);
-    StepCase c{op.name, {op.opcodes[index], 0, 0}, 0x33, 0x00, op.cc, 0x00,
-               0x33, 0x00, op.cc_after, 0x00, form_next_pc[index], form_cycles[index]};
+    StepCase c{op.name,
+               {op.opcodes[index], 0, 0},
+               0x33,
+               0x00,
+               op.cc,
+               0x00,
+               0x33,
+               0x00,
+               op.cc_after,
+               0x00,
+               form_next_pc[index],
+               form_cycles[index]};
     switch (form) {
-        case Form::a: c.a = op.value; c.a_after = op.result; break;
-        case Form::x: c.x = op.value; c.x_after = op.result; break;
-        case Form::direct: c.code[1] = 0x50; c.m = op.value; c.m_after = op.result; break;
+        case Form::a:
+            c.a = op.value;
+            c.a_after = op.result;
+            break;
+        case Form::x:
+            c.x = op.value;
+            c.x_after = op.result;
+            break;
+        case Form::direct:
+            c.code[1] = 0x50;
+            c.m = op.value;
+            c.m_after = op.result;
+            break;
         case Form::indexed8:
             c.code[1] = 0x10;
             c.x = c.x_after = 0x40;
             c.m = op.value;
             c.m_after = op.result;
             break;
-        case Form::indexed0: c.x = c.x_after = 0x50; c.m = op.value; c.m_after = op.result; break;
+        case Form::indexed0:
+            c.x = c.x_after = 0x50;
+            c.m = op.value;
+            c.m_after = op.result;
+            break;
     }
     return c;
 }
@@ -82,8 +106,8 @@ StepCase expand(const OperationCase& op, Form form) {
 TEST(CpuReadModifyWrite, EveryOperationInEveryForm) {
     for (const OperationCase& op : operation_cases) {
         for (const Form form : {Form::a, Form::x, Form::direct, Form::indexed8, Form::indexed0}) {
-            const std::string name = std::string(op.name) + " " +
-                                     form_names[static_cast<size_t>(form)];
+            const std::string name =
+                std::string(op.name) + " " + form_names[static_cast<size_t>(form)];
             SCOPED_TRACE(name);
             run_step_case(expand(op, form));
         }

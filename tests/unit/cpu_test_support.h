@@ -18,8 +18,8 @@ constexpr uint8_t Z = 0x02;
 constexpr uint8_t C = 0x01;
 constexpr uint8_t E = 0xE0;  // the three bits that always read 1
 
-constexpr uint16_t origin = 0x100;   // where test code starts
-constexpr uint16_t data = 0x050;     // the memory byte the cases use
+constexpr uint16_t origin = 0x100;  // where test code starts
+constexpr uint16_t data = 0x050;    // the memory byte the cases use
 
 inline void place(Cpu& cpu, uint16_t address, std::initializer_list<uint8_t> bytes) {
     for (uint8_t byte : bytes) cpu.memory[address++ & address_mask] = byte;
@@ -37,9 +37,9 @@ inline Cpu cpu_with_code(std::initializer_list<uint8_t> code) {
 
 // One instruction from a known state: registers, and the byte at `data`.
 struct StepCase {
-    const char* source;      // the instruction as written
-    uint8_t code[3];         // its bytes, at 0x100
-    uint8_t a, x, cc, m;     // before
+    const char* source;   // the instruction as written
+    uint8_t code[3];      // its bytes, at 0x100
+    uint8_t a, x, cc, m;  // before
     uint8_t a_after, x_after, cc_after, m_after;
     uint16_t pc_after;
     uint8_t cycles;

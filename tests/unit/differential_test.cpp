@@ -34,7 +34,9 @@ int environment_number(const char* name, int fallback) {
     return text ? std::atoi(text) : fallback;
 }
 
-std::string program_name(int index) { return "p" + std::to_string(index); }
+std::string program_name(int index) {
+    return "p" + std::to_string(index);
+}
 
 // After "key" in the text, a hex number (skipping "$" or "0x").
 int hex_after(const std::string& text, const std::string& key, size_t from = 0) {
@@ -54,11 +56,13 @@ Result parse_unit(const std::string& text) {
     const size_t steps = text.find("STEPS=");
     if (steps != std::string::npos) result.steps = std::atoll(text.c_str() + steps + 6);
     const size_t stop = text.find("STOP=");
-    if (stop != std::string::npos) result.stop = text.substr(stop + 5, text.find('\n', stop) - stop - 5);
+    if (stop != std::string::npos)
+        result.stop = text.substr(stop + 5, text.find('\n', stop) - stop - 5);
     std::istringstream lines(text.substr(text.find('\n') + 1));
     std::string token;
     while (lines >> token) {
-        if (token.back() != ':') result.ram.push_back(static_cast<int>(std::strtol(token.c_str(), nullptr, 16)));
+        if (token.back() != ':')
+            result.ram.push_back(static_cast<int>(std::strtol(token.c_str(), nullptr, 16)));
     }
     return result;
 }
@@ -72,12 +76,14 @@ Result parse_shc08(const std::string& text) {
     const size_t first_count = text.find("Inst= ");
     const size_t second_count = text.find("Inst= ", first_count + 1);
     if (first_count != std::string::npos && second_count != std::string::npos) {
-        result.steps = std::atoll(text.c_str() + second_count + 6) - std::atoll(text.c_str() + first_count + 6);
+        result.steps = std::atoll(text.c_str() + second_count + 6) -
+                       std::atoll(text.c_str() + first_count + 6);
     }
     result.flags = hex_after(text, "Flags= $") & 0x1F;
     result.a = hex_after(text, " A= $");
     result.x = hex_after(text, " X= $");
-    for (size_t line = text.find("\n0x00"); line != std::string::npos; line = text.find("\n0x00", line + 1)) {
+    for (size_t line = text.find("\n0x00"); line != std::string::npos;
+         line = text.find("\n0x00", line + 1)) {
         std::istringstream fields(text.substr(line + 1, text.find('\n', line + 1) - line - 1));
         std::string address, byte;
         fields >> address;
@@ -128,13 +134,15 @@ TEST(Differential, RandomProgramsAgreeWithShc08) {
     const int seed = environment_number("QUILLMOR_DIFFERENTIAL_SEED", 6805);
     const std::string folder = make_temp_folder("differential");
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
-    for (int i = 0; i < count; ++i) write_file(folder + "/" + program_name(i) + ".s", random_program(random));
+    for (int i = 0; i < count; ++i)
+        write_file(folder + "/" + program_name(i) + ".s", random_program(random));
     write_file(folder + "/commands", shc08_commands(count));
 
     const std::string loop = "for i in $(seq 0 " + std::to_string(count - 1) + "); do ";
-    ASSERT_EQ(run_command("cd " + quoted(folder) + " && " + loop + assembler + " -o p$i.rel p$i.s && " +
-                          linker + " -i p$i.ihx p$i.rel >/dev/null || exit 1; done"),
-              0)
+    ASSERT_EQ(
+        run_command("cd " + quoted(folder) + " && " + loop + assembler + " -o p$i.rel p$i.s && " +
+                    linker + " -i p$i.ihx p$i.rel >/dev/null || exit 1; done"),
+        0)
         << "sdas6808 refused a program in " << folder;
     ASSERT_EQ(run_command("cd " + quoted(folder) + " && " + loop + QUILLMOR_UNIT_COMMAND +
                           " run p$i.ihx --dump 010:05F >p$i.unit 2>/dev/null || exit 1; done"),

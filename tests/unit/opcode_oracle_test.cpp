@@ -34,15 +34,32 @@ void add_mode(std::vector<Slot>& slots, const std::string& name, Mode mode, uint
     const auto address = static_cast<uint16_t>(first_slot + slot_size * slots.size());
     const auto back_to_slot = static_cast<uint8_t>(address - (address + 2));  // branch to itself
     switch (mode) {
-        case Mode::immediate: slots.push_back({name + " #0x12", {opcode, 0x12}}); break;
-        case Mode::direct: slots.push_back({name + " *0x34", {opcode, 0x34}}); break;
-        case Mode::extended: slots.push_back({name + " 0x0456", {opcode, 0x04, 0x56}}); break;
-        case Mode::indexed16: slots.push_back({name + " 0x0567,x", {opcode, 0x05, 0x67}}); break;
-        case Mode::indexed8: slots.push_back({name + " 0x78,x", {opcode, 0x78}}); break;
-        case Mode::indexed0: slots.push_back({name + " ,x", {opcode}}); break;
-        case Mode::inherent: slots.push_back({name, {opcode}}); break;
-        case Mode::relative: slots.push_back({name + " .", {opcode, back_to_slot}}); break;
-        default: break;
+        case Mode::immediate:
+            slots.push_back({name + " #0x12", {opcode, 0x12}});
+            break;
+        case Mode::direct:
+            slots.push_back({name + " *0x34", {opcode, 0x34}});
+            break;
+        case Mode::extended:
+            slots.push_back({name + " 0x0456", {opcode, 0x04, 0x56}});
+            break;
+        case Mode::indexed16:
+            slots.push_back({name + " 0x0567,x", {opcode, 0x05, 0x67}});
+            break;
+        case Mode::indexed8:
+            slots.push_back({name + " 0x78,x", {opcode, 0x78}});
+            break;
+        case Mode::indexed0:
+            slots.push_back({name + " ,x", {opcode}});
+            break;
+        case Mode::inherent:
+            slots.push_back({name, {opcode}});
+            break;
+        case Mode::relative:
+            slots.push_back({name + " .", {opcode, back_to_slot}});
+            break;
+        default:
+            break;
     }
 }
 
@@ -51,7 +68,8 @@ std::vector<Slot> every_cell() {
     for (const InstructionRow& row : instruction_table) {
         const std::string name = lower(row.name);
         if (is_bit_row(row.mnemonic)) {
-            const bool branches = row.mnemonic == Mnemonic::BRSET || row.mnemonic == Mnemonic::BRCLR;
+            const bool branches =
+                row.mnemonic == Mnemonic::BRSET || row.mnemonic == Mnemonic::BRCLR;
             for (int bit = 0; bit < 8; ++bit) {
                 const auto opcode = static_cast<uint8_t>(row.opcode[0] + 2 * bit);
                 const std::string operands = " #" + std::to_string(bit) + ",*0x3C";
@@ -65,7 +83,8 @@ std::vector<Slot> every_cell() {
         }
         for (size_t column = 0; column < mode_column_count; ++column) {
             if (row.opcode[column] == no_opcode) continue;
-            add_mode(slots, name, static_cast<Mode>(column), static_cast<uint8_t>(row.opcode[column]));
+            add_mode(slots, name, static_cast<Mode>(column),
+                     static_cast<uint8_t>(row.opcode[column]));
         }
     }
     return slots;
@@ -83,9 +102,10 @@ TEST(OpcodeOracle, EveryCellAssemblesToTheTablesOpcodeWithSdas6808) {
     }
     const std::string folder = make_temp_folder("opcodes");
     write_file(folder + "/cells.s", source);
-    ASSERT_EQ(run_command("cd " + quoted(folder) + " && " + assembler +
-                          " -o cells.rel cells.s && " + linker + " -i cells.ihx cells.rel >/dev/null"),
-              0);
+    ASSERT_EQ(
+        run_command("cd " + quoted(folder) + " && " + assembler + " -o cells.rel cells.s && " +
+                    linker + " -i cells.ihx cells.rel >/dev/null"),
+        0);
     Cpu cpu;
     cpu_power_on(cpu);
     const RecordLoadResult loaded = load_record_text(cpu, read_file(folder + "/cells.ihx"));

@@ -14,7 +14,7 @@ struct Outcome {
 };
 
 class QuillmorUnitCommand : public testing::Test {
-protected:
+  protected:
     std::string folder = make_temp_folder("command");
 
     std::string file(const std::string& name, const std::string& contents) {
@@ -68,7 +68,8 @@ std::string program_s_records() {
 }
 
 TEST_F(QuillmorUnitCommand, RunsToAnOpcodeOutsideTheTableAndDumps) {
-    const Outcome ran = run("run " + quoted(file("p.s19", program_s_records())) + " --dump 03E:041");
+    const Outcome ran =
+        run("run " + quoted(file("p.s19", program_s_records())) + " --dump 03E:041");
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.out,
               "PC=105 A=5A X=01 SP=7F CC=E8 CYCLES=11 STEPS=3 STOP=ILLEGAL-OPCODE-42\n"
@@ -77,8 +78,8 @@ TEST_F(QuillmorUnitCommand, RunsToAnOpcodeOutsideTheTableAndDumps) {
 }
 
 TEST_F(QuillmorUnitCommand, DumpLinesHoldSixteenBytes) {
-    const Outcome ran = run("run " + quoted(file("p.s19", program_s_records())) +
-                            " --steps 0 --dump 0FE:11F");
+    const Outcome ran =
+        run("run " + quoted(file("p.s19", program_s_records())) + " --steps 0 --dump 0FE:11F");
     EXPECT_EQ(ran.out,
               "PC=100 A=00 X=00 SP=7F CC=E8 CYCLES=0 STEPS=0 STOP=STEPS\n"
               "0FE: 00 00 A6 5A B7 40 5C 42 00 00 00 00 00 00 00 00\n"
@@ -96,16 +97,16 @@ TEST_F(QuillmorUnitCommand, ReadsIntelHexAndStartsAtTheGivenAddress) {
 
 TEST_F(QuillmorUnitCommand, ReadsAnObjectStream) {
     // Address 0x100: LDA #0 (escaped zero), then 0x42; reset vector 0x100.
-    const std::string stream("\x00\x01\x01\x00\xA6\x00\x00\x42\x00\x01\x07\xFE\x01\x00\x00\x00\x00\xFF",
-                             18);
+    const std::string stream(
+        "\x00\x01\x01\x00\xA6\x00\x00\x42\x00\x01\x07\xFE\x01\x00\x00\x00\x00\xFF", 18);
     const Outcome ran = run("run " + quoted(file("p.obj", stream)) + " --object");
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.out, "PC=102 A=00 X=00 SP=7F CC=EA CYCLES=2 STEPS=1 STOP=ILLEGAL-OPCODE-42\n");
 }
 
 TEST_F(QuillmorUnitCommand, StopsAtTheDefaultLimit) {
-    const Outcome ran = run("run " + quoted(file("loop.hex", intel(0x100, {0x20, 0xFE}) + intel_end)) +
-                            " --pc 100");
+    const Outcome ran = run(
+        "run " + quoted(file("loop.hex", intel(0x100, {0x20, 0xFE}) + intel_end)) + " --pc 100");
     EXPECT_EQ(ran.out, "PC=100 A=00 X=00 SP=7F CC=E8 CYCLES=40000000 STEPS=10000000 STOP=LIMIT\n");
 }
 
@@ -120,8 +121,9 @@ TEST_F(QuillmorUnitCommand, TheInterruptPinOption) {
 }
 
 TEST_F(QuillmorUnitCommand, ReportsBytesItCouldNotLoad) {
-    const Outcome ran = run("run " + quoted(file("far.hex", intel(0x7FF, {0x9D, 0x9D, 0x9D}) + intel_end)) +
-                            " --steps 0");
+    const Outcome ran =
+        run("run " + quoted(file("far.hex", intel(0x7FF, {0x9D, 0x9D, 0x9D}) + intel_end)) +
+            " --steps 0");
     EXPECT_EQ(ran.status, 0);
     EXPECT_EQ(ran.err, "quillmor-unit: 2 bytes out of range were not loaded\n");
 }
@@ -147,7 +149,8 @@ TEST_F(QuillmorUnitCommand, UsageAndFileErrorsExitWithTwoAndOneLine) {
         {"run " + good + " --dump 20:10", usage},
         {"run " + good + " --dump 20", usage},
         {"run " + good + " --irq-pin 2", usage},
-        {"run " + quoted(folder + "/missing.s19"), "quillmor-unit: cannot read " + folder + "/missing.s19\n"},
+        {"run " + quoted(folder + "/missing.s19"),
+         "quillmor-unit: cannot read " + folder + "/missing.s19\n"},
         {"run " + quoted(file("bad.s19", s1(0x100, {0xA6}) + "S1050100A60054\n")),
          "quillmor-unit: " + folder + "/bad.s19:2: bad checksum\n"},
         {"run " + quoted(file("text.txt", "  LDA #1\n")),

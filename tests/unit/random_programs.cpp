@@ -6,7 +6,7 @@
 namespace unit_test {
 namespace {
 
-constexpr uint16_t loop_counter = 0x5F;     // reserved for the bounded loops
+constexpr uint16_t loop_counter = 0x5F;       // reserved for the bounded loops
 constexpr uint16_t direct_subroutine = 0xC0;  // reachable by JSR <addr
 constexpr int max_branch_distance = 120;
 
@@ -25,7 +25,7 @@ std::string hex(int number) {
 struct Item {
     std::string text;
     int size = 0;
-    int branch = 0;  // 0, or the size of the branch whose target is still open
+    int branch = 0;             // 0, or the size of the branch whose target is still open
     std::string branch_prefix;  // the branch instruction up to its target
     std::string branch_suffix;
     int target = -1;
@@ -38,7 +38,9 @@ struct Generator {
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
     bool chance(int percent) { return pick(1, 100) <= percent; }
     template <size_t n>
-    const char* one_of(const char* const (&names)[n]) { return names[pick(0, n - 1)]; }
+    const char* one_of(const char* const (&names)[n]) {
+        return names[pick(0, n - 1)];
+    }
 
     uint16_t data_address() { return static_cast<uint16_t>(pick(data_first, loop_counter - 1)); }
 
@@ -58,8 +60,13 @@ struct Generator {
         const int last_form = forms == Forms::reads ? 4 : forms == Forms::stores ? 3 : 2;
         const uint16_t address = data_address();
         switch (pick(0, last_form)) {
-            case 0: line(item, mnemonic + " *" + hex(address), 2); return;
-            case 1: line(item, "ldx #" + hex(address), 2); line(item, mnemonic + " ,x", 1); return;
+            case 0:
+                line(item, mnemonic + " *" + hex(address), 2);
+                return;
+            case 1:
+                line(item, "ldx #" + hex(address), 2);
+                line(item, mnemonic + " ,x", 1);
+                return;
             case 2: {
                 const int offset = pick(1, address);
                 line(item, "ldx #" + hex(address - offset), 2);
@@ -94,18 +101,22 @@ struct Generator {
         data_operand(item, mnemonic, Forms::reads);
     }
 
-    void store(Item& item) {
-        data_operand(item, chance(70) ? "sta" : "stx", Forms::stores);
-    }
+    void store(Item& item) { data_operand(item, chance(70) ? "sta" : "stx", Forms::stores); }
 
     void read_modify_write(Item& item) {
         static const char* const operations[] = {"inc", "dec", "clr", "com", "neg", "rol",
                                                  "ror", "lsl", "lsr", "asr", "tst"};
         const std::string operation = one_of(operations);
         switch (pick(0, 2)) {
-            case 0: line(item, operation + "a", 1); return;
-            case 1: line(item, operation + "x", 1); return;
-            default: data_operand(item, operation, Forms::read_modify_write); return;
+            case 0:
+                line(item, operation + "a", 1);
+                return;
+            case 1:
+                line(item, operation + "x", 1);
+                return;
+            default:
+                data_operand(item, operation, Forms::read_modify_write);
+                return;
         }
     }
 
@@ -124,20 +135,36 @@ struct Generator {
     // An instruction without branches, for loop bodies and subroutines.
     void simple(Item& item) {
         switch (pick(0, 9)) {
-            case 0: case 1: case 2: case 3: register_memory(item); return;
-            case 4: case 5: read_modify_write(item); return;
-            case 6: store(item); return;
-            case 7: bit_set_clear(item); return;
-            default: control(item); return;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+                register_memory(item);
+                return;
+            case 4:
+            case 5:
+                read_modify_write(item);
+                return;
+            case 6:
+                store(item);
+                return;
+            case 7:
+                bit_set_clear(item);
+                return;
+            default:
+                control(item);
+                return;
         }
     }
 
     void forward_branch(Item& item) {
-        static const char* const branches[] = {"bra", "brn", "bhi", "bls", "bcc", "bcs",
+        static const char* const branches[] = {"bra", "brn", "bhi",  "bls",  "bcc", "bcs",
                                                "bne", "beq", "bhcc", "bhcs", "bpl", "bmi",
-                                               "bmc", "bms", "bil", "bih"};
+                                               "bmc", "bms", "bil",  "bih"};
         switch (pick(0, 5)) {
-            case 0: case 1: case 2:
+            case 0:
+            case 1:
+            case 2:
                 item.branch_prefix = std::string("\t") + one_of(branches) + " ";
                 item.branch = 2;
                 return;
@@ -183,15 +210,26 @@ struct Generator {
 
     void call(Item& item) {
         switch (pick(0, 5)) {
-            case 0: local_subroutine(item); return;
-            case 1: line(item, "jsr *" + hex(direct_subroutine), 2); return;
-            case 2: line(item, "ldx #" + hex(direct_subroutine), 2); line(item, "jsr ,x", 1); return;
+            case 0:
+                local_subroutine(item);
+                return;
+            case 1:
+                line(item, "jsr *" + hex(direct_subroutine), 2);
+                return;
+            case 2:
+                line(item, "ldx #" + hex(direct_subroutine), 2);
+                line(item, "jsr ,x", 1);
+                return;
             case 3:
                 line(item, "ldx #" + hex(direct_subroutine - 0x20), 2);
                 line(item, "jsr 0x20,x", 2);
                 return;
-            case 4: line(item, "jsr far_subroutine", 3); return;
-            default: line(item, "swi", 1); return;
+            case 4:
+                line(item, "jsr far_subroutine", 3);
+                return;
+            default:
+                line(item, "swi", 1);
+                return;
         }
     }
 
@@ -291,6 +329,8 @@ struct Generator {
 
 }  // namespace
 
-std::string random_program(std::mt19937& random) { return Generator{random}.program(); }
+std::string random_program(std::mt19937& random) {
+    return Generator{random}.program();
+}
 
 }  // namespace unit_test

@@ -25,7 +25,8 @@ TEST(UnitCommands, LoadReadsEscapesAndAddressRecords) {
     TestLink link;
     EXPECT_EQ(link.send("L"), "L\x80");
     // LDA #0 at 0x000 (no address record yet), then 0x00 bytes at 0x200.
-    const std::string stream = std::string("\xA6\x00\x00", 3) + object_stream({{0x200, {0x00, 0x01, 0xFF}}});
+    const std::string stream =
+        std::string("\xA6\x00\x00", 3) + object_stream({{0x200, {0x00, 0x01, 0xFF}}});
     EXPECT_EQ(link.send(stream), "\r\n0005 BYTES LOADED" + prompt);
     EXPECT_EQ(link.unit.cpu.memory[0x000], 0xA6);
     EXPECT_EQ(link.unit.cpu.memory[0x001], 0x00);
@@ -37,9 +38,10 @@ TEST(UnitCommands, LoadReadsEscapesAndAddressRecords) {
 TEST(UnitCommands, LoadCountsBytesItCannotStore) {
     TestLink link;
     link.send("L");
-    const std::string stream = object_stream({{0x7FE, {0x01, 0x02, 0x03, 0x04}},  // two past the top
-                                              {0x790, {0x55}},                    // bootstrap ROM
-                                              {0x100, {0x66}}});
+    const std::string stream =
+        object_stream({{0x7FE, {0x01, 0x02, 0x03, 0x04}},  // two past the top
+                       {0x790, {0x55}},                    // bootstrap ROM
+                       {0x100, {0x66}}});
     EXPECT_EQ(link.send(stream), "\r\n0003 BYTES LOADED\r\n0003 BYTES OUT OF RANGE" + prompt);
     EXPECT_EQ(link.unit.cpu.memory[0x7FF], 0x02);
     EXPECT_EQ(link.unit.cpu.memory[0x790], 0x00);
@@ -64,7 +66,8 @@ TEST(UnitCommands, SetAndDeleteBreakpoints) {
     EXPECT_EQ(link.send("A3\r"), "A3\r\nBREAKPOINT 2 AT 1A3" + prompt);
     EXPECT_TRUE(link.unit.breakpoint_set[1]);
     EXPECT_EQ(link.unit.breakpoints[1], 0x1A3);
-    EXPECT_EQ(link.send("B3FFF\r"), "B\r\nSET BREAKPOINT NR:3 ADR:FFF\r\nBREAKPOINT 3 AT 7FF" + prompt);
+    EXPECT_EQ(link.send("B3FFF\r"),
+              "B\r\nSET BREAKPOINT NR:3 ADR:FFF\r\nBREAKPOINT 3 AT 7FF" + prompt);
 
     EXPECT_EQ(link.send("D"), "D\r\nDELETE [B]REAKPOINT:");
     EXPECT_EQ(link.send("B"), "B\r\nDELETE BREAKPOINT NR:");
@@ -128,9 +131,10 @@ TEST(UnitCommands, StepExecutesOneInstructionAndShowsTheRegisters) {
     link.send(object_stream({{0x100, {0xA6, 0x80, 0x42}}}));  // LDA #$80, then outside the table
     link.send("RP100\r");
     EXPECT_EQ(link.send("VS"), "V\r\nEXEC [R]UN [S]TEP:S\r\n[P]=102 A=80 X=00 C=EC S=7F" + prompt);
-    EXPECT_EQ(link.send("VS"),
-              "V\r\nEXEC [R]UN [S]TEP:S\r\nILLEGAL OPCODE 42 AT 102\r\n[P]=102 A=80 X=00 C=EC S=7F" +
-                  prompt);
+    EXPECT_EQ(
+        link.send("VS"),
+        "V\r\nEXEC [R]UN [S]TEP:S\r\nILLEGAL OPCODE 42 AT 102\r\n[P]=102 A=80 X=00 C=EC S=7F" +
+            prompt);
     EXPECT_EQ(link.send("V\x1B"), "V\r\nEXEC [R]UN [S]TEP:" + prompt);
 }
 
@@ -150,14 +154,16 @@ TEST(UnitCommands, RunStopsAtAnOpcodeOutsideTheTable) {
     link.send("L");
     link.send(object_stream({{0x100, {0x9D, 0x9D, 0x8E}}}));
     link.send("RP100\rVR");
-    EXPECT_EQ(link.wait(0.001), "\r\nILLEGAL OPCODE 8E AT 102\r\n[P]=102 A=00 X=00 C=E8 S=7F" + prompt);
+    EXPECT_EQ(link.wait(0.001),
+              "\r\nILLEGAL OPCODE 8E AT 102\r\n[P]=102 A=00 X=00 C=E8 S=7F" + prompt);
 }
 
 TEST(UnitCommands, HelpListsTheCommandsAndOtherKeysAreRefused) {
     TestLink link;
     const std::string help = link.send("H");
     EXPECT_EQ(help.substr(0, 3), "H\r\n");
-    for (const char* key : {"\nC ", "\nL ", "\nD ", "\nB ", "\nM ", "\nR ", "\nV ", "\nU ", "\nH "}) {
+    for (const char* key :
+         {"\nC ", "\nL ", "\nD ", "\nB ", "\nM ", "\nR ", "\nV ", "\nU ", "\nH "}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
     }
     EXPECT_EQ(help.substr(help.size() - 3), prompt);

@@ -78,8 +78,10 @@ std::string play_step(TestLink& link, const ScriptStep& step, const std::string&
             link.hold_break(0.2, 0.5);
             return link.settle();
         }
-        case Send::short_break: return link.short_break();
-        case Send::digit: return link.send(collected.substr(step.byte, 1));
+        case Send::short_break:
+            return link.short_break();
+        case Send::digit:
+            return link.send(collected.substr(step.byte, 1));
         case Send::byte: {
             std::string reply = link.send_byte(step.byte);
             // The PC answers the download request with the object stream.
