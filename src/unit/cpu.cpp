@@ -468,7 +468,7 @@ StepOutcome execute_opcode(Cpu& cpu) {
         execute(cpu, decoded, operand_address(cpu, decoded.mode));
         cpu.cycles += decoded.cycles;
         ++cpu.steps;
-        timer_count(cpu, decoded.cycles);
+        cpu_advance_timer(cpu, decoded.cycles);
         return StepOutcome::executed;
     }
 }
@@ -492,7 +492,7 @@ constexpr std::array<OpcodeHandler, 256> opcode_handlers =
         cpu.irq_latched = false;
         enter_interrupt(cpu, external ? external_interrupt_vector : timer_vector);
         cpu.cycles += interrupt_cycles;
-        timer_count(cpu, interrupt_cycles);
+        cpu_advance_timer(cpu, interrupt_cycles);
         return StepOutcome::interrupt_entered;
     }
     return opcode_handlers[cpu.memory[cpu.pc]](cpu);

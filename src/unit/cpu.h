@@ -61,8 +61,6 @@ void cpu_set_irq_pin(Cpu& cpu, bool high);
 bool cpu_store_by_unit(Cpu& cpu, uint32_t address, uint8_t value);
 // A write by the running program: registers and RAM only (EPROM is read-only).
 void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value);
-// Counts the timer on by the given machine cycles.
-void cpu_advance_timer(Cpu& cpu, uint32_t cycles);
 // The opcode of the instruction at PC (for stop messages).
 inline uint8_t cpu_opcode_at_pc(const Cpu& cpu) {
     return cpu.memory[cpu.pc];

@@ -1,9 +1,8 @@
-// Power-on, reset, the memory map's write rules, the timer and the external
-// interrupt pin of the simulated MC68705P3.
+// Power-on, reset, the memory map's write rules and the external interrupt
+// pin of the simulated MC68705P3.
 #include <cstring>
 
 #include "unit/cpu.h"
-#include "unit/cpu_timer.h"
 
 namespace {
 
@@ -83,8 +82,4 @@ void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value) {
     if (store_register(cpu, address, value) && address <= port_c_data) {
         log_port_write(cpu, address, value);
     }
-}
-
-void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
-    timer_count(cpu, cycles);
 }

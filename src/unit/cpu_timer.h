@@ -1,9 +1,10 @@
-// The timer's count, inline because the CPU advances it after every step.
+// The timer: counts on by the machine cycles of each step, through the
+// prescaler. Inline because the CPU calls it after every step.
 #pragma once
 
 #include "unit/cpu.h"
 
-inline void timer_count(Cpu& cpu, uint32_t cycles) {
+inline void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
     const uint8_t control = cpu.memory[timer_control];
     // Only the internal clock is simulated: with TIN set the counter would
     // follow the timer pin, which the unit leaves unconnected.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "unit/monitor.h"
 
@@ -46,14 +47,13 @@ void advance_to(Unit& unit, int64_t time) {
 }  // namespace
 
 void unit_reset_power_on(Unit& unit) {
-    monitor_power_on(unit);
-    unit.now = 0;
-    unit.line_in_break = false;
-    unit.breaks_in_sequence = 0;
-    unit.last_break_end = 0;
-    unit.upload_deadline = 0;
+    // Every field from scratch; the output queue keeps its storage.
+    std::string output = std::move(unit.output);
+    unit = Unit{};
+    unit.output = std::move(output);
     unit.output.clear();
     unit.output.reserve(output_reserve);
+    monitor_power_on(unit);
 }
 
 void unit_receive_byte(Unit& unit, uint8_t byte) {
