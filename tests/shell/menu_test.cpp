@@ -108,10 +108,13 @@ TEST(BatchRun, LoadsTheNamedFileThenRunsOthersAndExec) {
     run_session(Keys{}, "DEMO /S");
     EXPECT_EQ(current_file_name, "DEMO.SRC");
     EXPECT_EQ(source_buffer.length, 12u);
-    // L, O, O, S, X and the end mark: the screen has scrolled by 7 rows, and
-    // the last menu waits for the keyboard.
-    EXPECT_EQ(screen_row_trimmed(6), "OTHER FUNCTIONS") << screen_dump();
-    EXPECT_EQ(screen_row_trimmed(8), "OBJECT TRANSLATION FROM") << screen_dump();
+    // L, then O, O and S: the translation ran on the loaded records.
+    const int translation_menu = last_row_equal("OBJECT TRANSLATION FROM");
+    ASSERT_GT(translation_menu, 0) << screen_dump();
+    EXPECT_EQ(screen_row_trimmed(translation_menu - 2), "OTHER FUNCTIONS");
+    EXPECT_EQ(screen_row_trimmed(translation_menu + 2), "S1-S9 TRANSLATION");
+    EXPECT_EQ(screen_row_trimmed(translation_menu + 3), " TRANSLATION OK");
+    // Then X and the end mark: the last menu waits for the keyboard.
     expect_menu_at(20);
     EXPECT_FALSE(batch_mode);
 }
