@@ -139,15 +139,15 @@ TEST(Differential, RandomProgramsAgreeWithShc08) {
     write_file(folder + "/commands", shc08_commands(count));
 
     const std::string loop = "for i in $(seq 0 " + std::to_string(count - 1) + "); do ";
-    ASSERT_EQ(
-        run_command("cd " + quoted(folder) + " && " + loop + assembler + " -o p$i.rel p$i.s && " +
-                    linker + " -i p$i.ihx p$i.rel >/dev/null || exit 1; done"),
-        0)
+    ASSERT_EQ(run_command("cd " + quoted(folder) + " && " + loop + quoted(assembler) +
+                          " -o p$i.rel p$i.s && " + quoted(linker) +
+                          " -i p$i.ihx p$i.rel >/dev/null || exit 1; done"),
+              0)
         << "sdas6808 refused a program in " << folder;
-    ASSERT_EQ(run_command("cd " + quoted(folder) + " && " + loop + QUILLMOR_UNIT_COMMAND +
+    ASSERT_EQ(run_command("cd " + quoted(folder) + " && " + loop + quoted(QUILLMOR_UNIT_COMMAND) +
                           " run p$i.ihx --dump 010:05F >p$i.unit 2>/dev/null || exit 1; done"),
               0);
-    ASSERT_EQ(run_command("cd " + quoted(folder) + " && timeout 120 " + shc08 +
+    ASSERT_EQ(run_command("cd " + quoted(folder) + " && timeout 120 " + quoted(shc08) +
                           " -b <commands >shc08.log 2>&1"),
               0);
     for (int i = 0; i < count; ++i) {

@@ -102,10 +102,10 @@ TEST(OpcodeOracle, EveryCellAssemblesToTheTablesOpcodeWithSdas6808) {
     }
     const std::string folder = make_temp_folder("opcodes");
     write_file(folder + "/cells.s", source);
-    ASSERT_EQ(
-        run_command("cd " + quoted(folder) + " && " + assembler + " -o cells.rel cells.s && " +
-                    linker + " -i cells.ihx cells.rel >/dev/null"),
-        0);
+    ASSERT_EQ(run_command("cd " + quoted(folder) + " && " + quoted(assembler) +
+                          " -o cells.rel cells.s && " + quoted(linker) +
+                          " -i cells.ihx cells.rel >/dev/null"),
+              0);
     Cpu cpu;
     cpu_power_on(cpu);
     const RecordLoadResult loaded = load_record_text(cpu, read_file(folder + "/cells.ihx"));

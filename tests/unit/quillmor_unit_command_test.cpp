@@ -24,7 +24,7 @@ class QuillmorUnitCommand : public testing::Test {
     }
 
     Outcome run(const std::string& arguments) {
-        const int status = run_command(std::string(QUILLMOR_UNIT_COMMAND) + " " + arguments + " >" +
+        const int status = run_command(quoted(QUILLMOR_UNIT_COMMAND) + " " + arguments + " >" +
                                        quoted(folder + "/out") + " 2>" + quoted(folder + "/err"));
         return {status, read_file(folder + "/out"), read_file(folder + "/err")};
     }
