@@ -1,10 +1,12 @@
 // Ctrl+S, Ctrl+E and the block menu: hide, copy, move, delete and save.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "editor/editor_state.h"
 #include "editor_session.h"
+#include "platform/files.h"
 #include "platform/screen.h"
 
 namespace {
@@ -233,6 +235,29 @@ TEST(BlockSave, ExistingFileAsksOnTheHeaderRow) {
     run_session(keys);
     EXPECT_EQ(dir.read_file("PART.SRC"), "L1\r\n");
     EXPECT_EQ(screen.cursor_start_line, 0);
+}
+
+struct SaveFailureCase {
+    int error_number;
+    const char* message;
+};
+
+TEST(BlockSave, FailuresShowOnTheHeaderRowUntilEnter) {
+    const SaveFailureCase cases[] = {{EACCES, "UNABLE TO OPEN FILE PART.SRC"},
+                                     {EROFS, "DISC WRITE PROTECTED"}};
+    for (const SaveFailureCase& c : cases) {
+        SessionDir dir;
+        file_fail_next(FileOperation::create, c.error_number, "PART");
+        Keys keys = edit_text(dir, six_lines());
+        keys.key(ctrl_s).key(ctrl_e).key(ctrl_b).type("S").type("PART").enter();
+        run_session(keys);
+        EXPECT_EQ(screen_row_trimmed(1).substr(16), c.message) << c.message;
+        EXPECT_EQ(error_beep_count(), 1) << c.message;
+        EXPECT_FALSE(dir.exists("PART.SRC")) << c.message;
+        keys.enter();
+        run_session(keys);
+        EXPECT_EQ(screen_row_trimmed(1).substr(0, 18), "\"TEST.SRC\"       [") << c.message;
+    }
 }
 
 TEST(BlockSave, BlockAcrossTheStorageBlockBoundary) {
