@@ -32,6 +32,21 @@ bool ask_and_look_up(std::string& name, bool& exists) {
     return true;
 }
 
+// CREATE and RENAME: a name taken on disc is refused; a free one becomes
+// current_file_name. Returns true when the name was taken up.
+bool take_new_name(const std::string& name, bool exists) {
+    if (exists) {
+        error_beep();
+        console_print(" FILE ALREADY EXISTS");
+        console_end_row();
+        return false;
+    }
+    current_file_name = name;
+    console_print(" NEW FILE NAME:" + name);
+    console_end_row();
+    return true;
+}
+
 std::string size_text(uint32_t size) { return " " + std::to_string(size) + " "; }
 
 }  // namespace
@@ -47,15 +62,7 @@ void create_file() {
     bool exists = false;
     if (!ask_and_look_up(name, exists)) return;
     clear_status_line();
-    if (exists) {
-        error_beep();
-        console_print(" FILE ALREADY EXISTS");
-        console_end_row();
-        return;
-    }
-    current_file_name = name;
-    console_print(" NEW FILE NAME:" + name);
-    console_end_row();
+    if (!take_new_name(name, exists)) return;
     make_empty(source_buffer);
     reset_editor_state();
     discard_products();
@@ -71,15 +78,7 @@ void rename_current_file() {
     console_column(1);
     console_print(std::string(30, ' '));
     console_column(1);
-    if (exists) {
-        error_beep();
-        console_print(" FILE ALREADY EXISTS");
-        console_end_row();
-        return;
-    }
-    current_file_name = name;
-    console_print(" NEW FILE NAME:" + name);
-    console_end_row();
+    take_new_name(name, exists);
 }
 
 void kill_file() {
