@@ -81,8 +81,8 @@ void BM_ProcessAgainstSdas6808(benchmark::State& state) {
     BenchProgram program = make_bench_program();
     std::ofstream(dir + "/bench.src", std::ios::binary) << program.ours;
     std::ofstream(dir + "/bench.s", std::ios::binary) << program.theirs;
-    const std::vector<std::string> ours = {QUILLMOR_ASM, "--quiet", "bench.src", "--listing",
-                                           "bench.asm", "--object", "bench.obj"};
+    const std::vector<std::string> ours = {QUILLMOR_ASM, "--quiet",  "bench.src", "--listing",
+                                           "bench.asm",  "--object", "bench.obj"};
     const std::vector<std::string> theirs = {QUILLMOR_SDAS6808, "-l", "-o", "bench.s"};
     double ours_total = 0, theirs_total = 0;
     bool failed = false;

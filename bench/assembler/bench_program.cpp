@@ -8,7 +8,7 @@
 namespace {
 
 struct Statement {
-    const char* ours;    // operand "%s" is the previous label
+    const char* ours;  // operand "%s" is the previous label
     const char* theirs;
     int size;
 };

@@ -35,7 +35,8 @@ void check_listing() {
         if (c != '\r') require(++column <= 79);
     }
     require(lines == listing_line_count);
-    require(listing_buffer.length == 0 || byte_at(listing_buffer, pos_from_index(listing_buffer.length - 1)) == '\n');
+    require(listing_buffer.length == 0 ||
+            byte_at(listing_buffer, pos_from_index(listing_buffer.length - 1)) == '\n');
 }
 
 }  // namespace

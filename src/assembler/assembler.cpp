@@ -90,7 +90,8 @@ bool process_statement() {
     if (current_byte() != byte_blank) {
         if (!read_symbol_name(assembler.line_label)) return false;
         if (assembler.pass == Pass::one &&
-            !define_symbol(assembler.line_label, static_cast<int32_t>(assembler.location_counter))) {
+            !define_symbol(assembler.line_label,
+                           static_cast<int32_t>(assembler.location_counter))) {
             return false;
         }
     }
@@ -115,8 +116,8 @@ void write_listing_line() {
         listing_put_hex(assembler.line_location, 4);
         listing_put_blanks(1);
     }
-    uint32_t shown = assembler.line_code_count < shown_code_bytes ? assembler.line_code_count
-                                                                  : shown_code_bytes;
+    uint32_t shown =
+        assembler.line_code_count < shown_code_bytes ? assembler.line_code_count : shown_code_bytes;
     for (uint32_t i = 0; i < shown; ++i) listing_put_hex(assembler.line_code_bytes[i], 2);
     listing_put_blanks((shown_code_bytes - shown) * 2 + 1);
     if (!equ && !object_append()) return;
@@ -174,4 +175,6 @@ void assemble_source() {
     clear_line_texts();
 }
 
-void assemble_command() { assemble_source(); }
+void assemble_command() {
+    assemble_source();
+}

@@ -13,7 +13,9 @@ void keep_in_transcript(std::string_view text) {
 
 }  // namespace
 
-void clear_transcript() { assembler_transcript.line_count = 0; }
+void clear_transcript() {
+    assembler_transcript.line_count = 0;
+}
 
 void print_line_at_column_one(std::string_view text) {
     console_column(1);

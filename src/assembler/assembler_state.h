@@ -29,20 +29,20 @@ struct AssemblerState {
     uint32_t location_counter;  // address of the next byte
     uint32_t line_location;     // location_counter at the start of the line; "*"
     Pass pass;
-    bool end_seen;              // END read: the pass ends after this line
-    bool page_flag;             // PGE on this line: an empty listing line follows
-    int statement_index;        // 1..89, the mnemonic's table position
-    SymbolName line_label;      // label of the line, length 0 if none
-    MnemonicText line_mnemonic; // the mnemonic as written
-    uint8_t line_code_bytes[3]; // the first bytes the line generated, for the listing
-    uint32_t line_code_count;   // bytes the line generated (for EQU: the value's 2)
+    bool end_seen;               // END read: the pass ends after this line
+    bool page_flag;              // PGE on this line: an empty listing line follows
+    int statement_index;         // 1..89, the mnemonic's table position
+    SymbolName line_label;       // label of the line, length 0 if none
+    MnemonicText line_mnemonic;  // the mnemonic as written
+    uint8_t line_code_bytes[3];  // the first bytes the line generated, for the listing
+    uint32_t line_code_count;    // bytes the line generated (for EQU: the value's 2)
     uint8_t line_object_record[line_record_capacity];  // the line's object stream bytes
     uint32_t line_record_length;
-    TextPos read_cursor;        // the forward read cursor over source_buffer
-    TextPos line_start;         // first byte of the current line
-    TextPos operand_start;      // first non-blank byte after the mnemonic
-    int32_t expression_value;   // result of the last number or expression
-    uint8_t error_code;         // the code the last diagnostic showed
+    TextPos read_cursor;       // the forward read cursor over source_buffer
+    TextPos line_start;        // first byte of the current line
+    TextPos operand_start;     // first non-blank byte after the mnemonic
+    int32_t expression_value;  // result of the last number or expression
+    uint8_t error_code;        // the code the last diagnostic showed
 };
 
 extern AssemblerState assembler;

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool in_pass_two() { return assembler.pass == Pass::two; }
+bool in_pass_two() {
+    return assembler.pass == Pass::two;
+}
 
 void process_end() {
     assembler.end_seen = true;
@@ -123,14 +125,31 @@ void process_equ() {
 
 void process_directive() {
     switch (assembler.statement_index) {
-        case statement_end: process_end(); break;
-        case statement_pge: assembler.page_flag = true; break;
-        case statement_rmb: move_location(true); break;
-        case statement_org: move_location(false); break;
-        case statement_fcb: process_data_list(1); break;
-        case statement_fdb: process_data_list(2); break;
-        case statement_fcc: process_fcc(); break;
-        case statement_equ: process_equ(); break;
-        default: break;
+        case statement_end:
+            process_end();
+            break;
+        case statement_pge:
+            assembler.page_flag = true;
+            break;
+        case statement_rmb:
+            move_location(true);
+            break;
+        case statement_org:
+            move_location(false);
+            break;
+        case statement_fcb:
+            process_data_list(1);
+            break;
+        case statement_fdb:
+            process_data_list(2);
+            break;
+        case statement_fcc:
+            process_fcc();
+            break;
+        case statement_equ:
+            process_equ();
+            break;
+        default:
+            break;
     }
 }

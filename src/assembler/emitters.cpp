@@ -13,7 +13,9 @@ constexpr int32_t negative_byte_floor = 0xFF00;  // -256 .. -1 in 16 bits
 constexpr int32_t forward_limit = 0x7F;
 constexpr int32_t backward_floor = 0xFF80;  // -128 .. -1 in 16 bits
 
-bool in_pass_two() { return assembler.pass == Pass::two; }
+bool in_pass_two() {
+    return assembler.pass == Pass::two;
+}
 
 }  // namespace
 
@@ -45,7 +47,8 @@ bool emit_word(int32_t value) {
 }
 
 bool emit_displacement(int32_t target, int length) {
-    int32_t displacement = (target - static_cast<int32_t>(assembler.line_location) - length) & 0xFFFF;
+    int32_t displacement =
+        (target - static_cast<int32_t>(assembler.line_location) - length) & 0xFFFF;
     if (in_pass_two() && displacement > forward_limit && displacement < backward_floor) {
         return report_error(error_8bit_operand_overflow);
     }

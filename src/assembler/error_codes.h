@@ -6,12 +6,12 @@
 #include <cstdint>
 
 enum AssemblerError : uint8_t {
-    error_unknown_mnemonic = 0,          // not in the mnemonic table
-    error_no_end_or_empty_line = 1,      // text ended before END; a line without a visible character
-    error_invalid_first_char = 2,        // a name or term does not begin with a letter or "."
-    error_invalid_label = 3,             // a later character of a name is not a letter, digit or "."
-    error_label_too_large = 4,           // a name reaches its eighth character
-    error_pc_overflow = 5,               // the location counter passes 2048
+    error_unknown_mnemonic = 0,      // not in the mnemonic table
+    error_no_end_or_empty_line = 1,  // text ended before END; a line without a visible character
+    error_invalid_first_char = 2,    // a name or term does not begin with a letter or "."
+    error_invalid_label = 3,         // a later character of a name is not a letter, digit or "."
+    error_label_too_large = 4,       // a name reaches its eighth character
+    error_pc_overflow = 5,           // the location counter passes 2048
     error_line_without_instruction = 6,  // the line ends before a mnemonic
     error_illegal_mnemonic = 7,          // the mnemonic reaches a sixth character
     error_decimal_digits = 8,            // a decimal number reaches a sixth digit
@@ -37,10 +37,10 @@ enum AssemblerError : uint8_t {
     error_no_direct_mode = 28,           // "<" on an instruction without direct opcode
     error_no_indexed_mode = 29,          // ",X" on an instruction without that mode
     error_invalid_indexed_expression = 30,  // offset form on an instruction without that mode
-    error_invalid_bit_operand = 31,      // bit number above 7
-    error_listing_store_full = 32,       // the listing would pass 120000 bytes
-    error_object_buffer_full = 33,       // the object stream would pass 4002 bytes
-    error_symbol_table_full = 34,        // a 502nd symbol
+    error_invalid_bit_operand = 31,         // bit number above 7
+    error_listing_store_full = 32,          // the listing would pass 120000 bytes
+    error_object_buffer_full = 33,          // the object stream would pass 4002 bytes
+    error_symbol_table_full = 34,           // a 502nd symbol
 };
 
 constexpr int assembler_message_count = 32;  // codes with an entry in assembler_messages

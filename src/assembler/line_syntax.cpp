@@ -24,7 +24,9 @@ bool ends_name(uint8_t c) {
     return c == byte_blank || c == '+' || c == '-' || c == byte_cr || c == ',' || c == ']';
 }
 
-bool ends_expression(uint8_t c) { return c == byte_blank || c == byte_cr || c == ',' || c == ']'; }
+bool ends_expression(uint8_t c) {
+    return c == byte_blank || c == byte_cr || c == ',' || c == ']';
+}
 
 int hexadecimal_digit(uint8_t c) {
     if (is_digit(c)) return c - '0';

@@ -23,5 +23,9 @@ NumberScan read_number();
 // blank, CR, "," or "]"). Errors 2, 3, 4, 8, 9, 10, 11, 17, 21.
 bool evaluate_expression();
 // Letters are the upper-case letters only.
-inline bool is_letter(uint8_t c) { return c >= 'A' && c <= 'Z'; }
-inline bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
+inline bool is_letter(uint8_t c) {
+    return c >= 'A' && c <= 'Z';
+}
+inline bool is_digit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}

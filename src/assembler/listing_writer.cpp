@@ -34,7 +34,9 @@ void listing_reset() {
     listing_line_count = 0;
 }
 
-bool listing_ok() { return !store_full; }
+bool listing_ok() {
+    return !store_full;
+}
 
 void listing_put_blanks(uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) put_byte(byte_blank);

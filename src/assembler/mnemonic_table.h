@@ -30,6 +30,7 @@ enum StatementIndex : uint8_t {
 
 constexpr int mnemonic_count = 89;  // statements, without the closing "F"
 
+// clang-format off
 inline constexpr std::string_view mnemonic_table[] = {
     "END", "PGE", "RMB", "ORG", "FCB", "FDB", "FCC", "EQU",         // 1..8 directives
     "BRSET", "BRCLR", "BSET", "BCLR",                               // 9..12 bit forms
@@ -48,6 +49,7 @@ inline constexpr std::string_view mnemonic_table[] = {
     "TSTA", "TSTX", "TST",                                          // 87..89
     "F",                                                            // closes the table
 };
+// clang-format on
 static_assert(std::size(mnemonic_table) == mnemonic_count + 1);
 static_assert(last_instruction_index == mnemonic_count);
 

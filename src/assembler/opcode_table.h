@@ -11,14 +11,14 @@
 
 // ORDER MODE: the columns of every row.
 enum AddressingMode : uint8_t {
-    mode_immediate,  // "#" expr; for the bit forms: the base opcode
-    mode_direct,     // "<" expr: 8-bit address
-    mode_extended,   // expr: 16-bit address
-    mode_indexed_16, // expr ",X": 16-bit offset
-    mode_indexed_8,  // "<" expr ",X": 8-bit offset
-    mode_indexed_0,  // ",X": no offset
-    mode_inherent,   // no operand
-    mode_relative,   // expr: branch target
+    mode_immediate,   // "#" expr; for the bit forms: the base opcode
+    mode_direct,      // "<" expr: 8-bit address
+    mode_extended,    // expr: 16-bit address
+    mode_indexed_16,  // expr ",X": 16-bit offset
+    mode_indexed_8,   // "<" expr ",X": 8-bit offset
+    mode_indexed_0,   // ",X": no offset
+    mode_inherent,    // no operand
+    mode_relative,    // expr: branch target
     mode_count,
 };
 
@@ -32,6 +32,7 @@ struct OpcodeRow {
 
 constexpr int instruction_count = last_instruction_index - first_instruction_index + 1;
 
+// clang-format off
 // clang-format off
 inline constexpr OpcodeRow opcode_table[] = {
     //  imm   dir   ext   ix16  ix8   ix0   inh   rel
@@ -117,6 +118,7 @@ inline constexpr OpcodeRow opcode_table[] = {
     {{  na,   na,   na,   na,   na,   na, 0x5D,   na}},  // 88 TSTX
     {{  na, 0x3D,   na,   na, 0x6D, 0x7D,   na,   na}},  // 89 TST
 };
+// clang-format on
 // clang-format on
 static_assert(std::size(opcode_table) == instruction_count);
 

@@ -17,17 +17,25 @@ constexpr uint8_t byte_blank = 32;
 // Writes CR LF just past the text; false when the text leaves no room for it.
 bool place_line_end_guard();
 
-inline uint8_t current_byte() { return byte_at(source_buffer, assembler.read_cursor); }
+inline uint8_t current_byte() {
+    return byte_at(source_buffer, assembler.read_cursor);
+}
 // The byte after the cursor's, the cursor unchanged.
 inline uint8_t following_byte() {
     TextPos next = assembler.read_cursor;
     step_forward(next);
     return byte_at(source_buffer, next);
 }
-inline void advance() { step_forward(assembler.read_cursor); }
-inline void skip_blanks() { skip_spaces(assembler.read_cursor, source_buffer); }
+inline void advance() {
+    step_forward(assembler.read_cursor);
+}
+inline void skip_blanks() {
+    skip_spaces(assembler.read_cursor, source_buffer);
+}
 
 // Moves the cursor from `from` past the next LF; true when that reaches the
 // end of the text.
 bool skip_to_next_line(TextPos from);
-inline bool cursor_at_text_end() { return at_text_end(source_buffer, assembler.read_cursor); }
+inline bool cursor_at_text_end() {
+    return at_text_end(source_buffer, assembler.read_cursor);
+}

@@ -28,7 +28,9 @@ uint64_t packed_name(const SymbolName& name) {
     return key;
 }
 
-void clear_symbol_table() { symbol_table.symbol_count = 0; }
+void clear_symbol_table() {
+    symbol_table.symbol_count = 0;
+}
 
 bool define_symbol(const SymbolName& name, int32_t value) {
     uint64_t key = packed_name(name);

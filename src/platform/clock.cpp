@@ -17,7 +17,8 @@ uint64_t clock_milliseconds() {
 }
 
 uint32_t clock_ticks() {
-    return static_cast<uint32_t>(static_cast<double>(clock_milliseconds()) * ticks_per_second / 1000.0);
+    return static_cast<uint32_t>(static_cast<double>(clock_milliseconds()) * ticks_per_second /
+                                 1000.0);
 }
 
 void clock_wait_milliseconds(uint32_t milliseconds) {
@@ -33,5 +34,9 @@ void clock_use_virtual(bool use) {
     virtual_milliseconds = 0;
 }
 
-bool clock_is_virtual() { return is_virtual; }
-void clock_advance_milliseconds(uint32_t milliseconds) { virtual_milliseconds += milliseconds; }
+bool clock_is_virtual() {
+    return is_virtual;
+}
+void clock_advance_milliseconds(uint32_t milliseconds) {
+    virtual_milliseconds += milliseconds;
+}

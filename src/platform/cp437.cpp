@@ -40,7 +40,9 @@ constexpr char32_t cp437_table[256] = {
 
 }  // namespace
 
-char32_t cp437_glyph(uint8_t character) { return cp437_table[character]; }
+char32_t cp437_glyph(uint8_t character) {
+    return cp437_table[character];
+}
 
 int cp437_from_unicode(char32_t code_point) {
     if (code_point >= 32 && code_point < 127) return static_cast<int>(code_point);

@@ -33,16 +33,22 @@ int take_fault(FileOperation operation, const std::string& path) {
 
 int dos_error_of(int error_number) {
     switch (error_number) {
-        case ENOENT: return dos_file_not_found;
+        case ENOENT:
+            return dos_file_not_found;
         case ENOTDIR:
         case ENAMETOOLONG:
-        case ELOOP: return dos_path_not_found;
+        case ELOOP:
+            return dos_path_not_found;
         case EACCES:
         case EPERM:
-        case EISDIR: return dos_access_denied;
-        case EROFS: return dos_write_protected;
-        case EBADF: return dos_invalid_handle;
-        default: return dos_general_failure;
+        case EISDIR:
+            return dos_access_denied;
+        case EROFS:
+            return dos_write_protected;
+        case EBADF:
+            return dos_invalid_handle;
+        default:
+            return dos_general_failure;
     }
 }
 
@@ -77,9 +83,8 @@ bool wildcard_match(const char* pattern, const char* name) {
             }
         }
         if (*name == '\0') return false;
-        if (*pattern != '?' &&
-            std::tolower(static_cast<unsigned char>(*pattern)) !=
-                std::tolower(static_cast<unsigned char>(*name))) {
+        if (*pattern != '?' && std::tolower(static_cast<unsigned char>(*pattern)) !=
+                                   std::tolower(static_cast<unsigned char>(*name))) {
             return false;
         }
         ++pattern;

@@ -14,9 +14,15 @@ void keyboard_use_script(const std::vector<Key>& keys) {
     script_next = 0;
 }
 
-void keyboard_use_terminal() { scripted = false; }
-bool keyboard_is_scripted() { return scripted; }
-size_t keyboard_script_remaining() { return scripted ? script.size() - script_next : 0; }
+void keyboard_use_terminal() {
+    scripted = false;
+}
+bool keyboard_is_scripted() {
+    return scripted;
+}
+size_t keyboard_script_remaining() {
+    return scripted ? script.size() - script_next : 0;
+}
 
 bool key_waiting() {
     if (scripted) return script_next < script.size();

@@ -14,16 +14,34 @@ struct Key {
 
 // PC scan codes of the extended keys the program uses.
 enum ScanCode : uint8_t {
-    scan_f1 = 59, scan_f2 = 60, scan_f3 = 61, scan_f4 = 62, scan_f5 = 63,
-    scan_f6 = 64, scan_f7 = 65, scan_f8 = 66, scan_f9 = 67, scan_f10 = 68,
-    scan_home = 71, scan_up = 72, scan_page_up = 73, scan_left = 75,
-    scan_right = 77, scan_end = 79, scan_down = 80, scan_page_down = 81,
-    scan_insert = 82, scan_delete = 83,
+    scan_f1 = 59,
+    scan_f2 = 60,
+    scan_f3 = 61,
+    scan_f4 = 62,
+    scan_f5 = 63,
+    scan_f6 = 64,
+    scan_f7 = 65,
+    scan_f8 = 66,
+    scan_f9 = 67,
+    scan_f10 = 68,
+    scan_home = 71,
+    scan_up = 72,
+    scan_page_up = 73,
+    scan_left = 75,
+    scan_right = 77,
+    scan_end = 79,
+    scan_down = 80,
+    scan_page_down = 81,
+    scan_insert = 82,
+    scan_delete = 83,
 };
 
 // Character codes with a name.
 enum KeyCode : uint8_t {
-    key_backspace = 8, key_tab = 9, key_enter = 13, key_escape = 27,
+    key_backspace = 8,
+    key_tab = 9,
+    key_enter = 13,
+    key_escape = 27,
     key_ctrl_backspace = 127,
 };
 
@@ -43,5 +61,9 @@ size_t keyboard_script_remaining();
 
 // Makes keys from typed text: each byte a character key.
 std::vector<Key> keys_from_text(const char* text);
-inline Key extended_key(uint8_t scan) { return Key{0, scan}; }
-inline Key char_key(uint8_t code) { return Key{code, 0}; }
+inline Key extended_key(uint8_t scan) {
+    return Key{0, scan};
+}
+inline Key char_key(uint8_t code) {
+    return Key{code, 0};
+}

@@ -84,11 +84,14 @@ void screen_set_cursor_shape(int start_line, int end_line) {
     screen.cursor_end_line = end_line & 15;
 }
 
-void screen_show_cursor(bool visible) { screen.cursor_visible = visible; }
+void screen_show_cursor(bool visible) {
+    screen.cursor_visible = visible;
+}
 
 // Clamps the window; clears it when `count` is 0 or covers it. Returns true
 // when rows remain to be moved.
-static bool start_scroll(int& top, int& left, int& bottom, int& right, int count, uint8_t attribute) {
+static bool start_scroll(int& top, int& left, int& bottom, int& right, int count,
+                         uint8_t attribute) {
     clamp_window(top, left, bottom, right);
     if (top > bottom || left > right) return false;
     if (count > 0 && count < bottom - top + 1) return true;
@@ -145,14 +148,18 @@ void console_print(std::string_view text) {
     for (char c : text) console_print_char(static_cast<uint8_t>(c));
 }
 
-void console_print_char(uint8_t character) { advance_with(character, screen.colour); }
+void console_print_char(uint8_t character) {
+    advance_with(character, screen.colour);
+}
 
 void console_end_row() {
     screen.cursor_column = 1;
     line_feed();
 }
 
-void console_column(int column) { screen_set_cursor(screen.cursor_row, column); }
+void console_column(int column) {
+    screen_set_cursor(screen.cursor_row, column);
+}
 
 void console_tab(int column) {
     if (column <= 0) {
@@ -164,7 +171,9 @@ void console_tab(int column) {
     while (screen.cursor_column < column) console_print_char(' ');
 }
 
-void console_set_colour(uint8_t attribute) { screen.colour = attribute; }
+void console_set_colour(uint8_t attribute) {
+    screen.colour = attribute;
+}
 
 std::string screen_row_text(int row) {
     std::string text;

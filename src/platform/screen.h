@@ -21,12 +21,12 @@ struct ScreenCell {
 
 struct Screen {
     ScreenCell cells[screen_rows][screen_columns];
-    int cursor_row;             // 1..25
-    int cursor_column;          // 1..80
-    int cursor_start_line;      // scan lines of the cursor shape, 0..15
+    int cursor_row;         // 1..25
+    int cursor_column;      // 1..80
+    int cursor_start_line;  // scan lines of the cursor shape, 0..15
     int cursor_end_line;
     bool cursor_visible;
-    uint8_t colour;             // attribute of console text
+    uint8_t colour;                 // attribute of console text
     bool row_changed[screen_rows];  // set when a cell of the row really changes
 };
 

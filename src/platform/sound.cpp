@@ -17,6 +17,12 @@ void sound_tone(int frequency, int ticks) {
     }
 }
 
-const std::vector<ToneRecord>& sound_recorded_tones() { return recorded_tones; }
-void sound_clear_record() { recorded_tones.clear(); }
-void sound_ring_bell(bool ring) { ring_bell = ring; }
+const std::vector<ToneRecord>& sound_recorded_tones() {
+    return recorded_tones;
+}
+void sound_clear_record() {
+    recorded_tones.clear();
+}
+void sound_ring_bell(bool ring) {
+    ring_bell = ring;
+}

@@ -29,17 +29,19 @@ struct HostKeyMapping {
     uint8_t scan;  // PC scan code
 };
 constexpr HostKeyMapping extended_keys[] = {
-    {KEY_UP, scan_up},         {KEY_DOWN, scan_down},      {KEY_LEFT, scan_left},
-    {KEY_RIGHT, scan_right},   {KEY_HOME, scan_home},      {KEY_END, scan_end},
+    {KEY_UP, scan_up},         {KEY_DOWN, scan_down},       {KEY_LEFT, scan_left},
+    {KEY_RIGHT, scan_right},   {KEY_HOME, scan_home},       {KEY_END, scan_end},
     {KEY_PPAGE, scan_page_up}, {KEY_NPAGE, scan_page_down}, {KEY_IC, scan_insert},
-    {KEY_DC, scan_delete},     {KEY_FIND, scan_home},      {KEY_SELECT, scan_end},
-    {KEY_F(1), scan_f1},       {KEY_F(2), scan_f2},        {KEY_F(3), scan_f3},
-    {KEY_F(4), scan_f4},       {KEY_F(5), scan_f5},        {KEY_F(6), scan_f6},
-    {KEY_F(7), scan_f7},       {KEY_F(8), scan_f8},        {KEY_F(9), scan_f9},
+    {KEY_DC, scan_delete},     {KEY_FIND, scan_home},       {KEY_SELECT, scan_end},
+    {KEY_F(1), scan_f1},       {KEY_F(2), scan_f2},         {KEY_F(3), scan_f3},
+    {KEY_F(4), scan_f4},       {KEY_F(5), scan_f5},         {KEY_F(6), scan_f6},
+    {KEY_F(7), scan_f7},       {KEY_F(8), scan_f8},         {KEY_F(9), scan_f9},
     {KEY_F(10), scan_f10},
 };
 
-bool size_is_enough() { return LINES >= screen_rows && COLS >= screen_columns; }
+bool size_is_enough() {
+    return LINES >= screen_rows && COLS >= screen_columns;
+}
 
 attr_t curses_attribute(uint8_t attribute) {
     attr_t result = A_NORMAL;
@@ -72,18 +74,15 @@ struct EscapeSequenceKey {
     uint8_t scan;
 };
 constexpr EscapeSequenceKey escape_sequence_keys[] = {
-    {"[A", scan_up},          {"[B", scan_down},        {"[C", scan_right},
-    {"[D", scan_left},        {"[H", scan_home},        {"[F", scan_end},
-    {"OA", scan_up},          {"OB", scan_down},        {"OC", scan_right},
-    {"OD", scan_left},        {"OH", scan_home},        {"OF", scan_end},
-    {"[1~", scan_home},       {"[7~", scan_home},       {"[4~", scan_end},
-    {"[8~", scan_end},        {"[2~", scan_insert},     {"[3~", scan_delete},
-    {"[5~", scan_page_up},    {"[6~", scan_page_down},  {"OP", scan_f1},
-    {"OQ", scan_f2},          {"OR", scan_f3},          {"OS", scan_f4},
-    {"[11~", scan_f1},        {"[12~", scan_f2},        {"[13~", scan_f3},
-    {"[14~", scan_f4},        {"[15~", scan_f5},        {"[17~", scan_f6},
-    {"[18~", scan_f7},        {"[19~", scan_f8},        {"[20~", scan_f9},
-    {"[21~", scan_f10},
+    {"[A", scan_up},      {"[B", scan_down},    {"[C", scan_right},    {"[D", scan_left},
+    {"[H", scan_home},    {"[F", scan_end},     {"OA", scan_up},       {"OB", scan_down},
+    {"OC", scan_right},   {"OD", scan_left},    {"OH", scan_home},     {"OF", scan_end},
+    {"[1~", scan_home},   {"[7~", scan_home},   {"[4~", scan_end},     {"[8~", scan_end},
+    {"[2~", scan_insert}, {"[3~", scan_delete}, {"[5~", scan_page_up}, {"[6~", scan_page_down},
+    {"OP", scan_f1},      {"OQ", scan_f2},      {"OR", scan_f3},       {"OS", scan_f4},
+    {"[11~", scan_f1},    {"[12~", scan_f2},    {"[13~", scan_f3},     {"[14~", scan_f4},
+    {"[15~", scan_f5},    {"[17~", scan_f6},    {"[18~", scan_f7},     {"[19~", scan_f8},
+    {"[20~", scan_f9},    {"[21~", scan_f10},
 };
 constexpr int escape_wait_ms = 25;
 constexpr size_t longest_escape_sequence = 16;
@@ -178,9 +177,15 @@ bool translate_key(int status, wint_t input, Key& key) {
         return false;
     }
     switch (input) {
-        case 0x7F: key = char_key(key_backspace); return true;        // host Backspace
-        case 0x08: key = char_key(key_ctrl_backspace); return true;   // Ctrl+Backspace
-        case '\n': key = char_key(key_enter); return true;
+        case 0x7F:
+            key = char_key(key_backspace);
+            return true;  // host Backspace
+        case 0x08:
+            key = char_key(key_ctrl_backspace);
+            return true;  // Ctrl+Backspace
+        case '\n':
+            key = char_key(key_enter);
+            return true;
         case 27:
             return translate_escape(key);
         default:
@@ -242,7 +247,9 @@ void terminal_stop() {
     active = false;
 }
 
-bool terminal_active() { return active; }
+bool terminal_active() {
+    return active;
+}
 
 void terminal_refresh() {
     if (!active) return;
@@ -293,4 +300,6 @@ void terminal_bell() {
     if (active) beep();
 }
 
-void terminal_redraw_all() { redraw_all = true; }
+void terminal_redraw_all() {
+    redraw_all = true;
+}

@@ -10,7 +10,9 @@ namespace {
 constexpr size_t config_field_count = 4;
 constexpr uint32_t config_size_limit = 4096;  // far more than four fields need
 
-bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+bool is_line_end(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // Steps past the separator that ended an item: a comma, or CR LF / LF.
 void skip_separator(std::string_view text, size_t& at) {

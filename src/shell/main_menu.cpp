@@ -18,28 +18,28 @@ using Command = void (*)();
 
 // The main menu, in screen order; each row pairs an entry with its letter and
 // command (nullptr: the command is not part of this build yet).
-const char* const main_menu_texts[] = {
-    "[E] EDIT",    "[D] DIR",      "[C] CREATE",  "[V] VISU ASM", "[A] ASSEMBLE",
-    "[L] LOAD",    "[R] RENAME",   "[P] PRINT ASM", "[T] TARGET", "[S] SAVE",
-    "[K] KILL",    "[M] SAVE ASM", "[Q] QUIT",    "[X] EXEC",     "[O] OTHERS", ""};
+const char* const main_menu_texts[] = {"[E] EDIT",     "[D] DIR",  "[C] CREATE", "[V] VISU ASM",
+                                       "[A] ASSEMBLE", "[L] LOAD", "[R] RENAME", "[P] PRINT ASM",
+                                       "[T] TARGET",   "[S] SAVE", "[K] KILL",   "[M] SAVE ASM",
+                                       "[Q] QUIT",     "[X] EXEC", "[O] OTHERS", ""};
 const char* const main_menu_letters[] = {"E", "D", "C", "V", "A", "L", "R", "P",
                                          "T", "S", "K", "M", "Q", "X", "O", ""};
 const Command main_menu_commands[] = {
-    start_editor,        // EDIT
-    directory_listing,   // DIR
-    create_file,         // CREATE
-    view_listing,        // VISU ASM
-    assemble_command,    // ASSEMBLE
-    load_source,         // LOAD
-    rename_current_file, // RENAME
-    nullptr,             // PRINT ASM
-    nullptr,             // TARGET
-    save_source_command, // SAVE
-    kill_file,           // KILL
-    save_listing_command, // SAVE ASM
-    nullptr,             // QUIT: ends the loop
-    nullptr,             // EXEC
-    other_functions_menu, // OTHERS
+    start_editor,          // EDIT
+    directory_listing,     // DIR
+    create_file,           // CREATE
+    view_listing,          // VISU ASM
+    assemble_command,      // ASSEMBLE
+    load_source,           // LOAD
+    rename_current_file,   // RENAME
+    nullptr,               // PRINT ASM
+    nullptr,               // TARGET
+    save_source_command,   // SAVE
+    kill_file,             // KILL
+    save_listing_command,  // SAVE ASM
+    nullptr,               // QUIT: ends the loop
+    nullptr,               // EXEC
+    other_functions_menu,  // OTHERS
 };
 static_assert(std::size(main_menu_texts) == std::size(main_menu_commands) + 1);
 static_assert(std::size(main_menu_letters) == std::size(main_menu_texts));

@@ -27,4 +27,6 @@ void choose_from_menu(uint8_t key_code, const MenuTable& menu) {
     }
 }
 
-uint8_t read_menu_key() { return read_key().code; }
+uint8_t read_menu_key() {
+    return read_key().code;
+}

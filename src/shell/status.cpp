@@ -22,4 +22,6 @@ void clear_status_line() {
     console_column(1);
 }
 
-void error_beep() { sound_tone(2000, 2); }
+void error_beep() {
+    sound_tone(2000, 2);
+}

@@ -47,7 +47,9 @@ bool take_new_name(const std::string& name, bool exists) {
     return true;
 }
 
-std::string size_text(uint32_t size) { return " " + std::to_string(size) + " "; }
+std::string size_text(uint32_t size) {
+    return " " + std::to_string(size) + " ";
+}
 
 }  // namespace
 

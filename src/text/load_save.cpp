@@ -278,5 +278,9 @@ void save_text(SaveMode mode, TextPos block_start, TextPos block_end) {
     }
 }
 
-void save_source_command() { save_text(SaveMode::save_source); }
-void save_listing_command() { save_text(SaveMode::save_listing); }
+void save_source_command() {
+    save_text(SaveMode::save_source);
+}
+void save_listing_command() {
+    save_text(SaveMode::save_listing);
+}

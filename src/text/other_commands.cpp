@@ -17,7 +17,9 @@ constexpr uint8_t escape_code = 27;
 constexpr int path_prompt_length = 64;
 
 // A number as the report prints it: a sign place, the digits, a blank.
-std::string report_number(uint32_t value) { return " " + std::to_string(value) + " "; }
+std::string report_number(uint32_t value) {
+    return " " + std::to_string(value) + " ";
+}
 
 void report_row(const char* heading, uint32_t bytes, const char* bytes_text, bool with_lines,
                 uint32_t lines) {

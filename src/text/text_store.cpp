@@ -42,7 +42,9 @@ void set_text_length(TextStore& store, uint32_t length) {
     }
 }
 
-void make_empty(TextStore& store) { set_text_length(store, 0); }
+void make_empty(TextStore& store) {
+    set_text_length(store, 0);
+}
 
 uint32_t count_lines(const TextStore& store) {
     if (store.length == 0) return 0;

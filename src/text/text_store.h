@@ -48,7 +48,9 @@ inline TextPos pos_from_index(uint32_t index) {
     if (index < block1_size) return TextPos{1, static_cast<uint16_t>(index)};
     return TextPos{2, static_cast<uint16_t>(index - block1_size)};
 }
-inline TextPos text_start() { return TextPos{1, 0}; }
+inline TextPos text_start() {
+    return TextPos{1, 0};
+}
 inline TextPos text_end(const TextStore& store) {
     return store.end2 > 0 || store.end1 == block1_size ? TextPos{2, store.end2}
                                                        : TextPos{1, store.end1};
@@ -60,7 +62,9 @@ inline bool at_text_end(const TextStore& store, TextPos pos) {
 inline uint8_t* byte_ptr(const TextStore& store, TextPos pos) {
     return pos.block == 1 ? store.block1 + pos.offset : store.block2 + pos.offset;
 }
-inline uint8_t byte_at(const TextStore& store, TextPos pos) { return *byte_ptr(store, pos); }
+inline uint8_t byte_at(const TextStore& store, TextPos pos) {
+    return *byte_ptr(store, pos);
+}
 
 // One byte forward; (1, 65533) leads to (2, 0). No end test.
 inline void step_forward(TextPos& pos) {

@@ -171,8 +171,14 @@ void run_translation(const char* title, RecordResult (*read_record)()) {
 
 }  // namespace
 
-void report_format_error() { report_failure(" FORMAT ERROR "); }
+void report_format_error() {
+    report_failure(" FORMAT ERROR ");
+}
 
-void translate_s_records() { run_translation("S1-S9 TRANSLATION", read_s_record); }
+void translate_s_records() {
+    run_translation("S1-S9 TRANSLATION", read_s_record);
+}
 
-void translate_intel_hex() { run_translation("INTEL HEX TRANSLATION", read_intel_record); }
+void translate_intel_hex() {
+    run_translation("INTEL HEX TRANSLATION", read_intel_record);
+}

@@ -43,7 +43,8 @@ const BadInputCase bad_input_cases[] = {
     {"FCC without a closing delimiter at the text end", " FCC /ABC", 1, 1},
     {"long FCC", " FCC /" + std::string(3000, 'A') + "/\r\n END\r\n", 5, 1},
     {"long FCB list", " FCB" + std::string(20000, ' ') + "\r\n END\r\n", -1, 0},
-    {"FCB list of many items", " FCB" + std::string(20000, '1').replace(0, 0, " ") + "\r\n END\r\n", 8, 2},
+    {"FCB list of many items", " FCB" + std::string(20000, '1').replace(0, 0, " ") + "\r\n END\r\n",
+     8, 2},
     {"very long comment line", "*" + std::string(70000, 'C') + "\r\n END\r\n", -1, 0},
     {"very long statement line", " NOP " + std::string(70000, 'C') + "\r\n END\r\n", -1, 0},
 };

@@ -69,8 +69,7 @@ TEST(AssemblerEncoding, GeneratesTheBytesOfEachCase) {
     for (size_t i = 0; i < std::size(bytes_cases); ++i) {
         const BytesCase& c = bytes_cases[i];
         AssemblyRun run = assemble_text(crlf(std::string(c.lines) + "\n END\n"));
-        ASSERT_TRUE(run.ok) << "case " << i << ": " << c.lines << " failed with "
-                            << run.error_code;
+        ASSERT_TRUE(run.ok) << "case " << i << ": " << c.lines << " failed with " << run.error_code;
         EXPECT_EQ(hex_bytes(object_data()), c.bytes) << "case " << i << ": " << c.lines;
     }
 }

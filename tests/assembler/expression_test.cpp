@@ -52,8 +52,8 @@ const ValueCase value_cases[] = {
 TEST(AssemblerExpressions, EvaluateToTheirWord) {
     for (size_t i = 0; i < std::size(value_cases); ++i) {
         const ValueCase& c = value_cases[i];
-        std::string source = std::string(" ORG $100\n") + c.definitions + " FDB " + c.expression +
-                             "\nLATER END\n";
+        std::string source =
+            std::string(" ORG $100\n") + c.definitions + " FDB " + c.expression + "\nLATER END\n";
         AssemblyRun run = assemble_text(crlf(source));
         ASSERT_TRUE(run.ok) << "case " << i << ": " << c.expression << " failed with "
                             << run.error_code;
@@ -65,7 +65,8 @@ TEST(AssemblerExpressions, EvaluateToTheirWord) {
 }
 
 TEST(AssemblerExpressions, LabelFieldDefinesTheLineLocation) {
-    ASSERT_TRUE(assemble_text(crlf(" ORG $20\nA NOP\nB FCB 1 2\nC RMB 4\nD ORG $40\nE EQU 9\n END\n")).ok);
+    ASSERT_TRUE(
+        assemble_text(crlf(" ORG $20\nA NOP\nB FCB 1 2\nC RMB 4\nD ORG $40\nE EQU 9\n END\n")).ok);
     const struct {
         const char* name;
         int32_t value;

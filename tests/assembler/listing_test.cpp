@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string blanks(size_t count) { return std::string(count, ' '); }
+std::string blanks(size_t count) {
+    return std::string(count, ' ');
+}
 
 // The listing prefix of a statement line at `address` (4 digits), code field
 // `code` (up to 6 digits), label and mnemonic: columns 1 to 26.
@@ -130,8 +132,8 @@ TEST(AssemblerListing, LoneLineFeedEndsAListingLine) {
 
 TEST(AssemblerListing, EndLineWithoutLineEnd) {
     ASSERT_TRUE(assemble_text(" NOP\r\n END").ok);
-    EXPECT_EQ(listing_text(), prefix("0000", "9D", "", "NOP") + "\r\n" +
-                                  prefix("0001", "", "", "END") + "\r\n");
+    EXPECT_EQ(listing_text(),
+              prefix("0000", "9D", "", "NOP") + "\r\n" + prefix("0001", "", "", "END") + "\r\n");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The message table's layout: words padded to 50 columns, then "' ERC(k)".
+#include "assembler/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "assembler/error_codes.h"
-#include "assembler/messages.h"
 
 namespace {
 
@@ -14,7 +15,9 @@ std::string displayed(int code) {
 }
 
 // k is the code up to 24 and one less from 26 on; the store stops continue.
-int expected_number(int code) { return code <= 24 ? code : code - 1; }
+int expected_number(int code) {
+    return code <= 24 ? code : code - 1;
+}
 
 TEST(AssemblerMessages, EveryEntryHasTheLayout) {
     for (int code = 0; code < assembler_error_count; ++code) {

@@ -1,10 +1,10 @@
 // The object stream replayed into a memory image, and the image as S1/S9 and
 // Intel HEX records.
+#include "assembler/object_records.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "assembler/object_records.h"
 
 namespace {
 

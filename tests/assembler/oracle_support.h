@@ -11,7 +11,7 @@
 using MemoryImage = std::map<uint32_t, uint8_t>;
 
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -20,12 +20,12 @@ public:
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
 };
 
 struct ToolRun {
-    int status;  // exit status, -1 when it could not run
+    int status;          // exit status, -1 when it could not run
     std::string output;  // standard output
     std::string errors;  // standard error
 };

@@ -75,17 +75,23 @@ void add_mode_cases(const std::string& mn, AddressingMode mode, std::vector<Orac
             break;
         case mode_indexed_8:
             for (uint32_t v : byte_operands) {
-                cases.push_back({mn + " <$" + hex(v, 2) + ",X", theirs + " *0x" + hex(v, 2) + ",x"});
+                cases.push_back(
+                    {mn + " <$" + hex(v, 2) + ",X", theirs + " *0x" + hex(v, 2) + ",x"});
             }
             break;
-        case mode_indexed_0: cases.push_back({mn + " ,X", theirs + " ,x"}); break;
-        case mode_inherent: cases.push_back({mn, theirs}); break;
+        case mode_indexed_0:
+            cases.push_back({mn + " ,X", theirs + " ,x"});
+            break;
+        case mode_inherent:
+            cases.push_back({mn, theirs});
+            break;
         case mode_relative:
             for (int d : displacements) {
                 cases.push_back({mn + " " + star_offset(d + 2), theirs + " " + dot_offset(d + 2)});
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -100,7 +106,8 @@ void add_bit_cases(const std::string& mn, bool branches, std::vector<OracleCase>
                 continue;
             }
             for (int d : {-128, 0, 127}) {
-                cases.push_back({ours + "," + star_offset(d + 3), theirs + "," + dot_offset(d + 3)});
+                cases.push_back(
+                    {ours + "," + star_offset(d + 3), theirs + "," + dot_offset(d + 3)});
             }
         }
     }
@@ -128,7 +135,9 @@ constexpr uint32_t first_slot = 0x100;  // leaves room for backward branches
 constexpr uint32_t slot_size = 4;
 constexpr uint32_t slots_per_program = (0x800 - first_slot) / slot_size;
 
-uint32_t slot_address(size_t i) { return first_slot + slot_size * static_cast<uint32_t>(i); }
+uint32_t slot_address(size_t i) {
+    return first_slot + slot_size * static_cast<uint32_t>(i);
+}
 
 MemoryImage our_image(const std::vector<OracleCase>& cases, size_t first, size_t count,
                       std::string& failure) {
@@ -140,7 +149,8 @@ MemoryImage our_image(const std::vector<OracleCase>& cases, size_t first, size_t
     AssemblyRun run = assemble_text(source);
     MemoryImage image;
     if (!run.ok) {
-        failure = "failed with code " + std::to_string(run.error_code) + " at " + run.diagnostic_line;
+        failure =
+            "failed with code " + std::to_string(run.error_code) + " at " + run.diagnostic_line;
         return image;
     }
     static ObjectImage object;
@@ -231,8 +241,8 @@ TEST(AssemblerOracle, BothRefuseOperandsPastTheLimits) {
         AssemblyRun run = assemble_text(std::string(" ORG $100\r\n ") + c.ours + "\r\n END\r\n");
         EXPECT_EQ(run.error_code, c.code) << c.ours;
         EXPECT_EQ(run.error_pass, 2) << c.ours;
-        OracleResult theirs =
-            sdas6808_assemble(dir, std::string("\t.area CODE (ABS)\n\t.org 0x100\n\t") + c.theirs + "\n");
+        OracleResult theirs = sdas6808_assemble(
+            dir, std::string("\t.area CODE (ABS)\n\t.org 0x100\n\t") + c.theirs + "\n");
         EXPECT_NE(theirs.assembled.status, 0) << c.theirs;
         EXPECT_NE(theirs.assembled.errors.find("Error"), std::string::npos) << c.theirs;
     }

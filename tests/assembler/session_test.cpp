@@ -1,5 +1,7 @@
 // ASSEMBLE from the main menu in whole sessions: its screen lines, the beep
 // on an error, and what SAVE ASM and INFO then find.
+#include "session.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "assembler/products.h"
 #include "assembler_fixture.h"
 #include "platform/screen.h"
-#include "session.h"
 #include "shell/main_menu.h"
 #include "text/text_store.h"
 
@@ -64,8 +65,12 @@ TEST(AssembleSession, SaveAsmWritesTheListingUnderListingPathAndInfoReportsTheSi
     dir.write_file("PROG.SRC", program);
     std::filesystem::create_directory(dir.host_path("ASM"));
     run_session(Keys{}
-                    .type("OPA").type("A:\\ASM").enter().escape()  // PATH: listing_path A:\ASM
-                    .type("LPROG").enter()
+                    .type("OPA")
+                    .type("A:\\ASM")
+                    .enter()
+                    .escape()  // PATH: listing_path A:\ASM
+                    .type("LPROG")
+                    .enter()
                     .type("A")
                     .type("M")
                     .type("OI"));
@@ -75,8 +80,8 @@ TEST(AssembleSession, SaveAsmWritesTheListingUnderListingPathAndInfoReportsTheSi
     EXPECT_FALSE(dir.exists("PROG.ASM"));
     EXPECT_EQ(listing_line_count, 5u);
     EXPECT_EQ(object_data_byte_count, 6);
-    EXPECT_GT(last_row_equal(info_row_with_lines(" ASM FILE :", listing_buffer.length,
-                                                 asm_bytes_text, 5)),
+    EXPECT_GT(last_row_equal(
+                  info_row_with_lines(" ASM FILE :", listing_buffer.length, asm_bytes_text, 5)),
               0)
         << screen_dump();
     EXPECT_GT(last_row_equal(info_row(" OBJ FILE :", 6, obj_bytes_text)), 0) << screen_dump();

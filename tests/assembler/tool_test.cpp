@@ -55,7 +55,8 @@ TEST(AssemblerTool, AssemblyErrorGivesItsLineAndWritesNoFile) {
     ScratchDir dir;
     dir.write("bad.src", crlf(" NOP\n NOP\n LDA #256\n END\n"));
     dir.write("old.obj", "old");
-    ToolRun run = run_tool(dir, asm_command("bad.src --listing new.asm --object old.obj --srec new.s19"));
+    ToolRun run =
+        run_tool(dir, asm_command("bad.src --listing new.asm --object old.obj --srec new.s19"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "bad.src:3: error: 8 BIT OPERAND OVERFLOW\n");
     EXPECT_EQ(run.output, "ASSEMBLE bad.src PASS 1\nASSEMBLE bad.src PASS 2\n  LDA #256\n ERROR: " +
@@ -96,7 +97,8 @@ TEST(AssemblerTool, UsageAndFileErrorsExitWithTwo) {
     for (const UsageCase& c : usage_cases) {
         ToolRun run = run_tool(dir, asm_command(c.arguments));
         EXPECT_EQ(run.status, 2) << c.arguments;
-        EXPECT_NE(run.errors.find(c.message_part), std::string::npos) << c.arguments << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.message_part), std::string::npos)
+            << c.arguments << ": " << run.errors;
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.arguments;
     }
 }
@@ -111,10 +113,10 @@ TEST(AssemblerTool, SourceOfExactly80000BytesIsRead) {
 
 // The image srec_cat reads from a record file; `format` is srec_cat's input
 // format option ("" for S-records).
-MemoryImage srec_cat_image(const ScratchDir& dir, const std::string& file, const std::string& format,
-                           std::string& warnings) {
-    ToolRun run = run_tool(dir, shell_quote(srec_cat_path) + " " + file + " " + format +
-                                    " -o readback.hex -intel");
+MemoryImage srec_cat_image(const ScratchDir& dir, const std::string& file,
+                           const std::string& format, std::string& warnings) {
+    ToolRun run = run_tool(
+        dir, shell_quote(srec_cat_path) + " " + file + " " + format + " -o readback.hex -intel");
     EXPECT_EQ(run.status, 0) << run.errors;
     warnings = run.errors;
     MemoryImage image;
@@ -136,7 +138,8 @@ TEST(AssemblerTool, RecordFilesReadBackBySrecCat) {
     ASSERT_EQ(missing_oracle_tools(), "");
     ScratchDir dir;
     dir.write("prog.src", program);
-    ASSERT_EQ(run_tool(dir, asm_command("--quiet prog.src --srec prog.s19 --ihex prog.hex")).status, 0);
+    ASSERT_EQ(run_tool(dir, asm_command("--quiet prog.src --srec prog.s19 --ihex prog.hex")).status,
+              0);
     ASSERT_TRUE(assemble_text(program).ok);
     MemoryImage expected = assembled_image();
     ASSERT_EQ(expected.at(0x80), 0x9D);  // the later ORG $80 overwrote LDA's opcode
@@ -154,7 +157,8 @@ TEST(AssemblerTool, RecordFilesReadBackBySrecCat) {
 TEST(AssemblerTool, RecordsHoldAtMost16DataBytesAndNoHeader) {
     ScratchDir dir;
     dir.write("prog.src", program);
-    ASSERT_EQ(run_tool(dir, asm_command("--quiet prog.src --srec prog.s19 --ihex prog.hex")).status, 0);
+    ASSERT_EQ(run_tool(dir, asm_command("--quiet prog.src --srec prog.s19 --ihex prog.hex")).status,
+              0);
     std::istringstream s_records(dir.read("prog.s19"));
     for (std::string line; std::getline(s_records, line);) {
         ASSERT_GE(line.size(), 4u);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/cp437.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -16,8 +16,8 @@ TEST(Cp437, KnownGlyphsAndTheWayBack) {
         uint8_t code;
         char32_t glyph;
     };
-    const Case cases[] = {{'A', U'A'},      {179, U'\u2502'}, {196, U'\u2500'}, {1, U'\u263A'},
-                          {13, U'\u266A'},  {127, U'\u2302'}, {225, U'\u00DF'}, {176, U'\u2591'}};
+    const Case cases[] = {{'A', U'A'},     {179, U'\u2502'}, {196, U'\u2500'}, {1, U'\u263A'},
+                          {13, U'\u266A'}, {127, U'\u2302'}, {225, U'\u00DF'}, {176, U'\u2591'}};
     for (const Case& c : cases) {
         EXPECT_EQ(cp437_glyph(c.code), c.glyph) << int(c.code);
         // Typed glyphs of control bytes stay unmapped: they must not act as keys.

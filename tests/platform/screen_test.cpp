@@ -1,8 +1,8 @@
+#include "platform/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/screen.h"
 
 namespace {
 
@@ -15,7 +15,9 @@ void fill_rows() {
     }
 }
 
-char row_letter(int row) { return screen_row_text(row)[0]; }
+char row_letter(int row) {
+    return screen_row_text(row)[0];
+}
 
 TEST(Screen, TeletypeWrapsAndScrollsAtTheBottom) {
     screen_reset();

@@ -11,8 +11,8 @@ namespace {
 
 struct PromptCase {
     const char* name;
-    Keys keys;         // typed at the LOAD prompt, after "L"
-    const char* shown; // the prompt row while waiting
+    Keys keys;          // typed at the LOAD prompt, after "L"
+    const char* shown;  // the prompt row while waiting
     const char* answer;
 };
 
@@ -22,10 +22,10 @@ TEST(PromptInput, FieldRules) {
     const PromptCase cases[] = {
         {"lower case becomes upper", Keys{}.type("abc"), ">:ABC", ""},
         {"nine letters keep eight", Keys{}.type("abcdefghi"), ">:ABCDEFGH", ""},
-        {"backspace and tab ignored", Keys{}.type("ab").key(8).key(9).key(127).type("c"),
-         ">:ABC", ""},
-        {"extended keys ignored", Keys{}.type("a").extended(scan_left).extended(scan_delete),
-         ">:A", ""},
+        {"backspace and tab ignored", Keys{}.type("ab").key(8).key(9).key(127).type("c"), ">:ABC",
+         ""},
+        {"extended keys ignored", Keys{}.type("a").extended(scan_left).extended(scan_delete), ">:A",
+         ""},
         {"escape clears and stays", Keys{}.type("abc").escape().type("x"), ">:X", ""},
         {"control codes ignored", Keys{}.key(1).key(0x1A).type("q"), ">:Q", ""},
     };

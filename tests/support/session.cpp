@@ -57,8 +57,12 @@ Keys& Keys::type(const std::string& text) {
     for (char c : text) keys.push_back(char_key(static_cast<uint8_t>(c)));
     return *this;
 }
-Keys& Keys::enter() { return key(13); }
-Keys& Keys::escape() { return key(27); }
+Keys& Keys::enter() {
+    return key(13);
+}
+Keys& Keys::escape() {
+    return key(27);
+}
 Keys& Keys::key(uint8_t code) {
     keys.push_back(char_key(code));
     return *this;

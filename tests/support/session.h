@@ -12,7 +12,7 @@
 // A fresh temporary directory, made drive A: and the current directory for
 // the test's lifetime.
 class SessionDir {
-public:
+  public:
     SessionDir();
     ~SessionDir();
     SessionDir(const SessionDir&) = delete;
@@ -24,7 +24,7 @@ public:
     std::string read_file(const std::string& name) const;
     bool exists(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
     std::string old_directory_;
 };

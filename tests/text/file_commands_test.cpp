@@ -1,3 +1,5 @@
+#include "text/file_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,7 +13,6 @@
 #include "session.h"
 #include "shell/main_menu.h"
 #include "shell/shared_state.h"
-#include "text/file_commands.h"
 #include "text/text_store.h"
 
 namespace {
@@ -150,7 +151,8 @@ std::string dir_row(const std::vector<std::pair<std::string, uint32_t>>& entries
 // Files F01.SRC .. Fnn.SRC of sizes 1, 2, ...; the first one is 100000 bytes.
 void make_files(SessionDir& dir, int count) {
     for (int k = 1; k <= count; ++k) {
-        const std::string name = std::string("F") + (k < 10 ? "0" : "") + std::to_string(k) + ".SRC";
+        const std::string name =
+            std::string("F") + (k < 10 ? "0" : "") + std::to_string(k) + ".SRC";
         dir.write_file(name, std::string(k == 1 ? 100000 : k, 'x'));
     }
 }
@@ -159,7 +161,8 @@ TEST(Dir, ThreeAColumnWithSizes) {
     SessionDir dir;
     make_files(dir, 4);
     run_session(Keys{}.type("D"));
-    EXPECT_EQ(screen_row_trimmed(7), dir_row({{"F01.SRC", 100000}, {"F02.SRC", 2}, {"F03.SRC", 3}}));
+    EXPECT_EQ(screen_row_trimmed(7),
+              dir_row({{"F01.SRC", 100000}, {"F02.SRC", 2}, {"F03.SRC", 3}}));
     EXPECT_EQ(screen_row_trimmed(8), dir_row({{"F04.SRC", 4}}));
     EXPECT_EQ(screen_row_trimmed(9), title_line);
 }

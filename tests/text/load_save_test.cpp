@@ -1,11 +1,13 @@
+#include "text/load_save.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <filesystem>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "assembler/products.h"
@@ -15,7 +17,6 @@
 #include "session.h"
 #include "shell/main_menu.h"
 #include "shell/shared_state.h"
-#include "text/load_save.h"
 #include "text/text_store.h"
 
 namespace {
@@ -63,10 +64,8 @@ TEST(Load, NameRules) {
         const char* loaded_as;
     };
     const Case cases[] = {
-        {"TEST", "TEST.SRC", "TEST.SRC"},
-        {"test", "TEST.SRC", "TEST.SRC"},
-        {"ABCD.SRC", "ABCD.SRC", "ABCD.SRC"},
-        {"AB.SRC", "AB.SRC", "AB.SRC"},
+        {"TEST", "TEST.SRC", "TEST.SRC"},     {"test", "TEST.SRC", "TEST.SRC"},
+        {"ABCD.SRC", "ABCD.SRC", "ABCD.SRC"}, {"AB.SRC", "AB.SRC", "AB.SRC"},
         {"mixed", "Mixed.src", "MIXED.SRC"},  // found whatever its case on disc
     };
     for (const Case& c : cases) {
@@ -74,7 +73,8 @@ TEST(Load, NameRules) {
         dir.write_file(c.file_on_disc, "NOP\r\n");
         run_session(Keys{}.type("L").type(c.typed).enter());
         EXPECT_EQ(screen_row_trimmed(7), std::string(" ") + c.loaded_as + " LOADED")
-            << c.typed << "\n" << screen_dump();
+            << c.typed << "\n"
+            << screen_dump();
         EXPECT_EQ(current_file_name, c.loaded_as);
         EXPECT_EQ(source_text(), "NOP\r\n");
         EXPECT_EQ(error_beep_count(), 0);
@@ -86,8 +86,11 @@ TEST(Load, SizesAtTheBlockSplit) {
         size_t size;
         uint16_t end1, end2;
     };
-    const Case cases[] = {{0, 0, 0}, {65534, 65534, 0}, {65535, 65534, 1},
-                          {70000, 65534, 4466}, {80000, 65534, 14466}};
+    const Case cases[] = {{0, 0, 0},
+                          {65534, 65534, 0},
+                          {65535, 65534, 1},
+                          {70000, 65534, 4466},
+                          {80000, 65534, 14466}};
     for (const Case& c : cases) {
         SessionDir dir;
         const std::string text = sample_text(c.size);
@@ -133,8 +136,8 @@ TEST(Load, FailuresKeepTheOldTextAndName) {
              file_fail_next(FileOperation::find, EIO, "ODD");
          },
          "ODD", " READ ERROR"},
-        {"a path through a regular file",
-         [](SessionDir& d) { d.write_file("PLAIN", "X"); }, "PLAIN\\X", " READ ERROR"},
+        {"a path through a regular file", [](SessionDir& d) { d.write_file("PLAIN", "X"); },
+         "PLAIN\\X", " READ ERROR"},
     };
     for (const Case& c : cases) {
         SessionDir dir;
@@ -159,8 +162,8 @@ TEST(Load, ThroughASixtyFourCharacterPath) {
     EXPECT_EQ(source_text(), "DEEP\r\n");
 
     // A path of 64 characters that leads nowhere: a plain failure.
-    run_session(Keys{}.type("OPS").type("A:\\" + std::string(62, 'Q')).enter().escape().type(
-        "LT").enter());
+    run_session(
+        Keys{}.type("OPS").type("A:\\" + std::string(62, 'Q')).enter().escape().type("LT").enter());
     EXPECT_EQ(last_result_row(), " READ ERROR");
     EXPECT_EQ(error_beep_count(), 1);
 }
@@ -241,8 +244,7 @@ TEST(Save, NothingToSave) {
         SessionDir dir;
         dir.write_file("A.SRC", "NOP\r\n");
         run_session(c.keys);
-        EXPECT_EQ(screen_row_trimmed(c.row), " NOTHING TO SAVE") << c.name << "\n"
-                                                              << screen_dump();
+        EXPECT_EQ(screen_row_trimmed(c.row), " NOTHING TO SAVE") << c.name << "\n" << screen_dump();
         EXPECT_EQ(error_beep_count(), 1) << c.name;
         EXPECT_FALSE(dir.exists("NEW.SRC"));
     }
@@ -268,8 +270,7 @@ TEST(Save, FailuresLeaveTheOldFileAndNoTemporary) {
     };
     const Case cases[] = {
         {"disc full", [] {}, " DISC FULL"},  // RLIMIT_FSIZE below
-        {"write error", [] { file_fail_next(FileOperation::write, EIO, "A.SRC"); },
-         " WRITE ERROR"},
+        {"write error", [] { file_fail_next(FileOperation::write, EIO, "A.SRC"); }, " WRITE ERROR"},
         {"replacing fails at the end", [] { file_fail_next(FileOperation::close, EIO, "A.SRC"); },
          " WRITE ERROR"},
         {"access denied", [] { file_fail_next(FileOperation::create, EACCES, "A.SRC"); },
@@ -304,12 +305,11 @@ TEST(Save, FailuresLeaveTheOldFileAndNoTemporary) {
         keyboard_use_terminal();
         file_clear_faults();
         if (disc_full) setrlimit(RLIMIT_FSIZE, &old_limit);
-        EXPECT_EQ(screen_row_trimmed(screen.cursor_row - 1), c.message)
-            << c.name << "\n" << screen_dump();
+        EXPECT_EQ(screen_row_trimmed(screen.cursor_row - 1), c.message) << c.name << "\n"
+                                                                        << screen_dump();
         EXPECT_GE(error_beep_count(), 1) << c.name;
         EXPECT_EQ(dir.read_file("A.SRC"), old_text) << c.name;
-        EXPECT_EQ(directory_names(dir), (std::vector<std::string>{"A.SRC", "KEEP.SRC"}))
-            << c.name;
+        EXPECT_EQ(directory_names(dir), (std::vector<std::string>{"A.SRC", "KEEP.SRC"})) << c.name;
     }
 }
 
@@ -317,8 +317,7 @@ TEST(Save, CreateRefusedOnAPathThroughAFile) {
     SessionDir dir;
     dir.write_file("A.SRC", "TEXT\r\n");
     dir.write_file("PLAIN", "not a directory");
-    run_session(Keys{}.type("LA").enter().type("OPS").type("A:\\PLAIN").enter().escape().type(
-        "S"));
+    run_session(Keys{}.type("LA").enter().type("OPS").type("A:\\PLAIN").enter().escape().type("S"));
     EXPECT_EQ(source_path, "A:\\PLAIN\\");
     EXPECT_EQ(last_result_row(), " DISC WRITE PROTECTED") << screen_dump();
     EXPECT_EQ(error_beep_count(), 1);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <string>
@@ -18,7 +17,9 @@ TEST(Path, NewPathsWithTheBackslashAdded) {
         const char* listing;
     };
     const Case cases[] = {
-        {"S" "c:\\work\r", "C:\\WORK\\", "A:\\"},
+        {"S"
+         "c:\\work\r",
+         "C:\\WORK\\", "A:\\"},
         {"SD:\\\r", "D:\\", "A:\\"},
         {"AC:\\ASM\r", "A:\\", "C:\\ASM\\"},
         {"S\x1b", "A:\\", "A:\\"},  // empty answer keeps the path

@@ -1,10 +1,11 @@
+#include "text/text_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "platform/screen.h"
-#include "text/text_store.h"
 
 namespace {
 
@@ -40,9 +41,12 @@ TEST(TextStore, LengthSplit) {
         TextPos end;
     };
     const Case cases[] = {
-        {0, 0, 0, {1, 0}},           {1, 1, 0, {1, 1}},
-        {65533, 65533, 0, {1, 65533}}, {65534, 65534, 0, {2, 0}},
-        {65535, 65534, 1, {2, 1}},   {70000, 65534, 4466, {2, 4466}},
+        {0, 0, 0, {1, 0}},
+        {1, 1, 0, {1, 1}},
+        {65533, 65533, 0, {1, 65533}},
+        {65534, 65534, 0, {2, 0}},
+        {65535, 65534, 1, {2, 1}},
+        {70000, 65534, 4466, {2, 4466}},
         {80000, 65534, 14466, {2, 14466}},
     };
     for (const Case& c : cases) {
@@ -87,9 +91,8 @@ TEST(TextStore, CountLines) {
         uint32_t lines;
     };
     const Case cases[] = {
-        {"", 0},           {"AB\r\nCD", 2},       {"AB\r\n", 1},
-        {"\r\n\r\n", 2},   {"A\nB\n", 2},         {"A\r\nB\r\nC", 3},
-        {"no line end", 1},
+        {"", 0},       {"AB\r\nCD", 2},    {"AB\r\n", 1},      {"\r\n\r\n", 2},
+        {"A\nB\n", 2}, {"A\r\nB\r\nC", 3}, {"no line end", 1},
     };
     for (const Case& c : cases) {
         put_text(c.text);
@@ -206,8 +209,12 @@ TEST(TextStore, ShowLineWritesGlyphsUpToCrOrMaximum) {
     const Case cases[] = {
         {"\r\nNEXT", 80, ""},
         {std::string(100, 'A') + "\r\n", 80, std::string(80, 'A')},
-        {"AB\x07" "C\bD\r\n", 80, "AB\x07" "C\bD"},  // control bytes are cells, not actions
-        {"LAST", 80, "LAST"},                         // ends at the end of the text
+        {"AB\x07"
+         "C\bD\r\n",
+         80,
+         "AB\x07"
+         "C\bD"},              // control bytes are cells, not actions
+        {"LAST", 80, "LAST"},  // ends at the end of the text
     };
     for (const Case& c : cases) {
         put_text(c.text);

@@ -68,15 +68,29 @@ std::string random_source(std::mt19937& random) {
         const int lines = 1 + pick(40);
         for (int k = 0; k < lines; ++k) {
             switch (pick(8)) {
-                case 0: source += " NOP\r\n"; break;
-                case 1: source += " LDA #" + hex(pick(256), 2) + "\r\n"; break;
-                case 2: source += " STA " + hex(pick(256), 2) + "\r\n"; break;
-                case 3: source += " JMP " + hex(pick(0x800), 3) + "\r\n"; break;
-                case 4: source += " FCB 0 0 " + std::to_string(pick(256)) + "\r\n"; break;  // blanks separate items
-                case 5: source += " FDB " + hex(pick(0x10000), 4) + "\r\n"; break;
-                case 6: source += " RMB " + std::to_string(1 + pick(20)) + "\r\n"; break;
-                default: source += " BSET " + std::to_string(pick(8)) + "," + hex(pick(256), 2) +
-                                   "\r\n";
+                case 0:
+                    source += " NOP\r\n";
+                    break;
+                case 1:
+                    source += " LDA #" + hex(pick(256), 2) + "\r\n";
+                    break;
+                case 2:
+                    source += " STA " + hex(pick(256), 2) + "\r\n";
+                    break;
+                case 3:
+                    source += " JMP " + hex(pick(0x800), 3) + "\r\n";
+                    break;
+                case 4:
+                    source += " FCB 0 0 " + std::to_string(pick(256)) + "\r\n";
+                    break;  // blanks separate items
+                case 5:
+                    source += " FDB " + hex(pick(0x10000), 4) + "\r\n";
+                    break;
+                case 6:
+                    source += " RMB " + std::to_string(1 + pick(20)) + "\r\n";
+                    break;
+                default:
+                    source += " BSET " + std::to_string(pick(8)) + "," + hex(pick(256), 2) + "\r\n";
             }
         }
     }
@@ -113,12 +127,13 @@ TEST(RoundTrip, AssemblerRecordFilesTranslateBackToTheSameImage) {
             const char* file;
             void (*translate)();
         };
-        for (const Format& format : {Format{"P.S19", translate_s_records},
-                                     Format{"P.HEX", translate_intel_hex}}) {
+        for (const Format& format :
+             {Format{"P.S19", translate_s_records}, Format{"P.HEX", translate_intel_hex}}) {
             translate_text(read_whole(dir.host_path(format.file)), format.translate);
             ASSERT_FALSE(error_flag) << format.file << "\n" << source;
             EXPECT_EQ(image_of_stream(object_buffer, object_length), expected)
-                << format.file << "\n" << source;
+                << format.file << "\n"
+                << source;
         }
         ++compared;
     }

@@ -39,15 +39,35 @@ struct TranslationCase {
 
 TEST(Translation, RecordsToObjectStream) {
     const TranslationCase cases[] = {
-        {"S1 with a 0x00 data byte", 'S', "S1060100860097C1\r\nS9030000FC\r\n", true,
-         {0, 1, 0x01, 0x00, 0x86, 0, 0, 0x97, 0, 0xFF}, 3, 0},
-        {"each record its own address", 'S', "S1040080AAD1\r\nS1040081BBBF\r\nS9030000FC\r\n",
-         true, {0, 1, 0, 0x80, 0xAA, 0, 1, 0, 0x81, 0xBB, 0, 0xFF}, 2, 0},
-        {"lower-case digits", 'S', "S10401ab9d00\r\nS9", true, {0, 1, 0x01, 0xAB, 0x9D, 0, 0xFF},
-         1, 0},
+        {"S1 with a 0x00 data byte",
+         'S',
+         "S1060100860097C1\r\nS9030000FC\r\n",
+         true,
+         {0, 1, 0x01, 0x00, 0x86, 0, 0, 0x97, 0, 0xFF},
+         3,
+         0},
+        {"each record its own address",
+         'S',
+         "S1040080AAD1\r\nS1040081BBBF\r\nS9030000FC\r\n",
+         true,
+         {0, 1, 0, 0x80, 0xAA, 0, 1, 0, 0x81, 0xBB, 0, 0xFF},
+         2,
+         0},
+        {"lower-case digits",
+         'S',
+         "S10401ab9d00\r\nS9",
+         true,
+         {0, 1, 0x01, 0xAB, 0x9D, 0, 0xFF},
+         1,
+         0},
         {"no end record", 'S', "S104008081FA\r\n", true, {0, 1, 0, 0x80, 0x81}, 1, 0},
-        {"text after the end is never read", 'S', "S9030000FC\r\nGARBAGE\r\n", true, {0, 0xFF},
-         0, 0},
+        {"text after the end is never read",
+         'S',
+         "S9030000FC\r\nGARBAGE\r\n",
+         true,
+         {0, 0xFF},
+         0,
+         0},
         {"count of 3 has no data", 'S', "S1030080\r\nS9\r\n", true, {0, 1, 0, 0x80, 0, 0xFF}, 0, 0},
         {"last record without line end", 'S', "S104008081FA", true, {0, 1, 0, 0x80, 0x81}, 1, 0},
         {"S0 header", 'S', "S00600004844521B\r\nS9030000FC\r\n", false, {}, 0, 0},
@@ -56,20 +76,30 @@ TEST(Translation, RecordsToObjectStream) {
         {"leading blank", 'S', " S9030000FC\r\n", false, {}, 0, 0},
         {"record cut off by the end of the text", 'S', "S1070080AABB", false, {}, 0, 0},
         {"empty text", 'S', "", false, {}, 0, 0},
-        {"intel data and end", 'I', ":03010000860097DF\r\n:00000001FF\r\n", true,
-         {0, 1, 0x01, 0x00, 0x86, 0, 0, 0x97, 0, 0xFF}, 3, 0},
+        {"intel data and end",
+         'I',
+         ":03010000860097DF\r\n:00000001FF\r\n",
+         true,
+         {0, 1, 0x01, 0x00, 0x86, 0, 0, 0x97, 0, 0xFF},
+         3,
+         0},
         {"intel end drops its address", 'I', ":00123401B9\r\n", true, {0, 0xFF}, 0, 0},
         {"intel segment record", 'I', ":01008000AAD5\r\n:020000021000EC\r\n", false, {}, 0, 15},
         {"intel without colon", 'I', "01008000AAD5\r\n", false, {}, 0, 0},
-        {"intel checksum never checked", 'I', ":01008000AA00\r\n:00000001FF", true,
-         {0, 1, 0, 0x80, 0xAA, 0, 0xFF}, 1, 0},
+        {"intel checksum never checked",
+         'I',
+         ":01008000AA00\r\n:00000001FF",
+         true,
+         {0, 1, 0, 0x80, 0xAA, 0, 0xFF},
+         1,
+         0},
     };
     for (const TranslationCase& c : cases) {
         SessionDir dir;
         translate_file(dir, c.text, c.kind);
         const char* title = c.kind == 'S' ? "S1-S9 TRANSLATION" : "INTEL HEX TRANSLATION";
         EXPECT_EQ(screen_row_trimmed(last_row_equal(title_line) - 2), title) << c.name << "\n"
-                                                                           << screen_dump();
+                                                                             << screen_dump();
         if (c.ok) {
             EXPECT_EQ(last_result_row(), " TRANSLATION OK") << c.name;
             EXPECT_EQ(object_stream(), c.stream) << c.name;
