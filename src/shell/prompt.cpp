@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr uint8_t key_escape_code = 27;
-constexpr uint8_t key_enter_code = 13;
-
 // ESC on a typed field: blank what was typed (at least 20 columns) and start over.
 void erase_field(std::string& field, int field_column) {
     const int row = screen.cursor_row;
@@ -33,7 +30,7 @@ void prompt_input() {
     std::string field;
     for (;;) {
         const uint8_t code = read_key().code;
-        if (code == key_escape_code && field.empty()) break;
+        if (code == key_escape && field.empty()) break;
         if (code >= 32 && code <= 126) {
             if (static_cast<int>(field.size()) < prompt_max_length) {
                 const char upper = code >= 'a' && code <= 'z' ? static_cast<char>(code - 32)
@@ -41,9 +38,9 @@ void prompt_input() {
                 field.push_back(upper);
                 console_print_char(static_cast<uint8_t>(upper));
             }
-        } else if (code == key_escape_code) {
+        } else if (code == key_escape) {
             erase_field(field, field_column);
-        } else if (code == key_enter_code) {
+        } else if (code == key_enter) {
             break;
         }
     }

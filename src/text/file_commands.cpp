@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint8_t enter_code = 13;
-constexpr uint8_t escape_code = 27;
 constexpr int directory_name_width = 15;
 constexpr int directory_entries_per_row = 3;
 constexpr int directory_rows_per_page = 4;
@@ -102,7 +100,7 @@ void kill_file() {
     console_end_row();
     console_print(">:");
     screen_show_cursor(true);
-    if (read_key().code != enter_code) return;
+    if (read_key().code != key_enter) return;
 
     const int error = file_delete(source_path + name);
     console_column(1);
@@ -146,9 +144,9 @@ void directory_listing() {
                 uint8_t code = 0;
                 do {
                     code = read_key().code;
-                } while (code != enter_code && code != escape_code);
+                } while (code != key_enter && code != key_escape);
                 screen_show_cursor(false);
-                if (code == escape_code) return;
+                if (code == key_escape) return;
                 console_column(1);
                 console_print(" ");
                 console_column(1);

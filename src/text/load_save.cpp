@@ -15,8 +15,6 @@ namespace {
 // A file is read here first, so that a failed read leaves the old text whole.
 uint8_t load_staging[load_size_limit];
 
-constexpr uint8_t enter_code = 13;
-constexpr uint8_t escape_code = 27;
 constexpr int header_message_column = 17;  // block save messages on the editor's header row
 
 void status_failure(const char* message) {
@@ -110,14 +108,14 @@ void header_in_progress() {
 }
 
 void wait_for_enter() {
-    while (read_key().code != enter_code) {
+    while (read_key().code != key_enter) {
     }
 }
 
 uint8_t wait_for_enter_or_escape() {
     for (;;) {
         const uint8_t code = read_key().code;
-        if (code == enter_code || code == escape_code) return code;
+        if (code == key_enter || code == key_escape) return code;
     }
 }
 
@@ -130,7 +128,7 @@ bool confirm_overwrite(SaveMode mode) {
         console_end_row();
         console_print("CONFIRM >:");
         screen_show_cursor(true);
-        if (wait_for_enter_or_escape() == escape_code) {
+        if (wait_for_enter_or_escape() == key_escape) {
             console_column(1);
             screen_show_cursor(false);
             console_print(std::string(30, ' '));
@@ -145,7 +143,7 @@ bool confirm_overwrite(SaveMode mode) {
     screen_show_cursor(true);
     const uint8_t answer = wait_for_enter_or_escape();
     screen_set_cursor_shape(0, cursor_end_line);
-    if (answer == escape_code) return false;
+    if (answer == key_escape) return false;
     screen_show_cursor(false);
     header_in_progress();
     return true;

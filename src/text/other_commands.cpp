@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t escape_code = 27;
 constexpr int path_prompt_length = 64;
 
 // A number as the report prints it: a sign place, the digits, a blank.
@@ -65,7 +64,7 @@ void change_path() {
                 (code == 'S' ? source_path : listing_path) = path;
             }
         }
-        if (code == escape_code) return;
+        if (code == key_escape) return;
         console_column(1);
     }
 }

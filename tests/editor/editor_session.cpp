@@ -10,15 +10,6 @@ std::string numbered_lines(int count, const std::string& prefix) {
     return text;
 }
 
-std::string source_text() {
-    std::string text;
-    text.reserve(source_buffer.length);
-    for (uint32_t k = 0; k < source_buffer.length; ++k) {
-        text.push_back(static_cast<char>(byte_at(source_buffer, pos_from_index(k))));
-    }
-    return text;
-}
-
 uint32_t line_start(const std::string& text, int line) {
     uint32_t index = 0;
     for (int k = 1; k < line; ++k) index = static_cast<uint32_t>(text.find('\n', index)) + 1;

@@ -9,8 +9,6 @@
 
 // "LINE 1\r\n" ... "LINE n\r\n".
 std::string numbered_lines(int count, const std::string& prefix = "LINE ");
-// The source store's bytes.
-std::string source_text();
 // The linear index of the start of line `line` (from 1) of `text`.
 uint32_t line_start(const std::string& text, int line);
 // The line number (from 1) of the editor's cursor line in the source store.

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,7 +13,9 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
+#include "shell/main_menu.h"
 #include "shell/start_up.h"
+#include "text/text_store.h"
 
 SessionDir::SessionDir() {
     char pattern[] = "/tmp/quillmor-test-XXXXXX";
@@ -109,6 +112,22 @@ int last_row_equal(const std::string& text) {
         if (screen_row_trimmed(r) == text) return r;
     }
     return 0;
+}
+
+std::string store_text(const TextStore& store) {
+    std::string text(store.length, '\0');
+    std::copy(store.block1, store.block1 + store.end1, text.begin());
+    std::copy(store.block2, store.block2 + store.end2, text.begin() + store.end1);
+    return text;
+}
+
+std::string source_text() {
+    return store_text(source_buffer);
+}
+
+std::string last_result_row() {
+    const int title_row = last_row_equal(title_line);
+    return title_row > 1 ? screen_row_trimmed(title_row - 1) : std::string();
 }
 
 int error_beep_count() {

@@ -53,5 +53,12 @@ std::vector<std::string> screen_rows_trimmed();
 std::string screen_dump();
 // Row number (1..25) of the last row whose trimmed text equals `text`, or 0.
 int last_row_equal(const std::string& text);
+// The store's bytes, in order; source_text() is the source store's.
+struct TextStore;
+std::string store_text(const TextStore& store);
+std::string source_text();
+// The result row of the last command outside the editor: the row above the
+// last title line of the main menu ("" when there is none).
+std::string last_result_row();
 // Number of error beeps (2000 Hz, 2 ticks) sounded in the session.
 int error_beep_count();

@@ -17,12 +17,6 @@
 
 namespace {
 
-// The result row of the last command: the row above the last menu title.
-std::string last_result_row() {
-    const int title_row = last_row_equal(title_line);
-    return title_row > 1 ? screen_row_trimmed(title_row - 1) : std::string();
-}
-
 TEST(Create, NewNameEmptiesTheText) {
     SessionDir dir;
     dir.write_file("OLD.SRC", "OLD\r\n");

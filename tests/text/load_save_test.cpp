@@ -21,22 +21,6 @@
 
 namespace {
 
-// The result row of the last command: the row above the last menu title.
-std::string last_result_row() {
-    const int title_row = last_row_equal(title_line);
-    return title_row > 1 ? screen_row_trimmed(title_row - 1) : std::string();
-}
-
-std::string source_text() {
-    std::string text;
-    TextPos pos = text_start();
-    for (uint32_t k = 0; k < source_buffer.length; ++k) {
-        text.push_back(static_cast<char>(byte_at(source_buffer, pos)));
-        step_forward(pos);
-    }
-    return text;
-}
-
 // A text of `size` bytes made of numbered lines, with binary bytes mixed in.
 std::string sample_text(size_t size) {
     std::string text;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "session.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ void put_text(const std::string& text, uint32_t at = 0) {
         *byte_ptr(source_buffer, pos) = static_cast<uint8_t>(c);
         step_forward(pos);
     }
-}
-
-std::string text_of(const TextStore& store) {
-    std::string text;
-    TextPos pos = text_start();
-    for (uint32_t k = 0; k < store.length; ++k) {
-        text.push_back(static_cast<char>(byte_at(store, pos)));
-        step_forward(pos);
-    }
-    return text;
 }
 
 TEST(TextStore, LengthSplit) {
@@ -188,15 +179,15 @@ TEST(TextStore, MovesKeepEveryByte) {
         *byte_ptr(listing_buffer, pos) = static_cast<uint8_t>(k * 7 + k / 251);
         step_forward(pos);
     }
-    const std::string before = text_of(listing_buffer);
+    const std::string before = store_text(listing_buffer);
 
     move_bytes_down(count, pos_from_index(1000), text_start(), listing_buffer);
-    std::string after = text_of(listing_buffer);
+    std::string after = store_text(listing_buffer);
     EXPECT_EQ(after.substr(0, count), before.substr(1000, count));
     EXPECT_EQ(after.substr(count), before.substr(count));  // the bytes past the run stay
 
     move_bytes_up(count, pos_from_index(count - 1), pos_from_index(count + 999), listing_buffer);
-    after = text_of(listing_buffer);
+    after = store_text(listing_buffer);
     EXPECT_EQ(after.substr(1000, count), before.substr(1000, count));
 }
 

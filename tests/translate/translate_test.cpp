@@ -22,11 +22,6 @@ void translate_file(SessionDir& dir, const std::string& text, char kind) {
     run_session(Keys{}.type("LR").enter().type("OO").key(static_cast<uint8_t>(kind)));
 }
 
-std::string last_result_row() {
-    const int title_row = last_row_equal(title_line);
-    return title_row > 1 ? screen_row_trimmed(title_row - 1) : std::string();
-}
-
 struct TranslationCase {
     const char* name;
     char kind;
