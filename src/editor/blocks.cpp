@@ -6,7 +6,6 @@
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
 #include "editor/header_row.h"
-#include "editor/text_bytes.h"
 #include "editor/text_update.h"
 #include "platform/screen.h"
 #include "shell/menu.h"
@@ -55,14 +54,15 @@ void move_block_to(uint32_t destination) {
     const uint32_t start = linear_index(editor.block_start);
     const uint32_t past = linear_index(editor.block_end) + 1;
     const uint32_t n = past - start;
-    read_text_bytes(start, move_buffer, n);
+    read_text(source_buffer, start, move_buffer, n);
     if (destination < start) {
         move_bytes_up(start - destination, pos_from_index(start - 1), pos_from_index(past - 1),
                       source_buffer);
-        write_text_bytes(destination, move_buffer, n);
+        write_text(source_buffer, destination, move_buffer, n);
     } else if (destination > past) {
-        copy_text_bytes(past, start, destination - past);
-        write_text_bytes(destination - n, move_buffer, n);
+        move_bytes_down(destination - past, pos_from_index(past), pos_from_index(start),
+                        source_buffer);
+        write_text(source_buffer, destination - n, move_buffer, n);
     }
 }
 
@@ -162,7 +162,7 @@ void copy_block(bool move) {
     } else {
         open_gap(destination, n);
         if (relation == BlockRelation::before) shift_marks(static_cast<int32_t>(n));
-        copy_text_bytes(linear_index(editor.block_start), linear_index(destination), n);
+        move_bytes_down(n, editor.block_start, destination, source_buffer);
         set_text_length(source_buffer, source_buffer.length + n);
     }
     editor.text_changed = true;

@@ -1,6 +1,5 @@
 #include "text/load_save.h"
 
-#include <cstring>
 
 #include "assembler/products.h"
 #include "platform/files.h"
@@ -41,10 +40,7 @@ int read_file_staged(FileHandle& handle, uint32_t length) {
 
 void install_loaded_text(uint32_t length) {
     set_text_length(source_buffer, length);
-    std::memcpy(source_buffer.block1, load_staging, source_buffer.end1);
-    if (source_buffer.end2 > 0) {
-        std::memcpy(source_buffer.block2, load_staging + block1_size, source_buffer.end2);
-    }
+    write_text(source_buffer, 0, load_staging, length);
 }
 
 // A LOAD that fails keeps the old name and text and ends a batch run.

@@ -195,6 +195,28 @@ void show_line(TextPos line_start, int max_count, const TextStore& store) {
     }
 }
 
+void read_text(const TextStore& store, uint32_t from, uint8_t* destination, uint32_t count) {
+    while (count > 0) {
+        uint32_t run;
+        const uint8_t* p = run_at(store, from, count, run);
+        std::memcpy(destination, p, run);
+        from += run;
+        destination += run;
+        count -= run;
+    }
+}
+
+void write_text(const TextStore& store, uint32_t to, const uint8_t* source, uint32_t count) {
+    while (count > 0) {
+        uint32_t run;
+        uint8_t* p = run_at(store, to, count, run);
+        std::memcpy(p, source, run);
+        to += run;
+        source += run;
+        count -= run;
+    }
+}
+
 void shift_pos(TextPos& pos, int32_t count) {
     pos = pos_from_index(static_cast<uint32_t>(static_cast<int64_t>(linear_index(pos)) + count));
 }

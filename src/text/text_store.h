@@ -102,6 +102,10 @@ void move_bytes_down(uint32_t count, TextPos source_first, TextPos destination_f
 // Writes the line's characters at the screen cursor by teletype output,
 // stopping before the first CR or after `max_count` characters.
 void show_line(TextPos line_start, int max_count, const TextStore& store);
+// Copies `count` text bytes from linear index `from` out to `destination`.
+void read_text(const TextStore& store, uint32_t from, uint8_t* destination, uint32_t count);
+// Copies `count` bytes from `source` into the text from linear index `to`.
+void write_text(const TextStore& store, uint32_t to, const uint8_t* source, uint32_t count);
 // Moves pos by a signed byte count in linear terms.
 void shift_pos(TextPos& pos, int32_t count);
 // Bytes from `first` to the later `second`.

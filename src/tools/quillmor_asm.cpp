@@ -100,18 +100,6 @@ bool parse_arguments(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Copies `length` bytes between a linear byte run and a store's two blocks.
-void copy_into_store(TextStore& store, const char* bytes, uint32_t length) {
-    uint32_t first = length < block1_size ? length : block1_size;
-    std::memcpy(store.block1, bytes, first);
-    std::memcpy(store.block2, bytes + first, length - first);
-}
-void copy_from_store(const TextStore& store, char* bytes, uint32_t length) {
-    uint32_t first = length < block1_size ? length : block1_size;
-    std::memcpy(bytes, store.block1, first);
-    std::memcpy(bytes + first, store.block2, length - first);
-}
-
 // Reads the source file into source_buffer; false (message printed) on failure.
 bool load_source_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -131,7 +119,7 @@ bool load_source_file(const std::string& path) {
         fail(path + " is over " + std::to_string(source_capacity) + " bytes");
         return false;
     }
-    copy_into_store(source_buffer, bytes, length);
+    write_text(source_buffer, 0, reinterpret_cast<const uint8_t*>(bytes), length);
     set_text_length(source_buffer, length);
     return true;
 }
@@ -150,7 +138,7 @@ uint32_t error_line_number() {
 
 std::string listing_bytes() {
     std::string text(listing_buffer.length, '\0');
-    copy_from_store(listing_buffer, text.data(), listing_buffer.length);
+    read_text(listing_buffer, 0, reinterpret_cast<uint8_t*>(text.data()), listing_buffer.length);
     return text;
 }
 

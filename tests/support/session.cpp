@@ -116,8 +116,7 @@ int last_row_equal(const std::string& text) {
 
 std::string store_text(const TextStore& store) {
     std::string text(store.length, '\0');
-    std::copy(store.block1, store.block1 + store.end1, text.begin());
-    std::copy(store.block2, store.block2 + store.end2, text.begin() + store.end1);
+    read_text(store, 0, reinterpret_cast<uint8_t*>(text.data()), store.length);
     return text;
 }
 
