@@ -11,7 +11,6 @@
 // place. Exit status: 0 success, 1 assembly error, 2 usage or file error.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
