@@ -10,6 +10,7 @@
 #include "platform/screen.h"
 #include "shell/menu.h"
 #include "shell/shared_state.h"
+#include "shell/status.h"
 #include "text/load_save.h"
 
 namespace {

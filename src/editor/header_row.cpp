@@ -81,11 +81,6 @@ void header_failure(const char* message) {
     wait_for_enter();
 }
 
-void wait_for_enter() {
-    while (read_key().code != key_enter) {
-    }
-}
-
 void restore_header() {
     write_editor_header();
     console_set_colour(attribute_normal);

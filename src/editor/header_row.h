@@ -22,8 +22,6 @@ std::string header_question(const char* question, int prompt_column);
 // A failure on the header row: the beep, the message in colour 7, and a wait
 // for Enter.
 void header_failure(const char* message);
-// Reads keys until Enter.
-void wait_for_enter();
 // The header and the cursor as they were before a menu: colour 7, the cursor
 // shown at its place in the text.
 void restore_header();

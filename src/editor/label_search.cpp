@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "shell/menu.h"
 #include "shell/shared_state.h"
+#include "shell/status.h"
 
 namespace {
 

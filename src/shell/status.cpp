@@ -1,5 +1,6 @@
 #include "shell/status.h"
 
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 
@@ -24,4 +25,16 @@ void clear_status_line() {
 
 void error_beep() {
     sound_tone(2000, 2);
+}
+
+void wait_for_enter() {
+    while (read_key().code != key_enter) {
+    }
+}
+
+uint8_t wait_for_enter_or_escape() {
+    for (;;) {
+        const uint8_t code = read_key().code;
+        if (code == key_enter || code == key_escape) return code;
+    }
 }

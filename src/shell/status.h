@@ -1,6 +1,8 @@
 // The status row conventions shared by every command outside the editor.
 #pragma once
 
+#include <cstdint>
+
 // A command's title at column 1 of the cursor's row, cursor hidden, row ended.
 void show_command_title(const char* title);
 // "IN PROGRESS..." at column 1 of the cursor's row, cursor hidden, row not ended.
@@ -9,3 +11,7 @@ void show_in_progress();
 void clear_status_line();
 // The failure tone: 2000 Hz for 2 clock ticks.
 void error_beep();
+// Confirmations wait for a key without echo: reads keys until Enter, or
+// until Enter or ESC (returning which).
+void wait_for_enter();
+uint8_t wait_for_enter_or_escape();

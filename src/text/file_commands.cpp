@@ -141,10 +141,7 @@ void directory_listing() {
                 console_end_row();
                 console_print(">:");
                 screen_show_cursor(true);
-                uint8_t code = 0;
-                do {
-                    code = read_key().code;
-                } while (code != key_enter && code != key_escape);
+                const uint8_t code = wait_for_enter_or_escape();
                 screen_show_cursor(false);
                 if (code == key_escape) return;
                 console_column(1);

@@ -1,6 +1,5 @@
 #include "text/load_save.h"
 
-
 #include "assembler/products.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -101,18 +100,6 @@ void header_in_progress() {
     screen_set_cursor(1, header_message_column);
     console_print("IN PROGRESS...");
     console_print(std::string(79 - (header_message_column + 14) + 1, ' '));
-}
-
-void wait_for_enter() {
-    while (read_key().code != key_enter) {
-    }
-}
-
-uint8_t wait_for_enter_or_escape() {
-    for (;;) {
-        const uint8_t code = read_key().code;
-        if (code == key_enter || code == key_escape) return code;
-    }
 }
 
 // The overwrite question; true when the user confirmed with Enter.
