@@ -18,6 +18,8 @@
 #include "unit/cpu.h"
 #include "unit/cpu_run.h"
 
+using namespace sim;
+
 namespace {
 
 constexpr uint16_t start = 0x100;

@@ -15,6 +15,8 @@
 #include "unit/cpu_run.h"
 #include "unit/sim_link.h"
 
+using namespace sim;
+
 namespace {
 
 // Time passes freely while no program runs; a running program gets at most

@@ -21,6 +21,8 @@
 #include "unit/record_loader.h"
 #include "unit/run_report.h"
 
+using namespace sim;
+
 namespace {
 
 constexpr uint64_t default_step_limit = 10'000'000;

@@ -11,6 +11,8 @@
 #include "unit/cpu_timer.h"
 #include "unit/decode_table.h"
 
+namespace sim {
+
 namespace {
 
 constexpr uint8_t interrupt_cycles = 11;
@@ -526,3 +528,5 @@ RunResult cpu_run(Cpu& cpu, const RunLimits& limits) {
         if (outcome == StepOutcome::executed) passing = false;
     }
 }
+
+}  // namespace sim

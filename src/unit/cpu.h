@@ -8,6 +8,8 @@
 
 #include "unit/memory_map.h"
 
+namespace sim {
+
 // One write of a running program to a port data register.
 struct PortWrite {
     uint64_t cycle;  // cpu.cycles when the writing instruction began
@@ -65,3 +67,5 @@ void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value);
 inline uint8_t cpu_opcode_at_pc(const Cpu& cpu) {
     return cpu.memory[cpu.pc];
 }
+
+}  // namespace sim

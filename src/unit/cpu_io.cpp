@@ -4,6 +4,8 @@
 
 #include "unit/cpu.h"
 
+namespace sim {
+
 namespace {
 
 void log_port_write(Cpu& cpu, uint16_t port, uint8_t value) {
@@ -83,3 +85,5 @@ void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value) {
         log_port_write(cpu, address, value);
     }
 }
+
+}  // namespace sim

@@ -7,6 +7,8 @@
 
 #include "unit/cpu.h"
 
+namespace sim {
+
 enum class RunStop : uint8_t {
     step_limit,      // the step limit was reached
     cycle_limit,     // cpu.cycles reached the cycle limit
@@ -30,3 +32,5 @@ struct RunResult {
 };
 
 RunResult cpu_run(Cpu& cpu, const RunLimits& limits);
+
+}  // namespace sim

@@ -4,6 +4,8 @@
 
 #include "unit/cpu.h"
 
+namespace sim {
+
 inline void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
     const uint8_t control = cpu.memory[timer_control];
     // Only the internal clock is simulated: with TIN set the counter would
@@ -21,3 +23,5 @@ inline void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
     if (decrements >= decrements_to_zero) cpu.memory[timer_control] |= tcr_request;
     count = static_cast<uint8_t>(count - decrements);
 }
+
+}  // namespace sim

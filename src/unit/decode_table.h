@@ -9,6 +9,8 @@
 
 #include "unit/instruction_table.h"
 
+namespace sim {
+
 struct Decoded {
     Mnemonic mnemonic;
     Mode mode;
@@ -62,3 +64,5 @@ constexpr int count_decoded_opcodes() {
 }
 static_assert(count_table_cells() > 0 && count_table_cells() == count_decoded_opcodes(),
               "two cells of the opcode table share an opcode, or a cell has no cycle count");
+
+}  // namespace sim

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <iterator>
 
+namespace sim {
+
 enum class Mnemonic : uint8_t {
     BRSET,  // branch if bit n of a direct byte is set (C = the bit)
     BRCLR,  // branch if bit n of a direct byte is clear (C = the bit)
@@ -204,3 +206,5 @@ constexpr bool is_bit_row(Mnemonic mnemonic) {
     return mnemonic == Mnemonic::BRSET || mnemonic == Mnemonic::BRCLR ||
            mnemonic == Mnemonic::BSET || mnemonic == Mnemonic::BCLR;
 }
+
+}  // namespace sim

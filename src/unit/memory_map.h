@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace sim {
+
 constexpr uint16_t address_space_size = 0x800;
 constexpr uint16_t address_mask = 0x7FF;
 
@@ -53,3 +55,5 @@ constexpr uint8_t tcr_external_input = 0x20;   // TIN: count the timer pin, not 
 constexpr uint8_t tcr_external_enable = 0x10;  // TIE
 constexpr uint8_t tcr_prescaler_clear = 0x08;  // PSC: write-only, reads 0
 constexpr uint8_t tcr_prescaler_select = 0x07;
+
+}  // namespace sim

@@ -6,6 +6,8 @@
 
 #include "unit/unit.h"
 
+namespace sim {
+
 constexpr uint8_t key_backspace = 0x08;
 constexpr uint8_t key_return = 0x0D;
 constexpr uint8_t key_escape = 0x1B;
@@ -31,3 +33,5 @@ void monitor_send_upload(Unit& unit);
 void monitor_finish_load(Unit& unit);
 // The command of a key at the prompt; false for a key that is none.
 bool monitor_start_command(Unit& unit, uint8_t key);
+
+}  // namespace sim

@@ -3,6 +3,8 @@
 #include "unit/monitor.h"
 #include "unit/monitor_text.h"
 
+namespace sim {
+
 namespace {
 
 void clear_memory(Unit& unit) {
@@ -91,3 +93,5 @@ bool monitor_start_command(Unit& unit, uint8_t key) {
     }
     return false;
 }
+
+}  // namespace sim

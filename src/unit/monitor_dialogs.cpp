@@ -5,6 +5,8 @@
 #include "unit/monitor.h"
 #include "unit/monitor_text.h"
 
+namespace sim {
+
 namespace {
 
 enum class EntryStep : uint8_t { typing, finished, cancelled };
@@ -271,3 +273,5 @@ void monitor_take_byte(Unit& unit, uint8_t byte) {
     if (byte >= 0x80) return;
     dialog_handlers[static_cast<size_t>(unit.dialog)](unit, upper_case(byte));
 }
+
+}  // namespace sim

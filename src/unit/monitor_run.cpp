@@ -5,6 +5,8 @@
 #include "unit/monitor_text.h"
 #include "unit/upload_records.h"
 
+namespace sim {
+
 namespace {
 
 constexpr char banner[] = "QUILLMOR SIMULATED MC68705P3 UNIT";
@@ -119,3 +121,5 @@ void monitor_long_break(Unit& unit) {
     unit.output += static_cast<char>(unit_ready_byte);
     monitor_to_prompt(unit);
 }
+
+}  // namespace sim

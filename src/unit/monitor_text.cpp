@@ -1,6 +1,8 @@
 // Formatting of the unit's replies.
 #include "unit/monitor_text.h"
 
+namespace sim {
+
 void append_hex(std::string& out, uint32_t value, int digits) {
     static constexpr char hex_digits[] = "0123456789ABCDEF";
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
@@ -35,3 +37,5 @@ void append_line(std::string& out, const char* text) {
     out += new_line;
     out += text;
 }
+
+}  // namespace sim

@@ -7,6 +7,8 @@
 
 #include "unit/cpu.h"
 
+namespace sim {
+
 constexpr char new_line[] = "\r\n";
 constexpr uint8_t unit_ready_byte = 0x81;
 constexpr uint8_t download_request_byte = 0x80;
@@ -23,3 +25,5 @@ void append_register_line(std::string& out, const Cpu& cpu);
 void append_prompt(std::string& out);
 // CR LF and a text.
 void append_line(std::string& out, const char* text);
+
+}  // namespace sim

@@ -1,6 +1,8 @@
 // The object stream reader of the L command.
 #include "unit/object_loader.h"
 
+namespace sim {
+
 namespace {
 
 constexpr uint8_t escape_byte = 0x00;
@@ -72,3 +74,5 @@ void load_data_byte(Cpu& cpu, LoadCounts& counts, uint32_t address, uint8_t valu
         ++counts.out_of_range;
     }
 }
+
+}  // namespace sim

@@ -9,6 +9,8 @@
 
 #include "unit/cpu.h"
 
+namespace sim {
+
 struct LoadCounts {
     uint32_t loaded;        // bytes stored
     uint32_t out_of_range;  // bytes not stored
@@ -34,3 +36,5 @@ void object_loader_start(ObjectLoader& loader);
 bool object_loader_take(ObjectLoader& loader, Cpu& cpu, uint8_t byte);
 // Stores one data byte at an address for any loader, counting it.
 void load_data_byte(Cpu& cpu, LoadCounts& counts, uint32_t address, uint8_t value);
+
+}  // namespace sim

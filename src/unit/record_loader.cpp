@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+namespace sim {
+
 namespace {
 
 constexpr size_t max_record_bytes = 256;
@@ -178,3 +180,5 @@ RecordLoadResult load_record_text(Cpu& cpu, std::string_view text) {
     }
     return parser.result;
 }
+
+}  // namespace sim

@@ -9,6 +9,8 @@
 #include "unit/cpu.h"
 #include "unit/object_loader.h"
 
+namespace sim {
+
 struct RecordLoadResult {
     bool ok;
     uint32_t line;        // 1-based line of the fault, when not ok
@@ -17,3 +19,5 @@ struct RecordLoadResult {
 };
 
 RecordLoadResult load_record_text(Cpu& cpu, std::string_view text);
+
+}  // namespace sim

@@ -3,6 +3,8 @@
 
 #include "unit/monitor_text.h"
 
+namespace sim {
+
 std::string stop_reason_text(RunStop stop, bool steps_given, uint8_t opcode) {
     if (stop == RunStop::illegal_opcode) {
         std::string text = "ILLEGAL-OPCODE-";
@@ -44,3 +46,5 @@ std::string dump_lines(const Cpu& cpu, uint16_t first, uint16_t last) {
     }
     return text;
 }
+
+}  // namespace sim

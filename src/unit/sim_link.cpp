@@ -8,6 +8,8 @@
 
 #include "unit/monitor.h"
 
+namespace sim {
+
 namespace {
 
 constexpr int64_t break_pair_gap = 300'000;  // microseconds
@@ -98,3 +100,5 @@ size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity) {
 size_t unit_pending_output(const Unit& unit) {
     return unit.output.size();
 }
+
+}  // namespace sim

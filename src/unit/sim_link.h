@@ -32,6 +32,8 @@
 
 #include "unit/unit.h"
 
+namespace sim {
+
 void unit_reset_power_on(Unit& unit);
 void unit_receive_byte(Unit& unit, uint8_t byte);
 void unit_break_begin(Unit& unit, double time);
@@ -40,3 +42,5 @@ void unit_advance_time(Unit& unit, double seconds);
 double unit_time(const Unit& unit);
 size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity);
 size_t unit_pending_output(const Unit& unit);
+
+}  // namespace sim

@@ -9,6 +9,8 @@
 #include "unit/cpu.h"
 #include "unit/object_loader.h"
 
+namespace sim {
+
 constexpr uint8_t breakpoint_count = 3;
 
 // Where the monitor is: what the next received byte means.
@@ -65,3 +67,5 @@ struct Unit {
 
     std::string output;  // bytes sent to the link, not yet taken
 };
+
+}  // namespace sim

@@ -3,6 +3,8 @@
 
 #include "unit/monitor_text.h"
 
+namespace sim {
+
 namespace {
 
 constexpr uint16_t record_span = 16;
@@ -44,3 +46,5 @@ void append_upload_records(std::string& out, const Cpu& cpu) {
     }
     append_record(out, '9', 0x0000, nullptr, 0);
 }
+
+}  // namespace sim

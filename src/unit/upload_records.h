@@ -6,4 +6,8 @@
 
 #include "unit/cpu.h"
 
+namespace sim {
+
 void append_upload_records(std::string& out, const Cpu& cpu);
+
+}  // namespace sim

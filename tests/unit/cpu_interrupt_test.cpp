@@ -3,6 +3,8 @@
 #include "cpu_test_support.h"
 #include "unit/cpu_run.h"
 
+using namespace sim;
+
 namespace unit_test {
 namespace {
 

@@ -9,6 +9,8 @@
 
 #include "unit/cpu.h"
 
+using namespace sim;
+
 namespace unit_test {
 
 constexpr uint8_t H = 0x10;

@@ -10,6 +10,8 @@
 
 #include "unit/sim_link.h"
 
+using namespace sim;
+
 namespace unit_test {
 
 struct TestLink {

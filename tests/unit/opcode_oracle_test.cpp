@@ -9,6 +9,8 @@
 #include "unit/instruction_table.h"
 #include "unit/record_loader.h"
 
+using namespace sim;
+
 namespace unit_test {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "tool_support.h"
 #include "unit/record_loader.h"
 
+using namespace sim;
+
 namespace unit_test {
 namespace {
 
