@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "assembler/assembler.h"
-#include "assembler/products.h"
+#include "core/products.h"
 #include "bench_program.h"
-#include "shell/shared_state.h"
-#include "text/text_store.h"
+#include "core/shared_state.h"
+#include "core/text_store.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "text/text_store.h"
+#include "core/text_store.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The text-store primitives over a full source store of 80000 bytes.
 #include <benchmark/benchmark.h>
 
-#include "text/text_store.h"
+#include "core/text_store.h"
 
 namespace {
 

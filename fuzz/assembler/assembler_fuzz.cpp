@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "assembler/assembler.h"
-#include "assembler/products.h"
+#include "core/products.h"
 #include "assembler/symbol_table.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shared_state.h"
-#include "text/text_store.h"
+#include "core/shared_state.h"
+#include "core/text_store.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <filesystem>
 #include <string>
 
-#include "assembler/products.h"
+#include "core/products.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shared_state.h"
-#include "text/text_store.h"
+#include "core/shared_state.h"
+#include "core/text_store.h"
 
 namespace {
 

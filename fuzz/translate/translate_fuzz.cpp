@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "assembler/products.h"
+#include "core/products.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "text/text_store.h"
+#include "core/text_store.h"
 #include "translate/record_translation.h"
 
 namespace {

@@ -11,11 +11,10 @@
 #include "assembler/line_syntax.h"
 #include "assembler/listing_writer.h"
 #include "assembler/object_writer.h"
-#include "assembler/products.h"
+#include "core/products.h"
 #include "assembler/source_reader.h"
 #include "assembler/symbol_table.h"
-#include "platform/screen.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 namespace {
 
@@ -38,9 +37,8 @@ void reset_run() {
     assembler.end_seen = false;
     assembler.error_code = 0;
     clear_symbol_table();
-    error_flag = false;
+    discard_products();
     listing_reset();
-    object_reset();
     assembler.read_cursor = text_start();
     clear_transcript();
 }
@@ -54,13 +52,6 @@ void start_pass(Pass pass) {
 
 void run_pass() {
     while (!error_flag && !assembler.end_seen) assemble_line();
-}
-
-void empty_products() {
-    make_empty(listing_buffer);
-    listing_line_count = 0;
-    object_length = 0;
-    object_data_byte_count = 0;
 }
 
 // Pass 1 moves to the next line from the line's start, not from where the
@@ -120,7 +111,7 @@ void write_listing_line() {
         assembler.line_code_count < shown_code_bytes ? assembler.line_code_count : shown_code_bytes;
     for (uint32_t i = 0; i < shown; ++i) listing_put_hex(assembler.line_code_bytes[i], 2);
     listing_put_blanks((shown_code_bytes - shown) * 2 + 1);
-    if (!equ && !object_append()) return;
+    if (!equ && !append_line_record()) return;
     const SymbolName& label = assembler.line_label;
     listing_put_text(std::string_view(label.text, label.length));
     listing_put_blanks(label_field_width - label.length);
@@ -154,7 +145,6 @@ void assemble_line() {
 
 void assemble_source() {
     reset_run();
-    screen_show_cursor(false);
     print_pass_line(1);
     if (!place_line_end_guard()) {
         error_line_position = text_start();
@@ -168,13 +158,8 @@ void assemble_source() {
     }
     if (!error_flag) {
         print_line_at_column_one(" TOTAL ERRORS 0");
-        set_text_length(listing_buffer, listing_buffer.length);
     } else {
-        empty_products();
+        clear_products();
     }
     clear_line_texts();
-}
-
-void assemble_command() {
-    assemble_source();
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "assembler/mnemonic_table.h"
-#include "text/text_store.h"
+#include "core/text_store.h"
 
 enum class Pass : uint8_t { one = 1, two = 2 };
 
@@ -49,3 +49,7 @@ extern AssemblerState assembler;
 
 // Sets the line's label, mnemonic, code bytes and object record to empty.
 void clear_line_texts();
+
+inline bool in_pass_two() {
+    return assembler.pass == Pass::two;
+}

@@ -5,8 +5,7 @@
 #include "assembler/assembler_output.h"
 #include "assembler/assembler_state.h"
 #include "assembler/messages.h"
-#include "assembler/products.h"
-#include "shell/status.h"
+#include "core/products.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ bool report_error(uint8_t code) {
     char line[diagnostic_line_limit];
     int line_length = diagnostic_line_text(line);
     if (all_blank(line, line_length)) code = error_no_end_or_empty_line;
-    error_beep();
+    sound_failure_tone();
 
     char shown[1 + diagnostic_line_limit];
     shown[0] = ' ';

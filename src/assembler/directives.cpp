@@ -12,10 +12,6 @@
 
 namespace {
 
-bool in_pass_two() {
-    return assembler.pass == Pass::two;
-}
-
 void process_end() {
     assembler.end_seen = true;
     if (in_pass_two()) record_end();

@@ -13,10 +13,6 @@ constexpr int32_t negative_byte_floor = 0xFF00;  // -256 .. -1 in 16 bits
 constexpr int32_t forward_limit = 0x7F;
 constexpr int32_t backward_floor = 0xFF80;  // -128 .. -1 in 16 bits
 
-bool in_pass_two() {
-    return assembler.pass == Pass::two;
-}
-
 }  // namespace
 
 bool check_location() {

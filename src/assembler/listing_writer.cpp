@@ -3,39 +3,29 @@
 #include "assembler/assembler_state.h"
 #include "assembler/diagnostic.h"
 #include "assembler/error_codes.h"
-#include "assembler/products.h"
+#include "core/products.h"
 #include "assembler/source_reader.h"
 
 namespace {
 
 constexpr int listing_line_width = 79;  // no listing line is longer
 
-TextPos write_position;
 bool store_full;
 
+// The first byte the store refuses stops the assembly; later ones are dropped.
+void refuse() {
+    store_full = true;
+    report_error(error_listing_store_full);
+}
+
 void put_byte(uint8_t value) {
-    if (store_full) return;
-    if (listing_buffer.length == listing_capacity) {
-        store_full = true;
-        report_error(error_listing_store_full);
-        return;
-    }
-    *byte_ptr(listing_buffer, write_position) = value;
-    step_forward(write_position);
-    ++listing_buffer.length;
+    if (!store_full && !listing_append(value)) refuse();
 }
 
 }  // namespace
 
 void listing_reset() {
-    write_position = text_start();
     store_full = false;
-    make_empty(listing_buffer);
-    listing_line_count = 0;
-}
-
-bool listing_ok() {
-    return !store_full;
 }
 
 void listing_put_blanks(uint32_t count) {
@@ -58,9 +48,7 @@ void listing_put_text(std::string_view text) {
 }
 
 void listing_new_line() {
-    put_byte(byte_cr);
-    put_byte(byte_lf);
-    if (!store_full) ++listing_line_count;
+    if (!store_full && !listing_end_line()) refuse();
 }
 
 void listing_copy_line_rest(int start_column) {

@@ -1,16 +1,14 @@
-// Writes the listing into listing_buffer, strictly forward, adding to
-// listing_buffer.length and, for each CR LF, to listing_line_count. A write
-// that would carry the listing past its 120000 bytes stops the assembly with
-// the diagnostic "LISTING STORE FULL"; nothing is written past the store.
+// Writes the listing strictly forward through the products' listing append
+// (listing_buffer, listing_line_count). A write that would carry the listing
+// past its 120000 bytes stops the assembly with the diagnostic "LISTING
+// STORE FULL"; nothing is written past the store.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-// Write position to the start of the listing; length and line count to 0.
+// A new listing: the store takes bytes again (the products are emptied by the run).
 void listing_reset();
-// false once the listing store has refused a byte.
-bool listing_ok();
 void listing_put_blanks(uint32_t count);
 // `value` in upper-case hexadecimal, left-padded with "0" to `width`, never cut.
 void listing_put_hex(uint32_t value, int width);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "assembler/object_writer.h"
+#include "core/products.h"
 
 namespace {
 

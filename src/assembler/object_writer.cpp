@@ -1,11 +1,9 @@
 #include "assembler/object_writer.h"
 
-#include <cstring>
-
 #include "assembler/assembler_state.h"
 #include "assembler/diagnostic.h"
 #include "assembler/error_codes.h"
-#include "assembler/products.h"
+#include "core/products.h"
 
 namespace {
 
@@ -18,11 +16,6 @@ void record_put(uint8_t value) {
 
 }  // namespace
 
-void object_reset() {
-    object_length = 0;
-    object_data_byte_count = 0;
-}
-
 void generate_byte(uint8_t value) {
     if (assembler.line_code_count < sizeof assembler.line_code_bytes) {
         assembler.line_code_bytes[assembler.line_code_count] = value;
@@ -31,7 +24,6 @@ void generate_byte(uint8_t value) {
     record_put(value);
     if (value == object_escape) record_put(object_escape);
     ++assembler.location_counter;
-    if (assembler.pass == Pass::two) ++object_data_byte_count;
 }
 
 void record_load_address(uint32_t address) {
@@ -48,10 +40,9 @@ void record_end() {
     record_put(object_end_record);
 }
 
-bool object_append() {
-    uint32_t length = assembler.line_record_length;
-    if (object_length + length > object_buffer_size) return report_error(error_object_buffer_full);
-    std::memcpy(object_buffer + object_length, assembler.line_object_record, length);
-    object_length = static_cast<uint16_t>(object_length + length);
+bool append_line_record() {
+    if (!object_append(assembler.line_object_record, assembler.line_record_length)) {
+        return report_error(error_object_buffer_full);
+    }
     return true;
 }

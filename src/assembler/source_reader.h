@@ -8,23 +8,14 @@
 #pragma once
 
 #include "assembler/assembler_state.h"
-#include "text/text_store.h"
-
-constexpr uint8_t byte_cr = 13;
-constexpr uint8_t byte_lf = 10;
-constexpr uint8_t byte_blank = 32;
+#include "core/text_store.h"
+#include "platform/ascii.h"
 
 // Writes CR LF just past the text; false when the text leaves no room for it.
 bool place_line_end_guard();
 
 inline uint8_t current_byte() {
     return byte_at(source_buffer, assembler.read_cursor);
-}
-// The byte after the cursor's, the cursor unchanged.
-inline uint8_t following_byte() {
-    TextPos next = assembler.read_cursor;
-    step_forward(next);
-    return byte_at(source_buffer, next);
 }
 inline void advance() {
     step_forward(assembler.read_cursor);

@@ -8,28 +8,30 @@
 #include "editor/header_row.h"
 #include "editor/text_update.h"
 #include "platform/screen.h"
-#include "shell/menu.h"
-#include "shell/shared_state.h"
-#include "shell/status.h"
-#include "text/load_save.h"
+#include "core/file_names.h"
+#include "core/menu.h"
+#include "core/shared_state.h"
+#include "core/status.h"
+#include "core/text_file.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
 
 namespace {
 
-const char* const block_menu_texts[] = {""};
-const char* const block_menu_letters[] = {"H", "C", "M", "D", "S", ""};
-const MenuTable block_menu_table{block_menu_texts, block_menu_letters};
-enum BlockChoice { choice_hide = 1, choice_copy, choice_move, choice_delete, choice_save };
+// The letters of the block menu; its texts stand on the header row.
+constexpr MenuEntry block_menu_entries[] = {
+    {"", 'H', hide_block, entry_plain, 0},   {"", 'C', copy_block_here, entry_plain, 0},
+    {"", 'M', move_block_here, entry_plain, 0}, {"", 'D', delete_block, entry_plain, 0},
+    {"", 'S', save_block, entry_plain, 0},
+};
+constexpr MenuTable block_menu_table = menu_table(block_menu_entries);
 
 constexpr int block_menu_text_column = 24;
 constexpr int save_prompt_column = 32;
+constexpr int overwrite_question_column = header_message_column;
 
 // The block moved by a move, held while the text between closes over its place.
 uint8_t move_buffer[source_capacity];
-
-void commit_if_modified() {
-    if (editor.line_modified) commit_line();
-    editor.new_line_pending = false;
-}
 
 uint32_t block_length() {
     return pos_distance(editor.block_start, editor.block_end) + 1;
@@ -45,7 +47,7 @@ TextPos after_block() {
 // line it is copied in front of: such a line first gets its CR LF.
 uint32_t block_termination() {
     return linear_index(editor.block_end) + 1 == text_length()
-               ? termination_needed(text_end(source_buffer))
+               ? termination_needed(text_end(edited_text()))
                : 0;
 }
 
@@ -55,16 +57,35 @@ void move_block_to(uint32_t destination) {
     const uint32_t start = linear_index(editor.block_start);
     const uint32_t past = linear_index(editor.block_end) + 1;
     const uint32_t n = past - start;
-    read_text(source_buffer, start, move_buffer, n);
+    read_text(edited_text(), start, move_buffer, n);
     if (destination < start) {
         move_bytes_up(start - destination, pos_from_index(start - 1), pos_from_index(past - 1),
-                      source_buffer);
-        write_text(source_buffer, destination, move_buffer, n);
+                      edited_text());
+        write_text(edited_text(), destination, move_buffer, n);
     } else if (destination > past) {
         move_bytes_down(destination - past, pos_from_index(past), pos_from_index(start),
-                        source_buffer);
-        write_text(source_buffer, destination - n, move_buffer, n);
+                        edited_text());
+        write_text(edited_text(), destination - n, move_buffer, n);
     }
+}
+
+void header_in_progress() {
+    header_message("IN PROGRESS...", attribute_normal);
+}
+
+// The overwrite question at column 17 with the normal cursor; true when the
+// user confirmed with Enter.
+bool confirm_overwrite() {
+    screen_set_cursor(header_row, overwrite_question_column);
+    console_print("FILE ALREADY EXISTS    CONFIRM  >:");
+    set_normal_cursor();
+    screen_show_cursor(true);
+    const uint8_t answer = wait_for_enter_or_escape();
+    set_block_cursor();
+    if (answer == key_escape) return false;
+    screen_show_cursor(false);
+    header_in_progress();
+    return true;
 }
 
 // Marks that hold no line (Ctrl+S on the end line, marks on an empty text)
@@ -94,7 +115,7 @@ void mark_block_end() {
     } else {
         TextPos next = editor.cursor_line;
         uint32_t count = 1;
-        skip_lines_forward(next, count, source_buffer);
+        skip_lines_forward(next, count, edited_text());
         shift_pos(next, -1);
         editor.block_end = next;
     }
@@ -118,25 +139,7 @@ void block_menu() {
                        attribute_bright);
         place_cursor();
         choose_from_menu(read_menu_key(), block_menu_table);
-        switch (menu_choice) {
-            case choice_hide:
-                hide_block();
-                break;
-            case choice_copy:
-                copy_block(false);
-                break;
-            case choice_move:
-                copy_block(true);
-                break;
-            case choice_delete:
-                delete_block();
-                break;
-            case choice_save:
-                save_block();
-                break;
-            default:
-                break;
-        }
+        run_chosen_entry(block_menu_table);
     }
     restore_header();
 }
@@ -163,8 +166,8 @@ void copy_block(bool move) {
     } else {
         open_gap(destination, n);
         if (relation == BlockRelation::before) shift_marks(static_cast<int32_t>(n));
-        move_bytes_down(n, editor.block_start, destination, source_buffer);
-        set_text_length(source_buffer, source_buffer.length + n);
+        move_bytes_down(n, editor.block_start, destination, edited_text());
+        set_text_length(edited_text(), edited_text().length + n);
     }
     editor.text_changed = true;
     position_window();
@@ -175,7 +178,7 @@ void delete_block() {
     const TextPos past = after_block();
     const uint32_t n = block_length();
     close_gap(editor.block_start, past);
-    set_text_length(source_buffer, source_buffer.length - n);
+    set_text_length(edited_text(), edited_text().length - n);
     editor.text_changed = true;
     editor.cursor_line = editor.block_start;
     editor.block_marked = false;
@@ -183,9 +186,34 @@ void delete_block() {
     place_cursor();
 }
 
+void copy_block_here() {
+    copy_block(false);
+}
+void move_block_here() {
+    copy_block(true);
+}
+
 void save_block() {
     const std::string name = header_question("SAVE BLOCK AS ", save_prompt_column);
     if (name.empty()) return;
-    prompt_answer = normalise_source_name(name);
-    save_text(SaveMode::save_block, editor.block_start, editor.block_end);
+    save_block_as(normalise_source_name(name), editor.block_start, editor.block_end);
+}
+
+void save_block_as(const std::string& name, TextPos first, TextPos last) {
+    const uint32_t from = linear_index(first);
+    const uint32_t count = linear_index(last) >= from ? linear_index(last) - from + 1 : 0;
+    if (count == 0 || name.empty()) return;
+    header_in_progress();
+    const std::string full_name = source_path + name;
+    FindData found;
+    if (file_find_first(full_name, found) == dos_ok && !confirm_overwrite()) return;
+    const TextFileResult result =
+        write_text_file(full_name, text_pieces(edited_text(), from, count));
+    if (result == TextFileResult::written) return;
+    std::string message = write_failure_message(result, name);
+    // On the header row a file that could not be created is named without the leading blank.
+    if (result == TextFileResult::access_denied || result == TextFileResult::write_protected) {
+        message.erase(0, 1);
+    }
+    header_failure(message.c_str());
 }

@@ -11,11 +11,6 @@ constexpr int page_lines = 22;
 constexpr int context_lines = 10;    // lines position_window shows above its line
 constexpr int page_anchor_row = 24;  // the line on this row tops the next page
 
-void commit_if_modified() {
-    if (editor.line_modified) commit_line();
-    editor.new_line_pending = false;
-}
-
 void scroll_window_up() {
     screen_scroll_up(window_top_row, 1, window_bottom_row, last_column, 1, attribute_normal);
 }
@@ -27,7 +22,7 @@ void scroll_window_down() {
 // when fewer than `limit`; else `limit`.
 int lines_to_end(TextPos line, int limit) {
     uint32_t count = static_cast<uint32_t>(limit);
-    skip_lines_forward(line, count, source_buffer);
+    skip_lines_forward(line, count, edited_text());
     return limit - static_cast<int>(count) + (end_reached ? 1 : 0);
 }
 
@@ -61,7 +56,7 @@ void cursor_down() {
     commit_if_modified();
     if (!line_at_end()) {
         uint32_t count = 1;
-        skip_lines_forward(editor.cursor_line, count, source_buffer);
+        skip_lines_forward(editor.cursor_line, count, edited_text());
         if (editor.cursor_row < window_bottom_row) {
             ++editor.cursor_row;
         } else {
@@ -77,7 +72,7 @@ void cursor_up() {
     commit_if_modified();
     if (!line_is_first()) {
         uint32_t count = 1;
-        skip_lines_back(editor.cursor_line, count, source_buffer);
+        skip_lines_back(editor.cursor_line, count, edited_text());
         if (editor.cursor_row > window_top_row) {
             --editor.cursor_row;
         } else {
@@ -98,11 +93,11 @@ void page_down() {
     bool reached_end = false;
     if (row < page_anchor_row) {
         count = static_cast<uint32_t>(page_anchor_row - row);
-        skip_lines_forward(top, count, source_buffer);
+        skip_lines_forward(top, count, edited_text());
         reached_end = end_reached;
     } else if (row > page_anchor_row) {
         count = 1;
-        skip_lines_back(top, count, source_buffer);
+        skip_lines_back(top, count, edited_text());
     }
     if (reached_end) {
         // The text ends on this screen: the cursor goes to the end line.
@@ -115,19 +110,19 @@ void page_down() {
         if (!draw_window(top)) {
             editor.cursor_line = top;
             uint32_t down = static_cast<uint32_t>(row - window_top_row);
-            if (down > 0) skip_lines_forward(editor.cursor_line, down, source_buffer);
+            if (down > 0) skip_lines_forward(editor.cursor_line, down, edited_text());
         } else {
             const int new_row = window_top_row + lines_to_end(top, window_rows + 1);
             if (new_row > window_bottom_row) {
                 // The page ends with its last row full: one scroll shows the end line.
                 editor.cursor_row = window_bottom_row;
-                editor.cursor_line = text_end(source_buffer);
+                editor.cursor_line = text_end(edited_text());
                 uint32_t back = 1;
-                skip_lines_back(editor.cursor_line, back, source_buffer);
+                skip_lines_back(editor.cursor_line, back, edited_text());
                 cursor_down();
             } else {
                 editor.cursor_row = new_row;
-                editor.cursor_line = text_end(source_buffer);
+                editor.cursor_line = text_end(edited_text());
             }
         }
     }
@@ -140,7 +135,7 @@ void page_up() {
     if (line_is_first()) return;
     TextPos line = editor.cursor_line;
     uint32_t count = page_lines;
-    skip_lines_back(line, count, source_buffer);
+    skip_lines_back(line, count, edited_text());
     screen_show_cursor(false);
     if (start_reached) {
         show_from_start();
@@ -149,7 +144,7 @@ void page_up() {
         bool reached_start = false;
         if (editor.cursor_row > window_top_row) {
             count = static_cast<uint32_t>(editor.cursor_row - window_top_row);
-            skip_lines_back(top, count, source_buffer);
+            skip_lines_back(top, count, edited_text());
             reached_start = start_reached;
         }
         if (reached_start) {
@@ -169,7 +164,7 @@ void position_window() {
     TextPos top = editor.cursor_line;
     if (!line_is_first()) {
         uint32_t count = context_lines;
-        skip_lines_back(top, count, source_buffer);
+        skip_lines_back(top, count, edited_text());
         k = context_lines - static_cast<int>(count);
         if (k < context_lines) ++k;  // the start was reached: the first line counts too
     }

@@ -1,6 +1,6 @@
 #include "editor/editor.h"
 
-#include "assembler/products.h"
+#include "core/products.h"
 #include "editor/cursor_moves.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
@@ -20,8 +20,8 @@ constexpr uint8_t last_typable = 126;
 // on a line start of the current text.
 TextPos line_start_of(TextPos pos) {
     uint32_t index = linear_index(pos);
-    if (index > source_buffer.length) index = source_buffer.length;
-    while (index > 0 && byte_at(source_buffer, pos_from_index(index - 1)) != byte_lf) --index;
+    if (index > edited_text().length) index = edited_text().length;
+    while (index > 0 && byte_at(edited_text(), pos_from_index(index - 1)) != byte_lf) --index;
     return pos_from_index(index);
 }
 
@@ -43,7 +43,7 @@ void run_key_loop() {
         const Key key = read_key();
         const bool extended = key.code == 0;
         const uint8_t code = extended ? key.scan : key.code;
-        editor.command_index = look_up_key(key, editor.view_only);
+        editor.command_index = look_up_key(key, editor.view.view_only);
         if (editor.command_index > 0) {
             editor_key_table[editor.command_index - 1].operation();
         } else if (!extended && code >= first_typable && code <= last_typable &&
@@ -51,8 +51,7 @@ void run_key_loop() {
             typed_key(code);
         }
         if (code == key_escape) {
-            if (editor.line_modified) commit_line();
-            editor.new_line_pending = false;
+            commit_if_modified();
             return;
         }
     }

@@ -1,4 +1,4 @@
-// The editor's key table and its lookup rules.
+// The editor's key table and its lookup rule.
 #pragma once
 
 #include <cstdint>
@@ -7,20 +7,24 @@
 
 using EditorOperation = void (*)();
 
-struct EditorKey {
-    uint8_t code;               // scan code (movement keys) or character code; 0 ends the table
-    EditorOperation operation;  // what the key does
+enum EditorKeyFlag : uint8_t {
+    key_plain = 0,
+    key_extended_only = 1 << 0,  // a typed character with this code is typed, not a command
+    key_edit_only = 1 << 1,      // refused in view-only mode
 };
 
-// Searched in order; the command index is an entry's position from 1.
-extern const EditorKey editor_key_table[20];
+struct EditorKey {
+    uint8_t code;               // scan code of an extended key, or the character code
+    EditorOperation operation;  // what the key does
+    uint8_t flags;              // EditorKeyFlag bits
+};
 
-// Command indexes with a rule of their own.
-constexpr int last_movement_index = 10;  // 1..10 need an extended key
-constexpr int first_editing_index = 9;   // from here on refused in view-only mode ...
-constexpr int labels_index = 15;         // ... except the label search
+constexpr int editor_key_count = 19;
+// Searched in order; the command index is an entry's position from 1.
+extern const EditorKey editor_key_table[editor_key_count];
 
 // The command index of a key (-1: none): the first table entry equal to its
 // code (the scan code of an extended key, else the character code), unless
-// the entry is a movement key typed as a letter, or refused in view-only mode.
+// that entry takes extended keys only and the key is a typed character, or
+// the entry edits and the text is only viewed.
 int look_up_key(Key key, bool view_only);

@@ -3,6 +3,8 @@
 EditorState editor;
 
 void reset_editor_state() {
+    editor.text = &source_buffer;
+    editor.view = source_view;
     editor.cursor_row = window_top_row;
     editor.cursor_col = 1;
     editor.cursor_line = text_start();
@@ -11,19 +13,17 @@ void reset_editor_state() {
     editor.line_modified = false;
     editor.new_line_pending = false;
     editor.text_changed = false;
-    editor.view_only = false;
     editor.block_marked = false;
     editor.block_start = text_start();
     editor.block_end = text_start();
     editor.command_index = -1;
-    editor.one_character_prefix = false;
 }
 
 bool block_is_defined() {
     if (!editor.block_marked) return false;
     const uint32_t start = linear_index(editor.block_start);
     const uint32_t end = linear_index(editor.block_end);
-    return start <= end && end < source_buffer.length;
+    return start <= end && end < edited_text().length;
 }
 
 BlockRelation block_relation(TextPos line) {
@@ -37,6 +37,6 @@ BlockRelation block_relation(TextPos line) {
 }
 
 TextPos last_text_byte() {
-    const uint32_t length = source_buffer.length;
+    const uint32_t length = edited_text().length;
     return pos_from_index(length > 0 ? length - 1 : 0);
 }

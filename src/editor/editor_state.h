@@ -1,11 +1,13 @@
 // The editor's one global record and the predicates on the cursor line that
-// every editor operation uses. The editor always works on source_buffer: the
-// listing view puts the listing into that role while it runs.
+// every editor operation uses. The editor works on the store its record
+// names: the source, or the listing in the listing view.
 #pragma once
 
 #include <cstdint>
 
-#include "text/text_store.h"
+#include "core/text_store.h"
+#include "editor/text_search.h"
+#include "platform/ascii.h"
 
 constexpr int window_top_row = 2;  // row 1 is the header
 constexpr int window_bottom_row = 25;
@@ -15,14 +17,12 @@ constexpr int typing_limit = 80;        // typing stops at this many characters
 constexpr int edit_line_capacity = 81;  // characters a line may load into the buffer
 constexpr int tab_width = 8;
 constexpr int label_field_end_column = 9;  // where the mnemonic field begins
-constexpr int listing_prefix_length = 12;  // address and code columns of a listing line
 
-constexpr uint8_t byte_cr = 13;
-constexpr uint8_t byte_lf = 10;
-constexpr uint8_t byte_blank = 32;
 constexpr uint8_t block_mark_character = 179;  // a single vertical bar
 
 struct EditorState {
+    TextStore* text = &source_buffer;  // the store edited or viewed
+    TextView view = source_view;       // how it is shown
     int cursor_row;       // screen row of the cursor, 2..25
     int cursor_col;       // screen column of the cursor, 1..80; may lie past the characters
     TextPos cursor_line;  // first byte of the cursor line; the text end on the end line
@@ -33,27 +33,29 @@ struct EditorState {
     bool line_modified;         // edit_line differs from the store and must be committed
     bool new_line_pending;      // edit_line is a new empty line not yet in the text
     bool text_changed;          // the text changed since the editor was opened
-    bool view_only;             // browsing the listing: movement and the label search only
     bool block_marked;          // block_start and block_end are set (always together)
     TextPos block_start;        // first byte of the block's first line
     TextPos block_end;          // last byte of the block: the LF ending its last line
     int command_index;          // result of the key lookup, 1..19, or -1
-    bool one_character_prefix;  // label search skips 1 listing character instead of 12
 };
 
 extern EditorState editor;
 
-// Puts the text position at the start of the text and clears the flags, the
-// edit buffer and the block marks (start-up, CREATE, and each editor run).
+// The source in the edit view, the text position at the start of the text,
+// the flags, the edit buffer and the block marks cleared (each editor run).
 void reset_editor_state();
 
 enum class BlockRelation { before, inside, after };
 
+// The store the editor works on.
+inline TextStore& edited_text() {
+    return *editor.text;
+}
 inline uint32_t text_length() {
-    return source_buffer.length;
+    return edited_text().length;
 }
 inline bool is_at_end(TextPos pos) {
-    return linear_index(pos) >= source_buffer.length;
+    return linear_index(pos) >= edited_text().length;
 }
 // The cursor line is the end line: the empty line after the last line.
 inline bool line_at_end() {

@@ -2,14 +2,14 @@
 
 #include "editor/editor_state.h"
 #include "platform/screen.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 namespace {
 
 // Cells are written directly rather than by teletype output, so that an
 // 80-character line on row 25 neither wraps nor scrolls the screen.
 int put_line_characters(TextPos pos, int row, int column, int max_count) {
-    const TextStore& store = source_buffer;
+    const TextStore& store = edited_text();
     for (int k = 0; k < max_count && column <= last_column; ++k) {
         if (at_text_end(store, pos)) break;
         const uint8_t c = byte_at(store, pos);
@@ -37,7 +37,7 @@ bool draw_window(TextPos top) {
     for (int row = window_top_row; row <= window_bottom_row; ++row) {
         draw_line(line, row);
         uint32_t count = 1;
-        skip_lines_forward(line, count, source_buffer);
+        skip_lines_forward(line, count, edited_text());
         if (end_reached) break;
     }
     return end_reached;
@@ -65,7 +65,7 @@ void draw_edit_row(int first_column) {
         if (column <= editor.edit_len) {
             c = editor.edit_line[column - 1];
         } else if (tail_left) {
-            const uint8_t stored = is_at_end(tail) ? byte_cr : byte_at(source_buffer, tail);
+            const uint8_t stored = is_at_end(tail) ? byte_cr : byte_at(edited_text(), tail);
             if (stored == byte_cr || stored == byte_lf) {
                 tail_left = false;
             } else {
@@ -82,7 +82,7 @@ void load_edit_line() {
     if (!editor.new_line_pending && !line_at_end()) {
         TextPos pos = editor.cursor_line;
         while (editor.edit_len < edit_line_capacity && !is_at_end(pos)) {
-            const uint8_t c = byte_at(source_buffer, pos);
+            const uint8_t c = byte_at(edited_text(), pos);
             if (c == byte_cr || c == byte_lf) break;
             editor.edit_line[editor.edit_len++] = c;
             step_forward(pos);
@@ -95,7 +95,7 @@ TextPos window_top_line() {
     TextPos top = editor.cursor_line;
     if (editor.cursor_row > window_top_row) {
         uint32_t count = static_cast<uint32_t>(editor.cursor_row - window_top_row);
-        skip_lines_back(top, count, source_buffer);
+        skip_lines_back(top, count, edited_text());
     }
     return top;
 }

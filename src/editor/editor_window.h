@@ -2,7 +2,7 @@
 // while its line is being edited, and the cursor itself.
 #pragma once
 
-#include "text/text_store.h"
+#include "core/text_store.h"
 
 // Draws up to 24 lines from `top`, one per row from row 2, only when the
 // text is not empty. Rows below the last line are left as they were.

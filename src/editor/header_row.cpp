@@ -6,9 +6,10 @@
 #include "editor/editor_window.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/prompt.h"
-#include "shell/shared_state.h"
-#include "shell/status.h"
+#include "core/file_names.h"
+#include "core/prompt.h"
+#include "core/shared_state.h"
+#include "core/status.h"
 
 namespace {
 
@@ -27,19 +28,14 @@ void write_editor_header() {
     char row[screen_columns];
     int used = 0;
     const std::string& name = current_file_name;
+    const std::string shown = editor.view.view_only ? listing_name_of(name) : name;
     append(row, used, "\"", 1);
-    if (editor.view_only) {
-        // The listing's name: the source name with .ASM for its last four characters.
-        if (name.size() > 3) append(row, used, name.data(), name.size() - 4);
-        append(row, used, ".ASM", 4);
-    } else {
-        append(row, used, name.data(), name.size());
-    }
+    append(row, used, shown.data(), shown.size());
     append(row, used, "\"", 1);
     for (size_t k = name.size(); k < static_cast<size_t>(name_field_width); ++k) {
         append(row, used, " ", 1);
     }
-    const char* help = editor.view_only ? view_key_help : editor_key_help;
+    const char* help = editor.view.view_only ? view_key_help : editor_key_help;
     append(row, used, help, std::strlen(help));
     while (used < screen_columns) row[used++] = ' ';
     for (int c = 1; c <= screen_columns; ++c) {

@@ -8,8 +8,8 @@
 #include "editor/header_row.h"
 #include "editor/text_update.h"
 #include "platform/files.h"
-#include "shell/shared_state.h"
-#include "text/load_save.h"
+#include "core/shared_state.h"
+#include "core/file_names.h"
 
 namespace {
 
@@ -23,12 +23,12 @@ bool read_into_gap(FileHandle& handle, TextPos at, uint32_t size) {
     uint32_t first = size;
     if (at.block == 1 && at.offset + size > block1_size) first = block1_size - at.offset;
     uint32_t got = 0;
-    if (file_read(handle, byte_ptr(source_buffer, at), first, got) != dos_ok || got != first) {
+    if (file_read(handle, byte_ptr(edited_text(), at), first, got) != dos_ok || got != first) {
         return false;
     }
     if (first == size) return true;
     const uint32_t rest = size - first;
-    return file_read(handle, source_buffer.block2, rest, got) == dos_ok && got == rest;
+    return file_read(handle, edited_text().block2, rest, got) == dos_ok && got == rest;
 }
 
 // Inserts the open file of `size` bytes at the cursor line. A file that
@@ -37,29 +37,29 @@ bool read_into_gap(FileHandle& handle, TextPos at, uint32_t size) {
 uint32_t insert_file(FileHandle& handle, uint32_t size) {
     const TextPos at = editor.cursor_line;
     open_gap(at, size);
-    set_text_length(source_buffer, source_buffer.length + size);
+    set_text_length(edited_text(), edited_text().length + size);
     TextPos after = at;
     shift_pos(after, static_cast<int32_t>(size));
     if (!read_into_gap(handle, at, size)) {
         close_gap(at, after);
-        set_text_length(source_buffer, source_buffer.length - size);
+        set_text_length(edited_text(), edited_text().length - size);
         header_failure("DISC ERROR");
         return 0;
     }
     TextPos last = after;
     shift_pos(last, -1);
-    if (byte_at(source_buffer, last) == byte_lf) return size;
+    if (byte_at(edited_text(), last) == byte_lf) return size;
     if (!room_for(2)) {
         close_gap(at, after);
-        set_text_length(source_buffer, source_buffer.length - size);
+        set_text_length(edited_text(), edited_text().length - size);
         refuse_text_full();
         return 0;
     }
     open_gap(after, 2);
-    *byte_ptr(source_buffer, after) = static_cast<uint8_t>(line_end[0]);
+    *byte_ptr(edited_text(), after) = static_cast<uint8_t>(line_end[0]);
     step_forward(after);
-    *byte_ptr(source_buffer, after) = static_cast<uint8_t>(line_end[1]);
-    set_text_length(source_buffer, source_buffer.length + 2);
+    *byte_ptr(edited_text(), after) = static_cast<uint8_t>(line_end[1]);
+    set_text_length(edited_text(), edited_text().length + 2);
     return size + 2;
 }
 
@@ -113,8 +113,7 @@ void import_named_file(const std::string& name) {
 }  // namespace
 
 void import_file() {
-    if (editor.line_modified) commit_line();
-    editor.new_line_pending = false;
+    commit_if_modified();
     const std::string name = header_question("IMPORT BLOCK FROM DISC ", import_prompt_column);
     if (!name.empty()) import_named_file(name);
     restore_header();

@@ -10,105 +10,26 @@
 #include "editor/text_update.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/menu.h"
-#include "shell/shared_state.h"
-#include "shell/status.h"
+#include "core/menu.h"
+#include "core/shared_state.h"
+#include "core/status.h"
 
 namespace {
 
-const char* const labels_menu_texts[] = {""};
-const char* const labels_menu_letters[] = {"F", "A", "R", ""};
-const MenuTable labels_menu_table{labels_menu_texts, labels_menu_letters};
-enum LabelsChoice { choice_find_label = 1, choice_find_all = 2, choice_replace = 3 };
+// The letters of the label menu; its texts stand on the header row. Find
+// all and replace edit the text, so the listing view offers only the first.
+constexpr MenuEntry labels_menu_entries[] = {
+    {"", 'F', find_in_label_field, entry_plain, 0},
+    {"", 'A', find_all, entry_edit_only, 0},
+    {"", 'R', find_and_replace, entry_edit_only, 0},
+};
+constexpr MenuTable labels_menu_table = menu_table(labels_menu_entries);
 
 const char menu_message[] = "LABEL: [F]FIND IN LAB.FIELD  ";
 const char menu_message_more[] = "[A]FIND ALL  [R]REPLACE            ";
 const char next_message[] = "[ESC] EXIT  [CR] NEXT";
 const char replace_next_message[] = "[ESC] EXIT [SPACE] NEXT [CR] REPLACE";
 const char failed_message[] = "SEARCH FAILED";
-
-bool is_line_end(TextPos pos) {
-    if (is_at_end(pos)) return true;
-    const uint8_t c = byte_at(source_buffer, pos);
-    return c == byte_cr || c == byte_lf;
-}
-
-// Moves to the next line start; false at the end of the text.
-bool next_line(TextPos& pos) {
-    uint32_t count = 1;
-    skip_lines_forward(pos, count, source_buffer);
-    return !end_reached;
-}
-
-// Skips the listing's leading columns in view-only mode, not past the line.
-TextPos after_prefix(TextPos line) {
-    if (!editor.view_only) return line;
-    const int prefix = editor.one_character_prefix ? 1 : listing_prefix_length;
-    for (int k = 0; k < prefix && !is_line_end(line); ++k) step_forward(line);
-    return line;
-}
-
-// Whether `text` stands at pos, within one line.
-bool matches_at(TextPos pos, std::string_view text) {
-    for (char wanted : text) {
-        if (is_line_end(pos) || byte_at(source_buffer, pos) != static_cast<uint8_t>(wanted)) {
-            return false;
-        }
-        step_forward(pos);
-    }
-    return true;
-}
-
-bool search_label_field(TextPos& position, std::string_view text) {
-    TextPos line = position;
-    while (!is_at_end(line)) {
-        TextPos field = after_prefix(line);
-        // Lines that begin with a blank (no label) or "*" (a comment) are passed.
-        const uint8_t first = is_at_end(field) ? byte_cr : byte_at(source_buffer, field);
-        if (first != byte_blank && first != '*' && matches_at(field, text)) {
-            TextPos next = field;
-            shift_pos(next, static_cast<int32_t>(text.size()));
-            if (!is_at_end(next) && byte_at(source_buffer, next) == byte_blank) {
-                position = line;
-                return true;
-            }
-        }
-        if (!next_line(line)) break;
-    }
-    position = line;
-    return false;
-}
-
-// Byte by byte over raw storage, since this scan runs over the whole text
-// for a match near its end. A CR ends the candidates of its line: what
-// follows it up to the LF is not shown, so it is not searched.
-bool search_anywhere(TextPos& position, TextPos& line_start, std::string_view text) {
-    const uint32_t length = source_buffer.length;
-    const uint8_t first = static_cast<uint8_t>(text[0]);
-    uint32_t index = linear_index(position);
-    while (index < length) {
-        const uint32_t run_end = index < block1_size && length > block1_size ? block1_size : length;
-        const uint8_t* p = byte_ptr(source_buffer, pos_from_index(index));
-        for (; index < run_end; ++index, ++p) {
-            const uint8_t c = *p;
-            if (c == first && matches_at(pos_from_index(index), text)) {
-                position = pos_from_index(index);
-                return true;
-            }
-            if (c == byte_cr || c == byte_lf) break;
-        }
-        if (index >= run_end) continue;  // on into storage block 2
-        TextPos next = pos_from_index(index);
-        if (!next_line(next)) {
-            index = length;
-            break;
-        }
-        line_start = next;
-        index = linear_index(next);
-    }
-    position = pos_from_index(index);
-    return false;
-}
 
 // "SEARCH FAILED" until Enter.
 void search_failed() {
@@ -162,31 +83,20 @@ void replace_here(const std::string& old_text, const std::string& new_text) {
 
 }  // namespace
 
-bool search_text(TextPos& position, TextPos& line_start, SearchMode mode, std::string_view text) {
-    if (text.empty()) return false;
-    if (mode == SearchMode::label_field) return search_label_field(position, text);
-    return search_anywhere(position, line_start, text);
-}
-
 void labels_menu() {
-    if (editor.line_modified) commit_line();
-    editor.new_line_pending = false;
+    commit_if_modified();
     screen_show_cursor(false);
     header_message(menu_message, attribute_bright);
-    if (!editor.view_only) {
+    if (!editor.view.view_only) {
         header_text_at(header_message_column + static_cast<int>(sizeof menu_message) - 1,
                        menu_message_more, attribute_bright);
     }
     console_set_colour(attribute_normal);
     place_cursor();
     choose_from_menu(read_menu_key(), labels_menu_table);
-    const int choice = menu_choice;
-    if (choice == choice_find_label) {
-        find_in_label_field();
-    } else if (choice == choice_find_all && !editor.view_only) {
-        find_all();
-    } else if (choice == choice_replace && !editor.view_only) {
-        find_and_replace();
+    const MenuEntry* entry = chosen_entry(labels_menu_table);
+    if (entry != nullptr && !((entry->flags & entry_edit_only) != 0 && editor.view.view_only)) {
+        entry->command();
     }
     restore_header();
 }
@@ -198,7 +108,7 @@ void find_in_label_field() {
     const std::string label = header_question("FIND LABEL IN LABEL FIELD ", 43);
     if (label.empty()) return;
     for (;;) {
-        if (!search_text(position, line_start, SearchMode::label_field, label)) {
+        if (!search_text(edited_text(), editor.view, position, line_start, SearchMode::label_field, label)) {
             search_failed();
             return;
         }
@@ -207,7 +117,9 @@ void find_in_label_field() {
         position_window();
         place_cursor();
         if (wait_for_one_of(key_escape, key_enter, key_enter) == key_escape) return;
-        if (!next_line(position)) {
+        uint32_t count = 1;
+        skip_lines_forward(position, count, edited_text());
+        if (end_reached) {
             search_failed();
             return;
         }
@@ -221,7 +133,7 @@ void find_all() {
     const std::string text = header_question("FIND LABEL ", 28);
     if (text.empty()) return;
     for (;;) {
-        if (!search_text(position, line_start, SearchMode::anywhere, text)) {
+        if (!search_text(edited_text(), editor.view, position, line_start, SearchMode::anywhere, text)) {
             search_failed();
             return;
         }
@@ -244,7 +156,7 @@ void find_and_replace() {
                                ? static_cast<int64_t>(new_text.size() - old_text.size())
                                : 0;
     for (;;) {
-        if (!search_text(position, line_start, SearchMode::anywhere, old_text)) {
+        if (!search_text(edited_text(), editor.view, position, line_start, SearchMode::anywhere, old_text)) {
             search_failed();
             return;
         }

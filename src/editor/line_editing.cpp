@@ -39,7 +39,7 @@ void remove_from_buffer(int index) {
     TextPos next = editor.cursor_line;
     shift_pos(next, editor.edit_source_len);
     if (is_at_end(next)) return;
-    const uint8_t c = byte_at(source_buffer, next);
+    const uint8_t c = byte_at(edited_text(), next);
     if (c == byte_cr || c == byte_lf) return;
     editor.edit_line[editor.edit_len++] = c;
     ++editor.edit_source_len;
@@ -48,7 +48,7 @@ void remove_from_buffer(int index) {
 }  // namespace
 
 bool editing_refused() {
-    return editor.view_only || block_relation() == BlockRelation::inside;
+    return editor.view.view_only || block_relation() == BlockRelation::inside;
 }
 
 void type_char(uint8_t code) {
@@ -157,8 +157,7 @@ void insert_line_above() {
 // removal never has to make room first.
 void delete_line() {
     if (editing_refused()) return;
-    if (editor.line_modified) commit_line();
-    editor.new_line_pending = false;
+    commit_if_modified();
     if (line_at_end()) {
         load_edit_line();
         return;
@@ -167,14 +166,14 @@ void delete_line() {
     const TextPos p = editor.cursor_line;
     TextPos q = p;
     uint32_t count = 1;
-    skip_lines_forward(q, count, source_buffer);
+    skip_lines_forward(q, count, edited_text());
     const bool next_is_end = end_reached;
     // The line that row 25 shows once the cursor line is gone.
     TextPos bottom = q;
     bool bottom_is_end = next_is_end;
     if (!bottom_is_end && editor.cursor_row < window_bottom_row) {
         count = static_cast<uint32_t>(window_bottom_row - editor.cursor_row);
-        skip_lines_forward(bottom, count, source_buffer);
+        skip_lines_forward(bottom, count, edited_text());
         bottom_is_end = end_reached;
     }
     screen_show_cursor(false);
@@ -182,7 +181,7 @@ void delete_line() {
     if (!bottom_is_end) draw_line(bottom, window_bottom_row);
     const uint32_t removed = pos_distance(p, q);
     if (!next_is_end) close_gap(p, q);
-    set_text_length(source_buffer, source_buffer.length - removed);
+    set_text_length(edited_text(), edited_text().length - removed);
     editor.text_changed = true;
     if (relation == BlockRelation::before) shift_marks(-static_cast<int32_t>(removed));
     editor.cursor_line = p;

@@ -8,21 +8,21 @@
 namespace {
 
 void put_byte(TextPos& pos, uint8_t value) {
-    *byte_ptr(source_buffer, pos) = value;
+    *byte_ptr(edited_text(), pos) = value;
     step_forward(pos);
 }
 
 }  // namespace
 
 bool room_for(int64_t extra) {
-    return static_cast<int64_t>(source_buffer.length) + extra <=
+    return static_cast<int64_t>(edited_text().length) + extra <=
            static_cast<int64_t>(source_capacity);
 }
 
 uint32_t termination_needed(TextPos pos) {
-    const uint32_t length = source_buffer.length;
+    const uint32_t length = edited_text().length;
     if (!is_at_end(pos) || length == 0) return 0;
-    return byte_at(source_buffer, pos_from_index(length - 1)) == byte_lf ? 0 : 2;
+    return byte_at(edited_text(), pos_from_index(length - 1)) == byte_lf ? 0 : 2;
 }
 
 int64_t commit_growth() {
@@ -35,12 +35,12 @@ int64_t commit_growth() {
 }
 
 void terminate_last_line() {
-    const uint32_t length = source_buffer.length;
-    if (termination_needed(text_end(source_buffer)) == 0) return;
-    TextPos pos = text_end(source_buffer);
+    const uint32_t length = edited_text().length;
+    if (termination_needed(text_end(edited_text())) == 0) return;
+    TextPos pos = text_end(edited_text());
     put_byte(pos, byte_cr);
     put_byte(pos, byte_lf);
-    set_text_length(source_buffer, length + 2);
+    set_text_length(edited_text(), length + 2);
     if (linear_index(editor.cursor_line) >= length) shift_pos(editor.cursor_line, 2);
     if (editor.block_marked) {
         if (linear_index(editor.block_start) >= length) shift_pos(editor.block_start, 2);
@@ -56,17 +56,17 @@ void refuse_text_full() {
 
 void open_gap(TextPos pos, uint32_t n) {
     const uint32_t index = linear_index(pos);
-    const uint32_t length = source_buffer.length;
+    const uint32_t length = edited_text().length;
     if (n == 0 || index >= length) return;
     move_bytes_up(length - index, pos_from_index(length - 1), pos_from_index(length - 1 + n),
-                  source_buffer);
+                  edited_text());
 }
 
 void close_gap(TextPos dst, TextPos src) {
     const uint32_t index = linear_index(src);
-    const uint32_t length = source_buffer.length;
+    const uint32_t length = edited_text().length;
     if (index >= length || linear_index(dst) >= index) return;
-    move_bytes_down(length - index, src, dst, source_buffer);
+    move_bytes_down(length - index, src, dst, edited_text());
 }
 
 void write_edit_line(TextPos pos, bool with_line_end) {
@@ -114,7 +114,7 @@ void redraw_committed_line() {
 void commit_line() {
     const BlockRelation relation = block_relation();
     editor.text_changed = true;
-    if (editor.view_only) {
+    if (editor.view.view_only) {
         editor.line_modified = false;
         editor.new_line_pending = false;
         return;
@@ -146,7 +146,7 @@ void commit_line() {
         }
         write_edit_line(p, adds_line_end);
     }
-    set_text_length(source_buffer, source_buffer.length + change);
+    set_text_length(edited_text(), edited_text().length + change);
     if (editor.block_marked &&
         (relation == BlockRelation::before ||
          (inserting && linear_index(p) == linear_index(editor.block_start)))) {
@@ -156,4 +156,9 @@ void commit_line() {
     editor.line_modified = false;
     editor.new_line_pending = false;
     redraw_committed_line();
+}
+
+void commit_if_modified() {
+    if (editor.line_modified) commit_line();
+    editor.new_line_pending = false;
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "text/text_store.h"
+#include "core/text_store.h"
 
 // Whether the text can grow by `extra` bytes (negative: shrink).
 bool room_for(int64_t extra);
@@ -36,3 +36,6 @@ void shift_marks(int32_t count);
 // .cpp for the cases), keeps the marks in step, redraws the row and clears
 // line_modified and new_line_pending.
 void commit_line();
+// Before the cursor leaves the line or a command changes the text: commits
+// a modified line, and drops a pending new line that was never typed on.
+void commit_if_modified();

@@ -1,8 +1,6 @@
 #include "editor/view_listing.h"
 
-#include <utility>
-
-#include "assembler/products.h"
+#include "core/products.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
@@ -11,25 +9,27 @@
 
 namespace {
 
-// The listing takes the source's role for as long as the view runs; the
-// exchange is undone however the view ends.
-struct ListingInSourceRole {
-    ListingInSourceRole() { std::swap(source_buffer, listing_buffer); }
-    ~ListingInSourceRole() {
-        std::swap(source_buffer, listing_buffer);
-        editor.view_only = false;
+// The editor shows the listing for as long as the view runs; it is back on
+// the source however the view ends.
+struct ListingInView {
+    ListingInView() {
+        editor.text = &listing_buffer;
+        editor.view = listing_view;
     }
-    ListingInSourceRole(const ListingInSourceRole&) = delete;
-    ListingInSourceRole& operator=(const ListingInSourceRole&) = delete;
+    ~ListingInView() {
+        editor.text = &source_buffer;
+        editor.view = source_view;
+    }
+    ListingInView(const ListingInView&) = delete;
+    ListingInView& operator=(const ListingInView&) = delete;
 };
 
 }  // namespace
 
 void view_listing() {
-    ListingInSourceRole exchange;
     reset_editor_state();
+    ListingInView view;
     error_flag = false;
-    editor.view_only = true;
     screen_set_cursor(1, 1);
     screen_clear();
     screen_show_cursor(false);

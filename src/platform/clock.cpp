@@ -16,11 +16,6 @@ uint64_t clock_milliseconds() {
         std::chrono::duration_cast<std::chrono::milliseconds>(steady::now() - run_start).count());
 }
 
-uint32_t clock_ticks() {
-    return static_cast<uint32_t>(static_cast<double>(clock_milliseconds()) * ticks_per_second /
-                                 1000.0);
-}
-
 void clock_wait_milliseconds(uint32_t milliseconds) {
     if (is_virtual) {
         virtual_milliseconds += milliseconds;
@@ -32,11 +27,4 @@ void clock_wait_milliseconds(uint32_t milliseconds) {
 void clock_use_virtual(bool use) {
     is_virtual = use;
     virtual_milliseconds = 0;
-}
-
-bool clock_is_virtual() {
-    return is_virtual;
-}
-void clock_advance_milliseconds(uint32_t milliseconds) {
-    virtual_milliseconds += milliseconds;
 }

@@ -45,22 +45,23 @@ enum KeyCode : uint8_t {
     key_ctrl_backspace = 127,
 };
 
-bool key_waiting();
-// Waits for a key. Polls the terminal; in a script session, a script that
-// has run out ends the session (throws KeyScriptEnded).
+// Waits for a key: from the attached terminal, or in a script session from
+// the script, where a script that has run out ends the session (throws
+// KeyScriptEnded). With neither, every read gives ESC.
 Key read_key();
+
+// The terminal backend attaches its key reader when it starts, so that the
+// logic reads keys without depending on the terminal library.
+using KeyReader = Key (*)();
+void keyboard_attach_terminal(KeyReader reader);
 
 // A test's key script: keys are taken in order; when none is left the
 // session ends.
 struct KeyScriptEnded {};
 void keyboard_use_script(const std::vector<Key>& keys);
 void keyboard_use_terminal();
-bool keyboard_is_scripted();
 // Keys left in the script.
 size_t keyboard_script_remaining();
-
-// Makes keys from typed text: each byte a character key.
-std::vector<Key> keys_from_text(const char* text);
 inline Key extended_key(uint8_t scan) {
     return Key{0, scan};
 }

@@ -14,3 +14,6 @@ const std::vector<ToneRecord>& sound_recorded_tones();
 void sound_clear_record();
 // Whether tones ring the terminal bell (the real program) or are only recorded.
 void sound_ring_bell(bool ring);
+// The terminal backend attaches its bell when it starts.
+using BellRinger = void (*)();
+void sound_attach_bell(BellRinger ringer);

@@ -7,8 +7,10 @@
 #include <cwchar>
 #include <deque>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -143,7 +145,7 @@ bool translate_escape(Key& key) {
             unget_wch(final_byte);
         }
     }
-    const wint_t letter = next >= 'a' && next <= 'z' ? next - 'a' + 'A' : next;
+    const wint_t letter = ascii_upper(static_cast<uint32_t>(next));
     if (letter >= 'A' && letter <= 'Z') {
         key = extended_key(alt_letter_scan[letter - 'A']);
         return true;
@@ -235,6 +237,8 @@ bool terminal_start() {
     nonl();
     keypad(stdscr, TRUE);
     set_escdelay(25);
+    keyboard_attach_terminal(terminal_read_key);
+    sound_attach_bell(terminal_bell);
     active = true;
     redraw_all = true;
     return true;
@@ -276,13 +280,6 @@ void terminal_refresh() {
         curs_set(0);
     }
     refresh();
-}
-
-bool terminal_key_waiting() {
-    if (!active) return false;
-    terminal_refresh();
-    if (pending_keys.empty()) poll_terminal(false);
-    return !pending_keys.empty();
 }
 
 Key terminal_read_key() {

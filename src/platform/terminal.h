@@ -4,15 +4,15 @@
 
 #include "platform/keyboard.h"
 
-// Takes the terminal into raw full-screen mode. Returns false when there is
-// no usable terminal.
+// Takes the terminal into raw full-screen mode and attaches its key reader
+// and bell to the keyboard and the sound. Returns false when there is no
+// usable terminal.
 bool terminal_start();
 // Gives the terminal back in its normal mode (also before a DOS shell).
 void terminal_stop();
 bool terminal_active();
 // Draws the cells of the screen model that changed since the last refresh.
 void terminal_refresh();
-bool terminal_key_waiting();
 // Refreshes, then waits for a key.
 Key terminal_read_key();
 void terminal_bell();

@@ -24,9 +24,9 @@
 #include "assembler/assembler_state.h"
 #include "assembler/messages.h"
 #include "assembler/object_records.h"
-#include "assembler/products.h"
-#include "shell/shared_state.h"
-#include "text/text_store.h"
+#include "core/products.h"
+#include "core/shared_state.h"
+#include "core/text_store.h"
 
 namespace {
 
@@ -51,6 +51,13 @@ constexpr OutputFlag output_flags[] = {
     {"--ihex", output_ihex},
 };
 static_assert(std::size(output_flags) == output_kind_count);
+
+// Standard output shows the lines ASSEMBLE shows on the screen; the tool has no bell.
+void print_line(std::string_view text, bool) {
+    std::cout << text << '\n';
+}
+void no_tone() {}
+constexpr AssemblerSink standard_output_sink{print_line, no_tone};
 
 struct Options {
     std::string source;
@@ -186,13 +193,9 @@ int main(int argc, char** argv) {
     if (!load_source_file(options.source)) return exit_usage_or_file_error;
     current_file_name = std::filesystem::path(options.source).filename().string();
 
+    if (!options.quiet) assembler_use_sink(&standard_output_sink);
     assemble_source();
-    if (!options.quiet) {
-        for (int i = 0; i < assembler_transcript.line_count; ++i) {
-            std::cout << assembler_transcript.lines[i] << '\n';
-        }
-        std::cout.flush();
-    }
+    std::cout.flush();
     if (error_flag) {
         std::cerr << options.source << ':' << error_line_number()
                   << ": error: " << message_of(assembler.error_code).words << '\n';

@@ -2,17 +2,13 @@
 
 #include <cstdint>
 
-#include "assembler/products.h"
+#include "core/products.h"
 #include "platform/screen.h"
-#include "shell/shared_state.h"
-#include "shell/status.h"
-#include "text/text_store.h"
+#include "core/shared_state.h"
+#include "core/status.h"
+#include "core/text_store.h"
 
 namespace {
-
-constexpr uint8_t escape_byte = 0x00;
-constexpr uint8_t address_record = 0x01;
-constexpr uint8_t end_record = 0xFF;
 
 // The largest record text: an address record and 255 data bytes, each
 // possibly doubled by the 0x00 escape.
@@ -53,8 +49,8 @@ uint8_t read_pair() {
 }
 
 void start_record(uint8_t address_high, uint8_t address_low) {
-    translation.record[0] = escape_byte;
-    translation.record[1] = address_record;
+    translation.record[0] = object_escape;
+    translation.record[1] = object_address_record;
     translation.record[2] = address_high;
     translation.record[3] = address_low;
     translation.record_length = 4;
@@ -62,16 +58,7 @@ void start_record(uint8_t address_high, uint8_t address_low) {
 
 void record_data_byte(uint8_t value) {
     translation.record[translation.record_length++] = value;
-    if (value == escape_byte) translation.record[translation.record_length++] = escape_byte;
-    ++object_data_byte_count;
-}
-
-// Appends bytes to the object stream; false when they would not fit.
-bool object_append(const uint8_t* bytes, uint32_t count) {
-    if (object_length + count > object_buffer_size) return false;
-    for (uint32_t k = 0; k < count; ++k) object_buffer[object_length + k] = bytes[k];
-    object_length = static_cast<uint16_t>(object_length + count);
-    return true;
+    if (value == object_escape) translation.record[translation.record_length++] = object_escape;
 }
 
 void report_failure(const char* message) {
@@ -81,20 +68,13 @@ void report_failure(const char* message) {
     console_end_row();
     batch_mode = false;
     error_flag = true;
-    object_length = 0;
-    object_data_byte_count = 0;
-    make_empty(listing_buffer);
-    listing_line_count = 0;
+    clear_products();
 }
 
 void start_translation(const char* title) {
     show_command_title(title);
     show_in_progress();
-    object_data_byte_count = 0;
-    object_length = 0;
-    make_empty(listing_buffer);
-    listing_line_count = 0;
-    error_flag = false;
+    discard_products();
     translation.read_position = text_start();
     translation.cut_off = false;
 }
@@ -119,7 +99,7 @@ RecordResult finish_data_record() {
 }
 
 RecordResult append_end_record() {
-    const uint8_t end[] = {escape_byte, end_record};
+    const uint8_t end[] = {object_escape, object_end_record};
     if (!object_append(end, sizeof end)) {
         report_failure(" OBJECT BUFFER FULL ");
         return RecordResult::failed;

@@ -1,14 +1,14 @@
 #include "assembler_fixture.h"
 
-#include "assembler/assembler.h"
+#include "assembler/assemble_command.h"
 #include "assembler/assembler_output.h"
 #include "assembler/assembler_state.h"
 #include "assembler/object_records.h"
-#include "assembler/products.h"
+#include "core/products.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shared_state.h"
-#include "text/text_store.h"
+#include "core/shared_state.h"
+#include "core/text_store.h"
 
 std::string crlf(std::string_view lines) {
     std::string text;
@@ -31,7 +31,7 @@ AssemblyRun assemble_text(std::string_view text) {
     screen_reset();
     sound_clear_record();
     current_file_name = "TEST.SRC";
-    assemble_source();
+    assemble_command();
     AssemblyRun run{!error_flag, -1, 0, {}, {}};
     for (int i = 0; i < assembler_transcript.line_count; ++i) {
         run.lines.push_back(assembler_transcript.lines[i]);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "assembler_fixture.h"
-#include "text/text_store.h"
+#include "core/text_store.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "assembler/products.h"
+#include "core/products.h"
 #include "assembler/symbol_table.h"
 #include "assembler_fixture.h"
-#include "text/text_store.h"
+#include "core/text_store.h"
 
 namespace {
 

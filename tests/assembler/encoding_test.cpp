@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "assembler/products.h"
+#include "core/products.h"
 #include "assembler_fixture.h"
 
 namespace {

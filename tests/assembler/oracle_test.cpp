@@ -13,7 +13,7 @@
 
 #include "assembler/object_records.h"
 #include "assembler/opcode_table.h"
-#include "assembler/products.h"
+#include "core/products.h"
 #include "assembler_fixture.h"
 #include "oracle_support.h"
 

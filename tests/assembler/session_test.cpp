@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "assembler/products.h"
+#include "core/products.h"
 #include "assembler_fixture.h"
 #include "platform/screen.h"
-#include "shell/main_menu.h"
-#include "text/text_store.h"
+#include "app/main_menu.h"
+#include "core/text_store.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "assembler/object_records.h"
-#include "assembler/products.h"
+#include "core/products.h"
 #include "assembler_fixture.h"
 #include "oracle_support.h"
 

@@ -2,7 +2,7 @@
 
 #include "editor/editor_state.h"
 #include "platform/keyboard.h"
-#include "text/text_store.h"
+#include "core/text_store.h"
 
 std::string numbered_lines(int count, const std::string& prefix) {
     std::string text;

@@ -6,7 +6,7 @@
 #include "editor/editor_state.h"
 #include "editor_session.h"
 #include "platform/screen.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 namespace {
 

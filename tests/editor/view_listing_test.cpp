@@ -1,11 +1,11 @@
 // VISU ASM, and the cycle LOAD, EDIT, ASSEMBLE, EDIT at the failing line.
 #include <gtest/gtest.h>
 
-#include "assembler/products.h"
+#include "core/products.h"
 #include "editor/editor_state.h"
 #include "editor_session.h"
 #include "platform/screen.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(ViewListing, ShowsTheListingAndGivesTheStoresBack) {
 
     keys.escape();
     run_session(keys);
-    EXPECT_FALSE(editor.view_only);
+    EXPECT_FALSE(editor.view.view_only);
     EXPECT_EQ(source_text(), program);
     EXPECT_EQ(listing_buffer.length, listing_length);
     EXPECT_EQ(screen_row_trimmed(1), "QUILLMOR  -  MC68705 DEVELOPMENT SYSTEM  XV1.3");

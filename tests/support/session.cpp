@@ -13,9 +13,9 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/main_menu.h"
-#include "shell/start_up.h"
-#include "text/text_store.h"
+#include "app/main_menu.h"
+#include "app/start_up.h"
+#include "core/text_store.h"
 
 SessionDir::SessionDir() {
     char pattern[] = "/tmp/quillmor-test-XXXXXX";

@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "assembler/products.h"
+#include "core/products.h"
 #include "platform/keyboard.h"
 #include "session.h"
-#include "text/text_store.h"
+#include "core/text_store.h"
 #include "translate/record_translation.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "assembler/products.h"
+#include "core/products.h"
 #include "platform/screen.h"
 #include "session.h"
-#include "shell/main_menu.h"
-#include "shell/shared_state.h"
-#include "text/text_store.h"
+#include "app/main_menu.h"
+#include "core/shared_state.h"
+#include "core/text_store.h"
 
 namespace {
 

@@ -1,0 +1,55 @@
+#include "app/start_up.h"
+
+#include "core/products.h"
+#include "platform/ascii.h"
+#include "editor/editor_state.h"
+#include "platform/screen.h"
+#include "app/config_file.h"
+#include "app/main_menu.h"
+#include "core/shared_state.h"
+#include "core/text_store.h"
+
+namespace {
+
+// The command tail: a file name, a blank and "/S" or "/I" start a batch run.
+void read_command_tail(const std::string& command_tail) {
+    std::string tail = command_tail;
+    const size_t first = tail.find_first_not_of(' ');
+    tail = first == std::string::npos ? std::string() : tail.substr(first);
+    if (tail.empty()) return;
+
+    const std::string switch_text = tail.size() >= 2 ? tail.substr(tail.size() - 2) : tail;
+    batch_translation_kind = switch_text == "/I" ? 'I' : 'S';
+    batch_mode = true;
+    std::string name = tail.size() >= 2 ? tail.substr(0, tail.size() - 2) : std::string();
+    // The blank before the switch would be part of the name on this host.
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    // Names typed at the prompt are upper case; the batch name is made the same.
+    for (char& c : name) c = ascii_upper(c);
+    prompt_answer = name;
+}
+
+void reset_shared_state() {
+    make_empty(source_buffer);
+    reset_editor_state();
+    discard_products();
+    menu_choice = 0;
+    current_file_name.clear();
+    prompt_answer.clear();
+    prompt_max_length = 8;
+    batch_mode = false;
+    batch_translation_kind = 'S';
+}
+
+}  // namespace
+
+void start_up(const std::string& command_tail) {
+    reset_shared_state();
+    read_configuration();
+    screen_clear();
+    cursor_start_line = screen.cursor_start_line & 0x0F;
+    cursor_end_line = screen.cursor_end_line & 0x0F;
+    read_command_tail(command_tail);
+    screen_set_cursor(1, 1);
+    main_menu();
+}

@@ -1,0 +1,49 @@
+#include "core/prompt.h"
+
+#include <string>
+
+#include "platform/ascii.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "core/shared_state.h"
+
+namespace {
+
+// ESC on a typed field: blank what was typed (at least 20 columns) and start over.
+void erase_field(std::string& field, int field_column) {
+    const int row = screen.cursor_row;
+    screen_set_cursor(row, field_column);
+    screen_show_cursor(false);
+    const size_t blanks = field.size() > 20 ? field.size() : 20;
+    console_print(std::string(blanks, ' '));
+    screen_set_cursor(row, field_column);
+    screen_show_cursor(true);
+    field.clear();
+}
+
+}  // namespace
+
+void prompt_input() {
+    if (prompt_max_length != 64) prompt_max_length = 8;
+    console_print(">:");
+    screen_show_cursor(true);
+    const int field_column = screen.cursor_column;
+    std::string field;
+    for (;;) {
+        const uint8_t code = read_key().code;
+        if (code == key_escape && field.empty()) break;
+        if (code >= 32 && code <= 126) {
+            if (static_cast<int>(field.size()) < prompt_max_length) {
+                const char upper = static_cast<char>(ascii_upper(code));
+                field.push_back(upper);
+                console_print_char(static_cast<uint8_t>(upper));
+            }
+        } else if (code == key_escape) {
+            erase_field(field, field_column);
+        } else if (code == key_enter) {
+            break;
+        }
+    }
+    prompt_answer = field;
+    prompt_max_length = 8;
+}

@@ -1,0 +1,28 @@
+// The program-wide state that every command reads and writes by name.
+// The text stores live in text/text_store.h, the assembler's products in
+// assembler/products.h.
+#pragma once
+
+#include <string>
+
+extern std::string current_file_name;  // e.g. TEST.SRC; empty when none is named
+extern std::string source_path;        // prefix of every source-side file name
+extern std::string listing_path;       // prefix of SAVE ASM's file name
+extern std::string printer_device;     // e.g. LPT1
+extern std::string com_setting;        // e.g. COM1:9600
+extern std::string prompt_answer;      // the text last entered on the prompt line
+extern int prompt_max_length;          // 8, or 64 for the PATH prompt
+extern int menu_choice;                // 1-based position of the chosen letter, or -1
+extern bool batch_mode;                // menus take their keys from the batch sequences
+extern char batch_translation_kind;    // 'S' or 'I'
+extern int cursor_start_line;          // the cursor shape found at start-up
+extern int cursor_end_line;
+
+// The version the title line and INFO show.
+constexpr const char* product_version = "XV1.3";
+
+// Configuration defaults, used when QUILLMOR.CFG is missing or ends early.
+constexpr const char* default_printer_device = "LPT1";
+constexpr const char* default_com_setting = "COM1:9600";
+constexpr const char* default_source_path = "A:\\";
+constexpr const char* default_listing_path = "A:\\";

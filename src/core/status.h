@@ -1,0 +1,20 @@
+// The status row conventions shared by every command outside the editor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A command's title at column 1 of the cursor's row, cursor hidden, row ended.
+void show_command_title(const char* title);
+// "IN PROGRESS..." at column 1 of the cursor's row, cursor hidden, row not ended.
+void show_in_progress();
+// 20 blanks from column 1, cursor back to column 1.
+void clear_status_line();
+// The failure tone: 2000 Hz for 2 clock ticks.
+void error_beep();
+// A number as a report prints it: a sign place, the digits, a blank.
+std::string report_number(uint32_t value);
+// Confirmations wait for a key without echo: reads keys until Enter, or
+// until Enter or ESC (returning which).
+void wait_for_enter();
+uint8_t wait_for_enter_or_escape();

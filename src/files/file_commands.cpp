@@ -1,0 +1,149 @@
+#include "files/file_commands.h"
+
+#include "core/file_names.h"
+#include "core/products.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "core/prompt.h"
+#include "core/shared_state.h"
+#include "core/status.h"
+#include "core/text_store.h"
+
+namespace {
+
+constexpr int directory_name_width = 15;
+constexpr int directory_entries_per_row = 3;
+constexpr int directory_rows_per_page = 4;
+
+// Asks for a name and looks it up in source_path, showing progress. Returns
+// false when the user cancelled; `name` is then empty.
+bool ask_and_look_up(std::string& name, bool& exists) {
+    prompt_input();
+    name.clear();
+    if (prompt_answer.empty()) return false;
+    name = normalise_source_name(prompt_answer);
+    show_in_progress();
+    FindData found;
+    exists = file_find_first(source_path + name, found) == dos_ok;
+    return true;
+}
+
+// CREATE and RENAME: a name taken on disc is refused; a free one becomes
+// current_file_name. Returns true when the name was taken up.
+bool take_new_name(const std::string& name, bool exists) {
+    if (exists) {
+        error_beep();
+        console_print(" FILE ALREADY EXISTS");
+        console_end_row();
+        return false;
+    }
+    current_file_name = name;
+    console_print(" NEW FILE NAME:" + name);
+    console_end_row();
+    return true;
+}
+
+}  // namespace
+
+std::string directory_display_name(const std::string& name) {
+    if (static_cast<int>(name.size()) <= directory_name_width) return name;
+    return name.substr(0, directory_name_width - 1) + "~";
+}
+
+void create_file() {
+    show_command_title("CREATE");
+    std::string name;
+    bool exists = false;
+    if (!ask_and_look_up(name, exists)) return;
+    clear_status_line();
+    if (!take_new_name(name, exists)) return;
+    make_empty(source_buffer);
+    discard_products();
+}
+
+void rename_current_file() {
+    console_column(1);
+    console_print("RENAME CURRENT FILE " + current_file_name);
+    console_end_row();
+    std::string name;
+    bool exists = false;
+    if (!ask_and_look_up(name, exists)) return;
+    console_column(1);
+    console_print(std::string(30, ' '));
+    console_column(1);
+    take_new_name(name, exists);
+}
+
+void kill_file() {
+    show_command_title("KILL FILE ON DISC");
+    std::string name;
+    bool exists = false;
+    if (!ask_and_look_up(name, exists)) return;
+    clear_status_line();
+    if (!exists) {
+        error_beep();
+        console_print(" FILE NOT FOUND");
+        console_end_row();
+        return;
+    }
+    clear_status_line();
+    console_print("KILL FILE " + name + " ON DISC");
+    console_end_row();
+    console_print("CONFIRM");
+    console_end_row();
+    console_print(">:");
+    screen_show_cursor(true);
+    if (read_key().code != key_enter) return;
+
+    const int error = file_delete(source_path + name);
+    console_column(1);
+    if (error == dos_ok) {
+        console_print(" " + name + " KILLED");
+    } else {
+        error_beep();
+        console_print(error == dos_access_denied || error == dos_write_protected
+                          ? " DISC WRITE PROTECTED"
+                          : " WRITE ERROR");
+    }
+    console_end_row();
+}
+
+void directory_listing() {
+    const std::string pattern = source_path + "*.SRC";
+    show_command_title("DIRECTORY");
+    FindData found;
+    if (file_find_first(pattern, found) != dos_ok) {
+        console_print(" NO FILES *.SRC");
+        console_end_row();
+        return;
+    }
+    int place = 0;      // entry's place in its row
+    int full_rows = 0;  // rows completed on this page
+    for (;;) {
+        console_column(25 * place + 2);
+        console_print(directory_display_name(found.name));
+        console_column(25 * place + 17);
+        console_print(report_number(found.size));
+        const bool more = file_find_next(found) == dos_ok;
+        if (++place == directory_entries_per_row) {
+            place = 0;
+            console_end_row();
+            if (++full_rows == directory_rows_per_page && more) {
+                full_rows = 0;
+                console_print("CONTINUE...");
+                console_end_row();
+                console_print(">:");
+                screen_show_cursor(true);
+                const uint8_t code = wait_for_enter_or_escape();
+                screen_show_cursor(false);
+                if (code == key_escape) return;
+                console_column(1);
+                console_print(" ");
+                console_column(1);
+            }
+        }
+        if (!more) break;
+    }
+    if (place != 0) console_end_row();
+}

@@ -1,0 +1,149 @@
+#include "files/load_save.h"
+
+#include "core/file_names.h"
+#include "core/products.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "core/prompt.h"
+#include "core/shared_state.h"
+#include "core/status.h"
+#include "core/text_file.h"
+
+namespace {
+
+// A file is read here first, so that a failed read leaves the old text whole.
+uint8_t load_staging[load_size_limit];
+
+void status_failure(const char* message) {
+    clear_status_line();
+    console_print(message);
+    console_end_row();
+    error_beep();
+}
+
+// Reads the whole file in at most two transfers, one per storage block.
+int read_file_staged(FileHandle& handle, uint32_t length) {
+    uint32_t first = length < block1_size ? length : block1_size;
+    uint32_t got = 0;
+    int error = file_read(handle, load_staging, first, got);
+    if (error != dos_ok || got != first) return error != dos_ok ? error : dos_general_failure;
+    if (length > first) {
+        error = file_read(handle, load_staging + first, length - first, got);
+        if (error != dos_ok || got != length - first) {
+            return error != dos_ok ? error : dos_general_failure;
+        }
+    }
+    return dos_ok;
+}
+
+void install_loaded_text(uint32_t length) {
+    set_text_length(source_buffer, length);
+    write_text(source_buffer, 0, load_staging, length);
+}
+
+// A LOAD that fails keeps the old name and text and ends a batch run.
+void load_failed(const std::string& old_name, const char* message) {
+    current_file_name = old_name;
+    batch_mode = false;
+    status_failure(message);
+}
+
+// --- save ---
+
+// The overwrite question; true when the user confirmed with Enter.
+bool confirm_overwrite() {
+    error_beep();
+    console_column(1);
+    console_print("FILE ALREADY EXISTS");
+    console_end_row();
+    console_print("CONFIRM >:");
+    screen_show_cursor(true);
+    if (wait_for_enter_or_escape() == key_escape) {
+        console_column(1);
+        screen_show_cursor(false);
+        console_print(std::string(30, ' '));
+        return false;
+    }
+    show_in_progress();
+    return true;
+}
+
+}  // namespace
+
+void load_source() {
+    show_command_title("LOAD");
+    const std::string old_name = current_file_name;
+    if (!batch_mode) prompt_input();
+    show_in_progress();
+    if (prompt_answer.empty()) return;
+
+    current_file_name = normalise_source_name(prompt_answer);
+    const std::string full_name = source_path + current_file_name;
+    FindData found;
+    const int find_error = file_find_first(full_name, found);
+    if (find_error != dos_ok) {
+        load_failed(old_name, find_error == dos_no_more_files ? " FILE NOT FOUND" : " READ ERROR");
+        return;
+    }
+    FileHandle handle;
+    uint64_t size = 0;
+    if (file_open_read(full_name, handle, size) != dos_ok) {
+        load_failed(old_name, " READ ERROR");
+        return;
+    }
+    if (size > load_size_limit) {
+        file_close(handle);
+        load_failed(old_name, " FILE TOO LARGE");
+        return;
+    }
+    const uint32_t length = static_cast<uint32_t>(size);
+    const int read_error = read_file_staged(handle, length);
+    file_close(handle);
+    if (read_error != dos_ok) {
+        load_failed(old_name, " READ ERROR");
+        return;
+    }
+    install_loaded_text(length);
+    discard_products();
+    clear_status_line();
+    console_print(" " + current_file_name + " LOADED");
+    console_end_row();
+}
+
+void save_text(SaveMode mode) {
+    show_command_title("SAVE");
+    const bool source = mode == SaveMode::save_source;
+    const TextStore& store = source ? source_buffer : listing_buffer;
+    const std::string name = source ? current_file_name : listing_file_name();
+    if (store.length == 0 || name.empty()) {
+        status_failure(" NOTHING TO SAVE");
+        return;
+    }
+    show_in_progress();
+    const std::string full_name = (source ? source_path : listing_path) + name;
+    FindData found;
+    if (file_find_first(full_name, found) == dos_ok && !confirm_overwrite()) return;
+
+    const TextFileResult result =
+        write_text_file(full_name, text_pieces(store, 0, store.length));
+    if (result != TextFileResult::written) {
+        error_beep();
+        clear_status_line();
+        console_print(write_failure_message(result, name));
+        console_end_row();
+        return;
+    }
+    console_column(1);
+    console_print(std::string(79, ' '));
+    console_column(1);
+    console_print(" " + name + " SAVED");
+    console_end_row();
+}
+
+void save_source_command() {
+    save_text(SaveMode::save_source);
+}
+void save_listing_command() {
+    save_text(SaveMode::save_listing);
+}

@@ -1,0 +1,99 @@
+#include "files/other_commands.h"
+
+#include <string>
+
+#include "core/products.h"
+#include "platform/command_interpreter.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "core/prompt.h"
+#include "core/shared_state.h"
+#include "core/status.h"
+#include "core/text_store.h"
+
+namespace {
+
+constexpr int path_prompt_length = 64;
+constexpr size_t capacity_width = 6;  // the widest stated capacity, 120000
+
+// " BYTE(S) (MAX" and the capacity right-aligned in six columns.
+std::string capacity_text(uint32_t capacity) {
+    std::string digits = std::to_string(capacity);
+    if (digits.size() < capacity_width) digits.insert(0, capacity_width - digits.size(), ' ');
+    return " BYTE(S) (MAX " + digits + ")";
+}
+
+void report_row(const char* heading, uint32_t bytes, const char* bytes_text, bool with_lines,
+                uint32_t lines) {
+    console_column(1);
+    console_print(heading);
+    console_print(report_number(bytes));
+    console_tab(19);
+    console_print(bytes_text);
+    if (with_lines) {
+        console_tab(40);
+        console_print(report_number(lines));
+        console_tab(47);
+        console_print(" LINE(S)");
+    }
+    console_end_row();
+}
+
+}  // namespace
+
+void change_path() {
+    for (;;) {
+        console_column(1);
+        console_print("CHANGE PATH");
+        console_end_row();
+        console_print("[S] SRC  " + source_path);
+        console_end_row();
+        console_print("[A] ASM  " + listing_path);
+        console_end_row();
+        screen_show_cursor(true);
+        console_print(">:");
+        const uint8_t code = read_key().code;
+        screen_show_cursor(false);
+        if (code == 'S' || code == 'A') {
+            console_column(1);
+            console_print(code == 'S' ? "NEW SRC PATH" : "NEW ASM PATH");
+            console_end_row();
+            prompt_max_length = path_prompt_length;
+            prompt_answer.clear();
+            prompt_input();
+            if (!prompt_answer.empty()) {
+                std::string path = prompt_answer;
+                if (path.back() != '\\') path += '\\';
+                (code == 'S' ? source_path : listing_path) = path;
+            }
+        }
+        if (code == key_escape) return;
+        console_column(1);
+    }
+}
+
+void system_info() {
+    console_column(1);
+    console_print("SYSTEM INFO");
+    console_end_row();
+    console_column(1);
+    show_in_progress();
+    const uint32_t source_lines = count_lines(source_buffer);
+    console_column(1);
+    console_print(std::string(" QUILLMOR-") + product_version);
+    console_end_row();
+    report_row(" SRC FILE :", source_buffer.length, capacity_text(source_capacity).c_str(), true,
+               source_lines);
+    report_row(" ASM FILE :", listing_buffer.length, capacity_text(listing_capacity).c_str(), true,
+               listing_line_count);
+    report_row(" OBJ FILE :", object_data_byte_count, " BYTE(S)", false, 0);
+}
+
+void dos_shell() {
+    console_column(1);
+    const char* const title = "DOS SHELL    (TYPE EXIT TO RETURN)";
+    console_print(title);
+    console_end_row();
+    run_command_interpreter(title);
+    screen_clear();
+}

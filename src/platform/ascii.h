@@ -1,0 +1,21 @@
+// The byte codes and the letter case of plain ASCII text, shared by every
+// layer that reads source, listing, record or key bytes.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint8_t byte_lf = 10;
+constexpr uint8_t byte_cr = 13;
+constexpr uint8_t byte_blank = 32;
+
+// The upper-case form of an ASCII letter; any other code unchanged (a wide
+// character from the terminal, a key code, or a character of a name).
+constexpr uint32_t ascii_upper(uint32_t c) {
+    return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+}
+constexpr uint8_t ascii_upper(uint8_t c) {
+    return static_cast<uint8_t>(ascii_upper(static_cast<uint32_t>(c)));
+}
+constexpr char ascii_upper(char c) {
+    return static_cast<char>(ascii_upper(static_cast<uint8_t>(c)));
+}

@@ -1,0 +1,219 @@
+#include "core/text_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/screen.h"
+#include "session.h"
+
+namespace {
+
+// Fills the source store with `text` placed so that its first byte has the
+// linear index `at`; the bytes before it are one line of 'x' ended by CR LF.
+void put_text(const std::string& text, uint32_t at = 0) {
+    set_text_length(source_buffer, at + static_cast<uint32_t>(text.size()));
+    TextPos pos = text_start();
+    if (at > 0) {
+        fill_bytes(pos, 'x', at - 2, source_buffer);
+        fill_bytes(pos, '\r', 1, source_buffer);
+        fill_bytes(pos, '\n', 1, source_buffer);
+    }
+    for (char c : text) {
+        *byte_ptr(source_buffer, pos) = static_cast<uint8_t>(c);
+        step_forward(pos);
+    }
+}
+
+TEST(TextStore, LengthSplit) {
+    struct Case {
+        uint32_t length, end1, end2;
+        TextPos end;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {1, 0}},
+        {1, 1, 0, {1, 1}},
+        {65533, 65533, 0, {1, 65533}},
+        {65534, 65534, 0, {2, 0}},
+        {65535, 65534, 1, {2, 1}},
+        {70000, 65534, 4466, {2, 4466}},
+        {80000, 65534, 14466, {2, 14466}},
+    };
+    for (const Case& c : cases) {
+        set_text_length(source_buffer, c.length);
+        EXPECT_EQ(source_buffer.end1, c.end1) << c.length;
+        EXPECT_EQ(source_buffer.end2, c.end2) << c.length;
+        EXPECT_EQ(source_buffer.end1 + source_buffer.end2, c.length);
+        const TextPos end = text_end(source_buffer);
+        EXPECT_EQ(end.block, c.end.block) << c.length;
+        EXPECT_EQ(end.offset, c.end.offset) << c.length;
+        EXPECT_TRUE(at_text_end(source_buffer, end));
+    }
+    EXPECT_EQ(source_buffer.block2_capacity, 14468u);
+    EXPECT_EQ(listing_buffer.block2_capacity, 54468u);
+}
+
+TEST(TextStore, StepAcrossTheBlockBoundary) {
+    TextPos pos{1, 65532};
+    step_forward(pos);
+    EXPECT_EQ(pos.block, 1);
+    EXPECT_EQ(pos.offset, 65533);
+    step_forward(pos);
+    EXPECT_EQ(pos.block, 2);
+    EXPECT_EQ(pos.offset, 0);
+    step_back(pos);
+    EXPECT_EQ(pos.block, 1);
+    EXPECT_EQ(pos.offset, 65533);
+
+    shift_pos(pos, 3);
+    EXPECT_EQ(linear_index(pos), 65536u);
+    EXPECT_EQ(pos.block, 2);
+    EXPECT_EQ(pos.offset, 2);
+    shift_pos(pos, -65536);
+    EXPECT_EQ(pos.block, 1);
+    EXPECT_EQ(pos.offset, 0);
+    EXPECT_EQ(pos_distance(TextPos{1, 65000}, TextPos{2, 100}), 634u);
+}
+
+TEST(TextStore, CountLines) {
+    struct Case {
+        const char* text;
+        uint32_t lines;
+    };
+    const Case cases[] = {
+        {"", 0},       {"AB\r\nCD", 2},    {"AB\r\n", 1},      {"\r\n\r\n", 2},
+        {"A\nB\n", 2}, {"A\r\nB\r\nC", 3}, {"no line end", 1},
+    };
+    for (const Case& c : cases) {
+        put_text(c.text);
+        EXPECT_EQ(count_lines(source_buffer), c.lines) << c.text;
+    }
+    // The same texts placed across the block boundary.
+    for (const Case& c : cases) {
+        if (c.text[0] == '\0') continue;
+        put_text(c.text, 65532);
+        EXPECT_EQ(count_lines(source_buffer), c.lines + 1) << c.text;
+    }
+}
+
+struct ScanCase {
+    const char* name;
+    std::string text;
+    uint32_t placed_at;  // linear index of the text's first byte
+    uint32_t from;       // offset in the text where the scan starts
+    uint32_t count;
+    uint32_t expect_at;  // offset in the text where it stops
+    uint32_t expect_left;
+    bool expect_flag;
+};
+
+TEST(TextStore, SkipLinesForward) {
+    const std::string three = "L1\r\nL2\r\nL3\r\n";
+    const ScanCase cases[] = {
+        {"one line", three, 0, 0, 1, 4, 0, false},
+        {"two lines", three, 0, 0, 2, 8, 0, false},
+        {"last line ending CR LF: end, count stays", three, 0, 8, 1, 12, 1, true},
+        {"more than there are", three, 0, 0, 10, 12, 8, true},
+        {"last line without line end", "L1\r\nL2", 0, 4, 1, 6, 1, true},
+        {"from the end", three, 0, 12, 1, 12, 1, true},
+        {"CR at 65533, LF at 65534", "L1\r\nL2", 65531, 0, 1, 4, 0, false},
+        {"across the boundary twice", three, 65530, 0, 2, 8, 0, false},
+        {"bare LF", "A\nB\nC", 0, 0, 2, 4, 0, false},
+    };
+    for (const ScanCase& c : cases) {
+        put_text(c.text, c.placed_at);
+        TextPos pos = pos_from_index(c.placed_at + c.from);
+        uint32_t count = c.count;
+        skip_lines_forward(pos, count, source_buffer);
+        EXPECT_EQ(linear_index(pos), c.placed_at + c.expect_at) << c.name;
+        EXPECT_EQ(count, c.expect_left) << c.name;
+        EXPECT_EQ(end_reached, c.expect_flag) << c.name;
+    }
+}
+
+TEST(TextStore, SkipLinesBack) {
+    const std::string three = "L1\r\nL2\r\nL3\r\n";
+    const ScanCase cases[] = {
+        {"one line", three, 0, 8, 1, 4, 0, false},
+        {"to the first line: start, one left", three, 0, 8, 2, 0, 1, true},
+        {"ten from the third: start, nine left", three, 0, 8, 10, 0, 9, true},
+        {"from the start", three, 0, 0, 1, 0, 1, true},
+        {"from the end of text", three, 0, 12, 1, 8, 0, false},
+        {"CR at 65533, LF at 65534", "L1\r\nL2\r\n", 65531, 4, 1, 0, 0, false},
+        {"line start right after the boundary", "AB\r\nCD\r\n", 65530, 4, 1, 0, 0, false},
+        {"empty lines", "\r\n\r\n\r\n", 0, 6, 2, 2, 0, false},
+        {"text starting with LF", "\nA\r\n", 0, 1, 1, 0, 1, true},
+    };
+    for (const ScanCase& c : cases) {
+        put_text(c.text, c.placed_at);
+        TextPos pos = pos_from_index(c.placed_at + c.from);
+        uint32_t count = c.count;
+        skip_lines_back(pos, count, source_buffer);
+        EXPECT_EQ(linear_index(pos), c.placed_at + c.expect_at) << c.name;
+        EXPECT_EQ(count, c.expect_left) << c.name;
+        EXPECT_EQ(start_reached, c.expect_flag) << c.name;
+    }
+}
+
+TEST(TextStore, SkipSpacesAndFillAcrossTheBoundary) {
+    set_text_length(source_buffer, 65540);
+    TextPos pos{1, 65530};
+    fill_bytes(pos, ' ', 8, source_buffer);
+    EXPECT_EQ(linear_index(pos), 65538u);
+    *byte_ptr(source_buffer, pos) = 'Z';
+    TextPos scan{1, 65530};
+    skip_spaces(scan, source_buffer);
+    EXPECT_EQ(scan.block, 2);
+    EXPECT_EQ(scan.offset, 4);
+    EXPECT_EQ(byte_at(source_buffer, scan), 'Z');
+}
+
+TEST(TextStore, MovesKeepEveryByte) {
+    // A pattern of 70000 bytes moved down by 1000 and back up by 1000, in the
+    // listing store which has room for both.
+    const uint32_t count = 70000;
+    set_text_length(listing_buffer, count + 1000);
+    TextPos pos = text_start();
+    for (uint32_t k = 0; k < count + 1000; ++k) {
+        *byte_ptr(listing_buffer, pos) = static_cast<uint8_t>(k * 7 + k / 251);
+        step_forward(pos);
+    }
+    const std::string before = store_text(listing_buffer);
+
+    move_bytes_down(count, pos_from_index(1000), text_start(), listing_buffer);
+    std::string after = store_text(listing_buffer);
+    EXPECT_EQ(after.substr(0, count), before.substr(1000, count));
+    EXPECT_EQ(after.substr(count), before.substr(count));  // the bytes past the run stay
+
+    move_bytes_up(count, pos_from_index(count - 1), pos_from_index(count + 999), listing_buffer);
+    after = store_text(listing_buffer);
+    EXPECT_EQ(after.substr(1000, count), before.substr(1000, count));
+}
+
+TEST(TextStore, ShowLineWritesGlyphsUpToCrOrMaximum) {
+    struct Case {
+        std::string text;
+        int max;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"\r\nNEXT", 80, ""},
+        {std::string(100, 'A') + "\r\n", 80, std::string(80, 'A')},
+        {"AB\x07"
+         "C\bD\r\n",
+         80,
+         "AB\x07"
+         "C\bD"},              // control bytes are cells, not actions
+        {"LAST", 80, "LAST"},  // ends at the end of the text
+    };
+    for (const Case& c : cases) {
+        put_text(c.text);
+        screen_reset();
+        show_line(text_start(), c.max, source_buffer);
+        EXPECT_EQ(screen_row_text(1).substr(0, c.shown.size()), c.shown);
+        EXPECT_EQ(screen.cursor_column, static_cast<int>(c.shown.size() % 80) + 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "files/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "session.h"
+#include "app/main_menu.h"
+#include "core/shared_state.h"
+#include "core/text_store.h"
+
+namespace {
+
+TEST(Create, NewNameEmptiesTheText) {
+    SessionDir dir;
+    dir.write_file("OLD.SRC", "OLD\r\n");
+    run_session(Keys{}.type("LOLD").enter().type("CNEW").enter());
+    EXPECT_EQ(screen_row_trimmed(13), "CREATE");
+    EXPECT_EQ(last_result_row(), " NEW FILE NAME:NEW.SRC");
+    EXPECT_EQ(current_file_name, "NEW.SRC");
+    EXPECT_EQ(source_buffer.length, 0u);
+    EXPECT_FALSE(dir.exists("NEW.SRC"));  // nothing is written until SAVE
+    EXPECT_EQ(error_beep_count(), 0);
+}
+
+TEST(Create, ExistingNameChangesNothing) {
+    SessionDir dir;
+    dir.write_file("OLD.SRC", "OLD\r\n");
+    run_session(Keys{}.type("LOLD").enter().type("COLD").enter());
+    EXPECT_EQ(last_result_row(), " FILE ALREADY EXISTS");
+    EXPECT_EQ(error_beep_count(), 1);
+    EXPECT_EQ(current_file_name, "OLD.SRC");
+    EXPECT_EQ(source_buffer.length, 5u);
+}
+
+TEST(Rename, TitleNamesTheFileAndTheResult) {
+    struct Case {
+        const char* typed;
+        const char* result;
+        const char* name_after;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"FREE", " NEW FILE NAME:FREE.SRC", "FREE.SRC", 0},
+        {"TAKEN", " FILE ALREADY EXISTS", "OLD.SRC", 1},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        dir.write_file("OLD.SRC", "OLD\r\n");
+        dir.write_file("TAKEN.SRC", "X");
+        run_session(Keys{}.type("LOLD").enter().type("R").type(c.typed).enter());
+        EXPECT_EQ(screen_row_trimmed(13), "RENAME CURRENT FILE OLD.SRC");
+        EXPECT_EQ(last_result_row(), c.result) << screen_dump();
+        EXPECT_EQ(current_file_name, c.name_after);
+        EXPECT_EQ(error_beep_count(), c.beeps);
+    }
+}
+
+TEST(Kill, ConfirmedWithEnterOnly) {
+    struct Case {
+        const char* name;
+        Keys answer;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"Enter deletes", Keys{}.enter(), true},
+        {"Y keeps", Keys{}.type("Y"), false},
+        {"ESC keeps", Keys{}.escape(), false},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        dir.write_file("GONE.SRC", "X");
+        Keys keys = Keys{}.type("KGONE").enter();
+        keys.keys.insert(keys.keys.end(), c.answer.keys.begin(), c.answer.keys.end());
+        run_session(keys);
+        EXPECT_EQ(screen_row_trimmed(7), "KILL FILE GONE.SRC ON DISC") << screen_dump();
+        EXPECT_EQ(screen_row_trimmed(8), "CONFIRM");
+        EXPECT_EQ(dir.exists("GONE.SRC"), !c.deleted) << c.name;
+        if (c.deleted) {
+            EXPECT_EQ(screen_row_trimmed(9), " GONE.SRC KILLED");
+        }
+        if (!c.deleted) {
+            EXPECT_EQ(screen_row_trimmed(9), title_line);
+        }
+    }
+}
+
+TEST(Kill, Failures) {
+    struct Case {
+        const char* name;
+        int error_number;  // 0: the file is missing
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", 0, " FILE NOT FOUND"},
+        {"permission", EACCES, " DISC WRITE PROTECTED"},
+        {"read-only file system", EROFS, " DISC WRITE PROTECTED"},
+        {"other", EIO, " WRITE ERROR"},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        if (c.error_number != 0) {
+            dir.write_file("F.SRC", "X");
+            file_fail_next(FileOperation::remove, c.error_number, "F.SRC");
+        }
+        Keys keys = Keys{}.type("KF").enter();
+        if (c.error_number != 0) keys.enter();  // the confirmation
+        run_session(keys);
+        EXPECT_EQ(last_result_row(), c.message) << c.name << "\n" << screen_dump();
+        EXPECT_EQ(error_beep_count(), 1) << c.name;
+        if (c.error_number != 0) {
+            EXPECT_TRUE(dir.exists("F.SRC"));
+        }
+    }
+}
+
+TEST(Dir, NoFiles) {
+    SessionDir dir;
+    dir.write_file("NOTSRC.TXT", "X");
+    std::filesystem::create_directory(dir.host_path("SUB.SRC"));
+    run_session(Keys{}.type("D"));
+    EXPECT_EQ(screen_row_trimmed(6), "DIRECTORY");
+    EXPECT_EQ(screen_row_trimmed(7), " NO FILES *.SRC");
+    EXPECT_EQ(error_beep_count(), 0);
+}
+
+// A DIR row as it should read: names from column 25c+2, sizes from 25c+17.
+std::string dir_row(const std::vector<std::pair<std::string, uint32_t>>& entries) {
+    std::string row;
+    for (size_t c = 0; c < entries.size(); ++c) {
+        row.resize(25 * c + 1, ' ');
+        row += entries[c].first;
+        row.resize(25 * c + 16, ' ');
+        row += " " + std::to_string(entries[c].second);
+    }
+    return row;
+}
+
+// Files F01.SRC .. Fnn.SRC of sizes 1, 2, ...; the first one is 100000 bytes.
+void make_files(SessionDir& dir, int count) {
+    for (int k = 1; k <= count; ++k) {
+        const std::string name =
+            std::string("F") + (k < 10 ? "0" : "") + std::to_string(k) + ".SRC";
+        dir.write_file(name, std::string(k == 1 ? 100000 : k, 'x'));
+    }
+}
+
+TEST(Dir, ThreeAColumnWithSizes) {
+    SessionDir dir;
+    make_files(dir, 4);
+    run_session(Keys{}.type("D"));
+    EXPECT_EQ(screen_row_trimmed(7),
+              dir_row({{"F01.SRC", 100000}, {"F02.SRC", 2}, {"F03.SRC", 3}}));
+    EXPECT_EQ(screen_row_trimmed(8), dir_row({{"F04.SRC", 4}}));
+    EXPECT_EQ(screen_row_trimmed(9), title_line);
+}
+
+TEST(Dir, TwelveFilesNeedNoQuestion) {
+    SessionDir dir;
+    make_files(dir, 12);
+    run_session(Keys{}.type("D"));
+    EXPECT_EQ(screen_row_trimmed(10).substr(0, 8), " F10.SRC");
+    EXPECT_EQ(screen_row_trimmed(11), title_line);
+}
+
+TEST(Dir, ThirteenFilesAskToContinue) {
+    SessionDir dir;
+    make_files(dir, 13);
+    run_session(Keys{}.type("D").type("x").enter());
+    EXPECT_EQ(screen_row_trimmed(11), "CONTINUE...");
+    // Enter: the 13th entry is written over the ">:" row.
+    EXPECT_EQ(screen_row_trimmed(12), dir_row({{"F13.SRC", 13}}));
+    EXPECT_EQ(screen_row_trimmed(13), title_line);
+
+    run_session(Keys{}.type("D").escape());
+    EXPECT_EQ(screen_row_trimmed(12), title_line);  // ESC ended DIR at the question
+}
+
+TEST(Dir, LongNamesKeepTheSizeColumn) {
+    EXPECT_EQ(directory_display_name("SHORT.SRC"), "SHORT.SRC");
+    EXPECT_EQ(directory_display_name("FIFTEEN_CH.SRC"), "FIFTEEN_CH.SRC");
+    EXPECT_EQ(directory_display_name("A_VERY_LONG_NAME.SRC"), "A_VERY_LONG_NA~");
+
+    SessionDir dir;
+    dir.write_file("A_VERY_LONG_NAME.SRC", "12345");
+    dir.write_file("B.SRC", "1");
+    run_session(Keys{}.type("D"));
+    EXPECT_EQ(screen_row_trimmed(7), dir_row({{"A_VERY_LONG_NA~", 5}, {"B.SRC", 1}}));
+}
+
+}  // namespace
