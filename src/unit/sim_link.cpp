@@ -12,8 +12,12 @@ namespace sim {
 
 namespace {
 
-constexpr int64_t break_pair_gap = 300'000;  // microseconds
-constexpr size_t output_reserve = 16384;     // more than the largest reply
+// Gaps between a release and the next break, in microseconds: below the
+// first the line only flickered and the break goes on; below the second the
+// two breaks form a long break; from there on the earlier one stands alone.
+constexpr int64_t break_continue_gap = 100'000;
+constexpr int64_t break_pair_gap = 300'000;
+constexpr size_t output_reserve = 16384;  // more than the largest reply
 
 int64_t microseconds_of(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
@@ -69,6 +73,12 @@ void unit_break_begin(Unit& unit, double time) {
     advance_to(unit, microseconds_of(time));
     if (unit.line_in_break) return;
     unit.line_in_break = true;
+    // Two Ctrl-B presses in a row reach the unit as breaks with almost no
+    // gap: that is one break held on, not the pair of a long break.
+    const bool continues =
+        unit.breaks_in_sequence > 0 && unit.now - unit.last_break_end < break_continue_gap;
+    if (continues) return;
+    if (unit.breaks_in_sequence < UINT8_MAX) ++unit.breaks_in_sequence;
     monitor_break_seen(unit);
 }
 
@@ -76,7 +86,6 @@ void unit_break_end(Unit& unit, double time) {
     advance_to(unit, microseconds_of(time));
     if (!unit.line_in_break) return;
     unit.line_in_break = false;
-    if (unit.breaks_in_sequence < UINT8_MAX) ++unit.breaks_in_sequence;
     unit.last_break_end = unit.now;
 }
 

@@ -14,11 +14,15 @@
 //                       is in break; ignored while a program runs.
 // unit_break_begin      the PC holds the line in break from `time`: a
 //                       running program stops at once.
-// unit_break_end        the PC releases the line at `time`. A break that is
-//                       not followed by another within 0.3 s of its end is a
-//                       short break; two or more breaks that close together
-//                       make a long break. The unit answers 0.3 s after the
-//                       last one ends, or at once when a byte comes first.
+// unit_break_end        the PC releases the line at `time`. What the next
+//                       break means depends on the gap since this release:
+//                       under 0.1 s it continues this break (one break, as
+//                       if the line had stayed in break); from 0.1 s to under
+//                       0.3 s the two make a long break; a gap of 0.3 s or
+//                       more, or none coming, leaves this break (or the long
+//                       break so far) to stand alone. One break is a short
+//                       break. The unit answers 0.3 s after the last release,
+//                       or at once when a byte comes first.
 // unit_advance_time     the link's clock moves on by `seconds`.
 // unit_time             the unit's clock, in seconds.
 // unit_take_output      moves up to `capacity` bytes the unit has sent, in
