@@ -25,6 +25,10 @@ void monitor_long_break(Unit& unit);
 // Time has reached `time`: runs a paced program up to it, ends an upload
 // that got no answer and a load that has gone silent.
 void monitor_advance(Unit& unit, int64_t time);
+// When the monitor next acts without a byte: now while a program runs, the
+// end of the upload wait or of a load's silence; otherwise no_monitor_event.
+constexpr int64_t no_monitor_event = INT64_MAX;
+int64_t monitor_next_event(const Unit& unit);
 
 // Between the monitor's files.
 void monitor_to_prompt(Unit& unit);

@@ -106,6 +106,19 @@ void monitor_advance(Unit& unit, int64_t time) {
     }
 }
 
+int64_t monitor_next_event(const Unit& unit) {
+    switch (unit.dialog) {
+        case Dialog::running:
+            return unit.now;
+        case Dialog::upload_wait:
+            return unit.upload_deadline;
+        case Dialog::loading:
+            return unit.load_deadline;
+        default:
+            return no_monitor_event;
+    }
+}
+
 void monitor_break_seen(Unit& unit) {
     // The program stops where it is; whatever the monitor was doing is left.
     unit.dialog = Dialog::prompt;

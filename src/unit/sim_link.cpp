@@ -2,8 +2,10 @@
 // output queue.
 #include "unit/sim_link.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "unit/monitor.h"
@@ -18,6 +20,10 @@ namespace {
 constexpr int64_t break_continue_gap = 100'000;
 constexpr int64_t break_pair_gap = 300'000;
 constexpr size_t output_reserve = 16384;  // more than the largest reply
+
+double seconds_of(int64_t microseconds) {
+    return static_cast<double>(microseconds) / 1e6;
+}
 
 int64_t microseconds_of(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
@@ -95,7 +101,16 @@ void unit_advance_time(Unit& unit, double seconds) {
 }
 
 double unit_time(const Unit& unit) {
-    return static_cast<double>(unit.now) / 1e6;
+    return seconds_of(unit.now);
+}
+
+double unit_next_event_time(const Unit& unit) {
+    int64_t next = monitor_next_event(unit);
+    if (unit.breaks_in_sequence > 0 && !unit.line_in_break) {
+        next = std::min(next, unit.last_break_end + break_pair_gap);
+    }
+    if (next == no_monitor_event) return std::numeric_limits<double>::infinity();
+    return seconds_of(next);
 }
 
 size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity) {

@@ -25,6 +25,12 @@
 //                       or at once when a byte comes first.
 // unit_advance_time     the link's clock moves on by `seconds`.
 // unit_time             the unit's clock, in seconds.
+// unit_next_event_time  the unit's clock time, in seconds, of the next thing
+//                       the unit does on its own: a break sequence settling,
+//                       the upload wait or a silent load's 1 s ending. Now
+//                       while a program runs (its time must pass without a
+//                       pause); +infinity while the unit only waits for bytes
+//                       or for the line to leave break.
 // unit_take_output      moves up to `capacity` bytes the unit has sent, in
 //                       order, into `destination`; returns how many. Bytes
 //                       left over stay queued for the next call.
@@ -44,6 +50,7 @@ void unit_break_begin(Unit& unit, double time);
 void unit_break_end(Unit& unit, double time);
 void unit_advance_time(Unit& unit, double seconds);
 double unit_time(const Unit& unit);
+double unit_next_event_time(const Unit& unit);
 size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity);
 size_t unit_pending_output(const Unit& unit);
 
