@@ -37,6 +37,17 @@ void check_cpu(const Cpu& cpu) {
     }
 }
 
+// Whatever was due has happened: the next event lies ahead, or is now while
+// a program runs.
+void check_next_event(const Unit& unit) {
+    const double next = unit_next_event_time(unit);
+    if (unit.dialog == Dialog::running) {
+        check(next == unit_time(unit));
+    } else {
+        check(next > unit_time(unit));
+    }
+}
+
 void drain(Unit& unit) {
     uint8_t buffer[256];
     while (unit_take_output(unit, buffer, sizeof buffer) > 0) {
@@ -75,11 +86,14 @@ void link_events(const uint8_t* data, size_t size) {
                 break;
         }
         check_cpu(unit.cpu);
+        check_next_event(unit);
         check(unit_pending_output(unit) < 1'000'000);
         if (i % 64 == 0) drain(unit);
     }
-    unit_advance_time(unit, pass(2.5));  // settles breaks, ends an upload wait
+    // Settles breaks, ends an upload wait and a silent load.
+    unit_advance_time(unit, pass(2.5));
     check_cpu(unit.cpu);
+    check_next_event(unit);
 }
 
 void memory_image(const uint8_t* data, size_t size) {

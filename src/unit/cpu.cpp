@@ -470,7 +470,7 @@ StepOutcome execute_opcode(Cpu& cpu) {
         execute(cpu, decoded, operand_address(cpu, decoded.mode));
         cpu.cycles += decoded.cycles;
         ++cpu.steps;
-        cpu_advance_timer(cpu, decoded.cycles);
+        cpu_count_instruction_cycles(cpu, decoded.cycles);
         return StepOutcome::executed;
     }
 }

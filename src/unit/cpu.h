@@ -18,6 +18,14 @@ struct PortWrite {
 };
 constexpr uint32_t port_log_capacity = 64;
 
+// A running program's write to the timer data or control register, held
+// while the writing instruction's own cycles reach the timer.
+struct TimerWrite {
+    bool pending;
+    uint16_t address;
+    uint8_t value;
+};
+
 struct Cpu {
     uint8_t a;    // accumulator
     uint8_t x;    // index register
@@ -33,6 +41,7 @@ struct Cpu {
     bool irq_pin_high;   // level of the external interrupt pin
     bool irq_latched;    // a falling edge waits to be served
     uint32_t prescaler;  // cycles counted towards the next timer decrement
+    TimerWrite timer_write;
     // The last port_log_capacity writes to port data registers, oldest first
     // once the ring has wrapped; port_write_count counts all of them.
     PortWrite port_log[port_log_capacity];
@@ -62,6 +71,8 @@ void cpu_set_irq_pin(Cpu& cpu, bool high);
 // the byte was stored. Addresses above 0x7FF are refused.
 bool cpu_store_by_unit(Cpu& cpu, uint32_t address, uint8_t value);
 // A write by the running program: registers and RAM only (EPROM is read-only).
+// A write to the timer data or control register waits in cpu.timer_write
+// until the instruction's cycles have been counted (cpu_timer.h).
 void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value);
 // The opcode of the instruction at PC (for stop messages).
 inline uint8_t cpu_opcode_at_pc(const Cpu& cpu) {

@@ -37,6 +37,10 @@ bool store_register(Cpu& cpu, uint16_t address, uint8_t value) {
     }
 }
 
+bool is_timer_register(uint16_t address) {
+    return address == timer_data || address == timer_control;
+}
+
 bool in_bootstrap_rom(uint32_t address) {
     return address >= bootstrap_start && address <= bootstrap_end;
 }
@@ -81,9 +85,18 @@ void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value) {
         if (address <= ram_end) cpu.memory[address] = value;
         return;  // EPROM and ROM ignore a running program's writes
     }
+    if (is_timer_register(address)) {
+        cpu.timer_write = {true, address, value};
+        return;
+    }
     if (store_register(cpu, address, value) && address <= port_c_data) {
         log_port_write(cpu, address, value);
     }
+}
+
+void cpu_finish_timer_write(Cpu& cpu) {
+    cpu.timer_write.pending = false;
+    store_register(cpu, cpu.timer_write.address, cpu.timer_write.value);
 }
 
 }  // namespace sim

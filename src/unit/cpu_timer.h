@@ -6,6 +6,9 @@
 
 namespace sim {
 
+// Stores the program's held write to the timer data or control register.
+void cpu_finish_timer_write(Cpu& cpu);
+
 inline void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
     const uint8_t control = cpu.memory[timer_control];
     // Only the internal clock is simulated: with TIN set the counter would
@@ -22,6 +25,14 @@ inline void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
     const uint32_t decrements_to_zero = count == 0 ? 256 : count;
     if (decrements >= decrements_to_zero) cpu.memory[timer_control] |= tcr_request;
     count = static_cast<uint8_t>(count - decrements);
+}
+
+// The cycles of an executed instruction reach the timer as it stood before
+// the instruction; a write to TDR or TCR lands after them, so the written
+// value counts from the next instruction on.
+inline void cpu_count_instruction_cycles(Cpu& cpu, uint32_t cycles) {
+    cpu_advance_timer(cpu, cycles);
+    if (cpu.timer_write.pending) cpu_finish_timer_write(cpu);
 }
 
 }  // namespace sim

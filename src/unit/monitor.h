@@ -12,6 +12,8 @@ constexpr uint8_t key_backspace = 0x08;
 constexpr uint8_t key_return = 0x0D;
 constexpr uint8_t key_escape = 0x1B;
 constexpr int64_t upload_answer_wait = 2'000'000;  // microseconds
+// A load whose stream stops without its end record ends after this silence.
+constexpr int64_t load_silence_limit = 1'000'000;  // microseconds
 
 void monitor_power_on(Unit& unit);
 // A byte received while the line is not in break.
@@ -21,8 +23,12 @@ void monitor_break_seen(Unit& unit);
 void monitor_short_break(Unit& unit);
 void monitor_long_break(Unit& unit);
 // Time has reached `time`: runs a paced program up to it, ends an upload
-// that got no answer.
+// that got no answer and a load that has gone silent.
 void monitor_advance(Unit& unit, int64_t time);
+// When the monitor next acts without a byte: now while a program runs, the
+// end of the upload wait or of a load's silence; otherwise no_monitor_event.
+constexpr int64_t no_monitor_event = INT64_MAX;
+int64_t monitor_next_event(const Unit& unit);
 
 // Between the monitor's files.
 void monitor_to_prompt(Unit& unit);

@@ -19,6 +19,7 @@ void clear_memory(Unit& unit) {
 void load(Unit& unit) {
     unit.output += static_cast<char>(download_request_byte);
     object_loader_start(unit.loader);
+    unit.load_deadline = unit.now + load_silence_limit;
     unit.dialog = Dialog::loading;
 }
 

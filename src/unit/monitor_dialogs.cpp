@@ -250,6 +250,7 @@ void monitor_start_entry(Unit& unit, Dialog dialog, uint8_t max_digits) {
 void monitor_take_byte(Unit& unit, uint8_t byte) {
     switch (unit.dialog) {
         case Dialog::loading:
+            unit.load_deadline = unit.now + load_silence_limit;
             if (object_loader_take(unit.loader, unit.cpu, byte)) monitor_finish_load(unit);
             return;
         case Dialog::upload_wait:

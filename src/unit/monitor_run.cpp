@@ -100,6 +100,22 @@ void monitor_advance(Unit& unit, int64_t time) {
     } else if (unit.dialog == Dialog::upload_wait && time >= unit.upload_deadline) {
         append_line(unit.output, "UPLOAD REFUSED");
         monitor_to_prompt(unit);
+    } else if (unit.dialog == Dialog::loading && time >= unit.load_deadline) {
+        // The stream stopped without its end record: what came is kept.
+        monitor_finish_load(unit);
+    }
+}
+
+int64_t monitor_next_event(const Unit& unit) {
+    switch (unit.dialog) {
+        case Dialog::running:
+            return unit.now;
+        case Dialog::upload_wait:
+            return unit.upload_deadline;
+        case Dialog::loading:
+            return unit.load_deadline;
+        default:
+            return no_monitor_event;
     }
 }
 

@@ -2,8 +2,10 @@
 // output queue.
 #include "unit/sim_link.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "unit/monitor.h"
@@ -12,8 +14,16 @@ namespace sim {
 
 namespace {
 
-constexpr int64_t break_pair_gap = 300'000;  // microseconds
-constexpr size_t output_reserve = 16384;     // more than the largest reply
+// Gaps between a release and the next break, in microseconds: below the
+// first the line only flickered and the break goes on; below the second the
+// two breaks form a long break; from there on the earlier one stands alone.
+constexpr int64_t break_continue_gap = 100'000;
+constexpr int64_t break_pair_gap = 300'000;
+constexpr size_t output_reserve = 16384;  // more than the largest reply
+
+double seconds_of(int64_t microseconds) {
+    return static_cast<double>(microseconds) / 1e6;
+}
 
 int64_t microseconds_of(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
@@ -69,6 +79,12 @@ void unit_break_begin(Unit& unit, double time) {
     advance_to(unit, microseconds_of(time));
     if (unit.line_in_break) return;
     unit.line_in_break = true;
+    // Two Ctrl-B presses in a row reach the unit as breaks with almost no
+    // gap: that is one break held on, not the pair of a long break.
+    const bool continues =
+        unit.breaks_in_sequence > 0 && unit.now - unit.last_break_end < break_continue_gap;
+    if (continues) return;
+    if (unit.breaks_in_sequence < UINT8_MAX) ++unit.breaks_in_sequence;
     monitor_break_seen(unit);
 }
 
@@ -76,7 +92,6 @@ void unit_break_end(Unit& unit, double time) {
     advance_to(unit, microseconds_of(time));
     if (!unit.line_in_break) return;
     unit.line_in_break = false;
-    if (unit.breaks_in_sequence < UINT8_MAX) ++unit.breaks_in_sequence;
     unit.last_break_end = unit.now;
 }
 
@@ -86,7 +101,16 @@ void unit_advance_time(Unit& unit, double seconds) {
 }
 
 double unit_time(const Unit& unit) {
-    return static_cast<double>(unit.now) / 1e6;
+    return seconds_of(unit.now);
+}
+
+double unit_next_event_time(const Unit& unit) {
+    int64_t next = monitor_next_event(unit);
+    if (unit.breaks_in_sequence > 0 && !unit.line_in_break) {
+        next = std::min(next, unit.last_break_end + break_pair_gap);
+    }
+    if (next == no_monitor_event) return std::numeric_limits<double>::infinity();
+    return seconds_of(next);
 }
 
 size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity) {

@@ -14,13 +14,23 @@
 //                       is in break; ignored while a program runs.
 // unit_break_begin      the PC holds the line in break from `time`: a
 //                       running program stops at once.
-// unit_break_end        the PC releases the line at `time`. A break that is
-//                       not followed by another within 0.3 s of its end is a
-//                       short break; two or more breaks that close together
-//                       make a long break. The unit answers 0.3 s after the
-//                       last one ends, or at once when a byte comes first.
+// unit_break_end        the PC releases the line at `time`. What the next
+//                       break means depends on the gap since this release:
+//                       under 0.1 s it continues this break (one break, as
+//                       if the line had stayed in break); from 0.1 s to under
+//                       0.3 s the two make a long break; a gap of 0.3 s or
+//                       more, or none coming, leaves this break (or the long
+//                       break so far) to stand alone. One break is a short
+//                       break. The unit answers 0.3 s after the last release,
+//                       or at once when a byte comes first.
 // unit_advance_time     the link's clock moves on by `seconds`.
 // unit_time             the unit's clock, in seconds.
+// unit_next_event_time  the unit's clock time, in seconds, of the next thing
+//                       the unit does on its own: a break sequence settling,
+//                       the upload wait or a silent load's 1 s ending. Now
+//                       while a program runs (its time must pass without a
+//                       pause); +infinity while the unit only waits for bytes
+//                       or for the line to leave break.
 // unit_take_output      moves up to `capacity` bytes the unit has sent, in
 //                       order, into `destination`; returns how many. Bytes
 //                       left over stay queued for the next call.
@@ -40,6 +50,7 @@ void unit_break_begin(Unit& unit, double time);
 void unit_break_end(Unit& unit, double time);
 void unit_advance_time(Unit& unit, double seconds);
 double unit_time(const Unit& unit);
+double unit_next_event_time(const Unit& unit);
 size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity);
 size_t unit_pending_output(const Unit& unit);
 

@@ -55,9 +55,10 @@ struct Unit {
     // Link clock and break detection, in microseconds since power-on.
     int64_t now;
     bool line_in_break;
-    uint8_t breaks_in_sequence;  // breaks ended less than 0.3 s apart
+    uint8_t breaks_in_sequence;  // breaks begun less than 0.3 s after a release
     int64_t last_break_end;
     int64_t upload_deadline;
+    int64_t load_deadline;  // a load ends here unless another byte comes
     // A running program: cycles, steps, PC and time at the run's start; it
     // is paced so that cycles advance by one per microsecond.
     uint64_t run_start_cycles;
