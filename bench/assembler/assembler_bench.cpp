@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "assembler/assembler.h"
-#include "core/products.h"
 #include "bench_program.h"
+#include "core/products.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
 

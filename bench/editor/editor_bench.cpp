@@ -5,17 +5,17 @@
 #include <string>
 
 #include "core/products.h"
+#include "core/shared_state.h"
 #include "editor/blocks.h"
 #include "editor/cursor_moves.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
-#include "editor/text_search.h"
 #include "editor/line_editing.h"
+#include "editor/text_search.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "core/shared_state.h"
 
 namespace {
 
@@ -140,7 +140,8 @@ void label_field_search_to_the_end(benchmark::State& state) {
     for (auto _ : state) {
         TextPos position = text_start();
         TextPos line_start = text_start();
-        const bool found = search_text(source_buffer, source_view, position, line_start, SearchMode::label_field, "TARGET");
+        const bool found = search_text(source_buffer, source_view, position, line_start,
+                                       SearchMode::label_field, "TARGET");
         editor.cursor_line = position;
         position_window();
         benchmark::DoNotOptimize(found);
@@ -153,7 +154,8 @@ void find_all_to_the_end(benchmark::State& state) {
     for (auto _ : state) {
         TextPos position = text_start();
         TextPos line_start = text_start();
-        const bool found = search_text(source_buffer, source_view, position, line_start, SearchMode::anywhere, "ZQX");
+        const bool found = search_text(source_buffer, source_view, position, line_start,
+                                       SearchMode::anywhere, "ZQX");
         editor.cursor_line = line_start;
         position_window();
         benchmark::DoNotOptimize(found);

@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "assembler/assembler.h"
-#include "core/products.h"
 #include "assembler/symbol_table.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "core/products.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <string>
 
 #include "core/products.h"
+#include "core/shared_state.h"
+#include "core/text_store.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "core/shared_state.h"
-#include "core/text_store.h"
 
 namespace {
 

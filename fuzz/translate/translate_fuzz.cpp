@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "core/products.h"
+#include "core/text_store.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "core/text_store.h"
 #include "translate/record_translation.h"
 
 namespace {

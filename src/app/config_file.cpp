@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/files.h"
 #include "core/shared_state.h"
+#include "platform/files.h"
 
 namespace {
 

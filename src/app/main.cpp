@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "app/start_up.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
-#include "app/start_up.h"
 
 int main(int argc, char** argv) {
     std::string command_tail;

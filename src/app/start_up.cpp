@@ -1,13 +1,13 @@
 #include "app/start_up.h"
 
-#include "core/products.h"
-#include "platform/ascii.h"
-#include "editor/editor_state.h"
-#include "platform/screen.h"
 #include "app/config_file.h"
 #include "app/main_menu.h"
+#include "base/ascii.h"
+#include "core/products.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
+#include "editor/editor_state.h"
+#include "platform/screen.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "assembler/line_syntax.h"
 #include "assembler/listing_writer.h"
 #include "assembler/object_writer.h"
-#include "core/products.h"
 #include "assembler/source_reader.h"
 #include "assembler/symbol_table.h"
+#include "core/products.h"
 #include "core/shared_state.h"
 
 namespace {

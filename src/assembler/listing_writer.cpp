@@ -3,8 +3,8 @@
 #include "assembler/assembler_state.h"
 #include "assembler/diagnostic.h"
 #include "assembler/error_codes.h"
-#include "core/products.h"
 #include "assembler/source_reader.h"
+#include "core/products.h"
 
 namespace {
 

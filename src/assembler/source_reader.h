@@ -8,8 +8,8 @@
 #pragma once
 
 #include "assembler/assembler_state.h"
+#include "base/ascii.h"
 #include "core/text_store.h"
-#include "platform/ascii.h"
 
 // Writes CR LF just past the text; false when the text leaves no room for it.
 bool place_line_end_guard();

@@ -1,7 +1,7 @@
 #include "core/menu.h"
 
+#include "base/ascii.h"
 #include "core/shared_state.h"
-#include "platform/ascii.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/ascii.h"
+#include "base/ascii.h"
 
 uint8_t object_buffer[object_buffer_size];
 uint16_t object_length = 0;
@@ -52,8 +52,8 @@ bool object_append(const uint8_t* records, uint32_t count) {
     if (object_length + count > object_buffer_size) return false;
     std::memcpy(object_buffer + object_length, records, count);
     object_length = static_cast<uint16_t>(object_length + count);
-    object_data_byte_count = static_cast<uint16_t>(object_data_byte_count +
-                                                   data_bytes_in(records, count));
+    object_data_byte_count =
+        static_cast<uint16_t>(object_data_byte_count + data_bytes_in(records, count));
     return true;
 }
 

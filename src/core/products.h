@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "base/unit_protocol.h"
 #include "core/text_store.h"
-#include "wire/unit_protocol.h"
 
 // The object stream in the format of wire/unit_protocol.h.
 constexpr uint32_t object_buffer_size = 4002;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/ascii.h"
+#include "base/ascii.h"
+#include "core/shared_state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "core/shared_state.h"
 
 namespace {
 

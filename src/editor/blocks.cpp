@@ -2,25 +2,25 @@
 
 #include <string>
 
-#include "editor/cursor_moves.h"
-#include "editor/editor_state.h"
-#include "editor/editor_window.h"
-#include "editor/header_row.h"
-#include "editor/text_update.h"
-#include "platform/screen.h"
 #include "core/file_names.h"
 #include "core/menu.h"
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "core/text_file.h"
+#include "editor/cursor_moves.h"
+#include "editor/editor_state.h"
+#include "editor/editor_window.h"
+#include "editor/header_row.h"
+#include "editor/text_update.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/screen.h"
 
 namespace {
 
 // The letters of the block menu; its texts stand on the header row.
 constexpr MenuEntry block_menu_entries[] = {
-    {"", 'H', hide_block, entry_plain, 0},   {"", 'C', copy_block_here, entry_plain, 0},
+    {"", 'H', hide_block, entry_plain, 0},      {"", 'C', copy_block_here, entry_plain, 0},
     {"", 'M', move_block_here, entry_plain, 0}, {"", 'D', delete_block, entry_plain, 0},
     {"", 'S', save_block, entry_plain, 0},
 };

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "base/ascii.h"
 #include "core/text_store.h"
 #include "editor/text_search.h"
-#include "platform/ascii.h"
 
 constexpr int window_top_row = 2;  // row 1 is the header
 constexpr int window_bottom_row = 25;
@@ -23,20 +23,20 @@ constexpr uint8_t block_mark_character = 179;  // a single vertical bar
 struct EditorState {
     TextStore* text = &source_buffer;  // the store edited or viewed
     TextView view = source_view;       // how it is shown
-    int cursor_row;       // screen row of the cursor, 2..25
+    int cursor_row;                    // screen row of the cursor, 2..25
     int cursor_col;       // screen column of the cursor, 1..80; may lie past the characters
     TextPos cursor_line;  // first byte of the cursor line; the text end on the end line
     uint8_t edit_line[edit_line_capacity];  // characters of the cursor line, without CR LF
     int edit_len;                           // characters in edit_line, 0..81
-    int edit_source_len;        // bytes of the stored line that edit_line replaces on commit:
-                                // its first characters, so a longer line keeps its end
-    bool line_modified;         // edit_line differs from the store and must be committed
-    bool new_line_pending;      // edit_line is a new empty line not yet in the text
-    bool text_changed;          // the text changed since the editor was opened
-    bool block_marked;          // block_start and block_end are set (always together)
-    TextPos block_start;        // first byte of the block's first line
-    TextPos block_end;          // last byte of the block: the LF ending its last line
-    int command_index;          // result of the key lookup, 1..19, or -1
+    int edit_source_len;    // bytes of the stored line that edit_line replaces on commit:
+                            // its first characters, so a longer line keeps its end
+    bool line_modified;     // edit_line differs from the store and must be committed
+    bool new_line_pending;  // edit_line is a new empty line not yet in the text
+    bool text_changed;      // the text changed since the editor was opened
+    bool block_marked;      // block_start and block_end are set (always together)
+    TextPos block_start;    // first byte of the block's first line
+    TextPos block_end;      // last byte of the block: the LF ending its last line
+    int command_index;      // result of the key lookup, 1..19, or -1
 };
 
 extern EditorState editor;

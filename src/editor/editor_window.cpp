@@ -1,8 +1,8 @@
 #include "editor/editor_window.h"
 
+#include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "platform/screen.h"
-#include "core/shared_state.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "editor/editor_state.h"
-#include "editor/editor_window.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
 #include "core/file_names.h"
 #include "core/prompt.h"
 #include "core/shared_state.h"
 #include "core/status.h"
+#include "editor/editor_state.h"
+#include "editor/editor_window.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "core/file_names.h"
+#include "core/shared_state.h"
 #include "editor/cursor_moves.h"
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
 #include "editor/header_row.h"
 #include "editor/text_update.h"
 #include "platform/files.h"
-#include "core/shared_state.h"
-#include "core/file_names.h"
 
 namespace {
 

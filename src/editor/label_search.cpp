@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "core/menu.h"
+#include "core/shared_state.h"
+#include "core/status.h"
 #include "editor/cursor_moves.h"
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
@@ -10,9 +13,6 @@
 #include "editor/text_update.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "core/menu.h"
-#include "core/shared_state.h"
-#include "core/status.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ void find_in_label_field() {
     const std::string label = header_question("FIND LABEL IN LABEL FIELD ", 43);
     if (label.empty()) return;
     for (;;) {
-        if (!search_text(edited_text(), editor.view, position, line_start, SearchMode::label_field, label)) {
+        if (!search_text(edited_text(), editor.view, position, line_start, SearchMode::label_field,
+                         label)) {
             search_failed();
             return;
         }
@@ -133,7 +134,8 @@ void find_all() {
     const std::string text = header_question("FIND LABEL ", 28);
     if (text.empty()) return;
     for (;;) {
-        if (!search_text(edited_text(), editor.view, position, line_start, SearchMode::anywhere, text)) {
+        if (!search_text(edited_text(), editor.view, position, line_start, SearchMode::anywhere,
+                         text)) {
             search_failed();
             return;
         }
@@ -156,7 +158,8 @@ void find_and_replace() {
                                ? static_cast<int64_t>(new_text.size() - old_text.size())
                                : 0;
     for (;;) {
-        if (!search_text(edited_text(), editor.view, position, line_start, SearchMode::anywhere, old_text)) {
+        if (!search_text(edited_text(), editor.view, position, line_start, SearchMode::anywhere,
+                         old_text)) {
             search_failed();
             return;
         }

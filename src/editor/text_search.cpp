@@ -1,6 +1,6 @@
 #include "editor/text_search.h"
 
-#include "platform/ascii.h"
+#include "base/ascii.h"
 
 namespace {
 

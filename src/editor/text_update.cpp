@@ -1,5 +1,7 @@
 #include "editor/text_update.h"
 
+#include <string>
+
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
 #include "editor/header_row.h"
@@ -50,7 +52,8 @@ void terminate_last_line() {
 
 void refuse_text_full() {
     screen_show_cursor(false);
-    header_failure("TEXT FULL (MAX 80000 BYTES)");
+    const std::string message = "TEXT FULL (MAX " + std::to_string(source_capacity) + " BYTES)";
+    header_failure(message.c_str());
     restore_header();
 }
 

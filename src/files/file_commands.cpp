@@ -2,13 +2,13 @@
 
 #include "core/file_names.h"
 #include "core/products.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
 #include "core/prompt.h"
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "core/text_store.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
 
 namespace {
 

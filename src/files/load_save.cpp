@@ -2,13 +2,13 @@
 
 #include "core/file_names.h"
 #include "core/products.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
 #include "core/prompt.h"
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "core/text_file.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -125,8 +125,7 @@ void save_text(SaveMode mode) {
     FindData found;
     if (file_find_first(full_name, found) == dos_ok && !confirm_overwrite()) return;
 
-    const TextFileResult result =
-        write_text_file(full_name, text_pieces(store, 0, store.length));
+    const TextFileResult result = write_text_file(full_name, text_pieces(store, 0, store.length));
     if (result != TextFileResult::written) {
         error_beep();
         clear_status_line();

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "core/products.h"
-#include "platform/command_interpreter.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
 #include "core/prompt.h"
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "core/text_store.h"
+#include "platform/command_interpreter.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/ascii.h"
+
 struct Key {
     uint8_t code;  // character code; 0 for an extended key
     uint8_t scan;  // PC scan code of an extended key, else 0
@@ -38,11 +40,11 @@ enum ScanCode : uint8_t {
 
 // Character codes with a name.
 enum KeyCode : uint8_t {
-    key_backspace = 8,
-    key_tab = 9,
-    key_enter = 13,
-    key_escape = 27,
-    key_ctrl_backspace = 127,
+    key_backspace = byte_bs,
+    key_tab = byte_tab,
+    key_enter = byte_cr,
+    key_escape = byte_esc,
+    key_ctrl_backspace = byte_del,
 };
 
 // Waits for a key: from the attached terminal, or in a script session from

@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <deque>
 
-#include "platform/ascii.h"
+#include "base/ascii.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/sound.h"

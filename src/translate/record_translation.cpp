@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "core/products.h"
-#include "platform/screen.h"
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "core/text_store.h"
+#include "platform/screen.h"
 
 namespace {
 

@@ -4,13 +4,11 @@
 
 #include <cstdint>
 
+#include "base/ascii.h"
 #include "unit/unit.h"
 
 namespace sim {
 
-constexpr uint8_t key_backspace = 0x08;
-constexpr uint8_t key_return = 0x0D;
-constexpr uint8_t key_escape = 0x1B;
 constexpr int64_t upload_answer_wait = 2'000'000;  // microseconds
 // A load whose stream stops without its end record ends after this silence.
 constexpr int64_t load_silence_limit = 1'000'000;  // microseconds

@@ -21,9 +21,9 @@ int hex_digit_value(uint8_t key) {
 // the last one back, CR finishes, ESC cancels; other keys are ignored.
 EntryStep take_entry_key(Unit& unit, uint8_t key) {
     HexEntry& entry = unit.entry;
-    if (key == key_return) return EntryStep::finished;
-    if (key == key_escape) return EntryStep::cancelled;
-    if (key == key_backspace && entry.digits > 0) {
+    if (key == byte_cr) return EntryStep::finished;
+    if (key == byte_esc) return EntryStep::cancelled;
+    if (key == byte_bs && entry.digits > 0) {
         entry.value = static_cast<uint16_t>(entry.value >> 4);
         --entry.digits;
         unit.output += "\b \b";
@@ -50,7 +50,7 @@ int breakpoint_index_of(uint8_t key) {
 
 void at_prompt(Unit& unit, uint8_t key) {
     // CR and ESC only ask again; they are no commands.
-    if (key == key_return || key == key_escape) return monitor_to_prompt(unit);
+    if (key == byte_cr || key == byte_esc) return monitor_to_prompt(unit);
     if (!monitor_start_command(unit, key)) refuse(unit);
 }
 
@@ -60,14 +60,14 @@ void ask_delete_number(Unit& unit) {
 }
 
 void at_delete_menu(Unit& unit, uint8_t key) {
-    if (key == key_escape) return monitor_to_prompt(unit);
+    if (key == byte_esc) return monitor_to_prompt(unit);
     if (key != 'B') return refuse(unit);
     unit.output += static_cast<char>(key);
     ask_delete_number(unit);
 }
 
 void at_delete_number(Unit& unit, uint8_t key) {
-    if (key == key_escape) return monitor_to_prompt(unit);
+    if (key == byte_esc) return monitor_to_prompt(unit);
     const int index = breakpoint_index_of(key);
     if (index < 0) return;
     unit.chosen = static_cast<uint8_t>(index);
@@ -77,8 +77,8 @@ void at_delete_number(Unit& unit, uint8_t key) {
 }
 
 void at_delete_confirm(Unit& unit, uint8_t key) {
-    if (key == key_escape) return monitor_to_prompt(unit);
-    if (key != key_return) return;
+    if (key == byte_esc) return monitor_to_prompt(unit);
+    if (key != byte_cr) return;
     unit.breakpoint_set[unit.chosen] = false;
     unit.output += "\r\nBREAKPOINT ";
     unit.output += static_cast<char>('1' + unit.chosen);
@@ -87,7 +87,7 @@ void at_delete_confirm(Unit& unit, uint8_t key) {
 }
 
 void at_set_number(Unit& unit, uint8_t key) {
-    if (key == key_escape) return monitor_to_prompt(unit);
+    if (key == byte_esc) return monitor_to_prompt(unit);
     const int index = breakpoint_index_of(key);
     if (index < 0) return;
     unit.chosen = static_cast<uint8_t>(index);
@@ -152,7 +152,7 @@ constexpr RegisterRow register_table[] = {
 };
 
 void at_register_menu(Unit& unit, uint8_t key) {
-    if (key == key_escape) return monitor_to_prompt(unit);
+    if (key == byte_esc) return monitor_to_prompt(unit);
     for (const RegisterRow& row : register_table) {
         if (row.key != key) continue;
         unit.chosen = key;
@@ -197,7 +197,7 @@ void at_register_value(Unit& unit, uint8_t key) {
 }
 
 void at_execute_menu(Unit& unit, uint8_t key) {
-    if (key == key_escape) return monitor_to_prompt(unit);
+    if (key == byte_esc) return monitor_to_prompt(unit);
     if (key != 'R' && key != 'S') return refuse(unit);
     unit.output += static_cast<char>(key);
     if (key == 'S') return monitor_single_step(unit);

@@ -5,15 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "base/unit_protocol.h"
 #include "unit/cpu.h"
 
 namespace sim {
 
 constexpr char new_line[] = "\r\n";
-constexpr uint8_t unit_ready_byte = 0x81;
-constexpr uint8_t download_request_byte = 0x80;
-constexpr uint8_t upload_request_byte = 0x82;
-constexpr uint8_t upload_end_byte = 0x83;
 
 // Upper-case hex with exactly `digits` digits.
 void append_hex(std::string& out, uint32_t value, int digits);

@@ -1,14 +1,11 @@
 // The object stream reader of the L command.
 #include "unit/object_loader.h"
 
+#include "base/unit_protocol.h"
+
 namespace sim {
 
 namespace {
-
-constexpr uint8_t escape_byte = 0x00;
-constexpr uint8_t escaped_zero = 0x00;
-constexpr uint8_t address_record = 0x01;
-constexpr uint8_t end_record = 0xFF;
 
 void take_data(ObjectLoader& loader, Cpu& cpu, uint8_t value) {
     load_data_byte(cpu, loader.counts, loader.address, value);
@@ -17,14 +14,14 @@ void take_data(ObjectLoader& loader, Cpu& cpu, uint8_t value) {
 
 void take_escaped(ObjectLoader& loader, Cpu& cpu, uint8_t byte) {
     switch (byte) {
-        case escaped_zero:
-            take_data(loader, cpu, 0x00);
+        case object_escape:
+            take_data(loader, cpu, object_escape);  // 0x00 0x00: a data byte 0x00
             loader.state = LoaderState::data;
             return;
-        case address_record:
+        case object_address_record:
             loader.state = LoaderState::address_high;
             return;
-        case end_record:
+        case object_end_record:
             loader.state = LoaderState::ended;
             return;
         default:
@@ -44,7 +41,7 @@ void object_loader_start(ObjectLoader& loader) {
 bool object_loader_take(ObjectLoader& loader, Cpu& cpu, uint8_t byte) {
     switch (loader.state) {
         case LoaderState::data:
-            if (byte == escape_byte) {
+            if (byte == object_escape) {
                 loader.state = LoaderState::escape;
             } else {
                 take_data(loader, cpu, byte);

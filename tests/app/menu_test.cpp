@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "session.h"
 #include "app/main_menu.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "session.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "platform/screen.h"
-#include "session.h"
 #include "app/config_file.h"
 #include "core/shared_state.h"
+#include "platform/screen.h"
+#include "session.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "assembler/assembler_state.h"
 #include "assembler/object_records.h"
 #include "core/products.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
 
 std::string crlf(std::string_view lines) {
     std::string text;

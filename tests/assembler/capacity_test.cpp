@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "core/products.h"
 #include "assembler/symbol_table.h"
 #include "assembler_fixture.h"
+#include "core/products.h"
 #include "core/text_store.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "core/products.h"
 #include "assembler_fixture.h"
+#include "core/products.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "assembler/assembler_state.h"
-#include "core/products.h"
 #include "assembler/source_reader.h"
 #include "assembler_fixture.h"
-#include "platform/sound.h"
+#include "core/products.h"
 #include "core/text_store.h"
+#include "platform/sound.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string>
 
-#include "core/products.h"
 #include "assembler_fixture.h"
+#include "core/products.h"
 
 namespace {
 

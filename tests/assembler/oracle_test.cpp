@@ -13,8 +13,8 @@
 
 #include "assembler/object_records.h"
 #include "assembler/opcode_table.h"
-#include "core/products.h"
 #include "assembler_fixture.h"
+#include "core/products.h"
 #include "oracle_support.h"
 
 namespace {

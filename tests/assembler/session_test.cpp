@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "core/products.h"
-#include "assembler_fixture.h"
-#include "platform/screen.h"
 #include "app/main_menu.h"
+#include "assembler_fixture.h"
+#include "core/products.h"
 #include "core/text_store.h"
+#include "platform/screen.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "assembler/object_records.h"
-#include "core/products.h"
 #include "assembler_fixture.h"
+#include "core/products.h"
 #include "oracle_support.h"
 
 namespace {

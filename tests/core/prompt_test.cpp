@@ -1,11 +1,11 @@
 // The prompt line, driven through LOAD (8 characters) and PATH (64).
 #include <gtest/gtest.h>
 
+#include "app/main_menu.h"
+#include "core/shared_state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "session.h"
-#include "app/main_menu.h"
-#include "core/shared_state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The editor's screen: header, window, cursor, and opening and leaving.
 #include <gtest/gtest.h>
 
+#include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "editor_session.h"
 #include "platform/screen.h"
-#include "core/shared_state.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "editor_session.h"
 
+#include "core/text_store.h"
 #include "editor/editor_state.h"
 #include "platform/keyboard.h"
-#include "core/text_store.h"
 
 std::string numbered_lines(int count, const std::string& prefix) {
     std::string text;

@@ -3,10 +3,10 @@
 
 #include <vector>
 
+#include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "editor_session.h"
 #include "platform/screen.h"
-#include "core/shared_state.h"
 
 namespace {
 

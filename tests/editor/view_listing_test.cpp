@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "core/products.h"
+#include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "editor_session.h"
 #include "platform/screen.h"
-#include "core/shared_state.h"
 
 namespace {
 

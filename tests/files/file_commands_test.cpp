@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/screen.h"
-#include "session.h"
 #include "app/main_menu.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "session.h"
 
 namespace {
 

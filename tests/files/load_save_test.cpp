@@ -10,15 +10,15 @@
 #include <filesystem>
 #include <string>
 
+#include "app/main_menu.h"
 #include "core/products.h"
+#include "core/shared_state.h"
+#include "core/text_store.h"
 #include "editor/blocks.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "session.h"
-#include "app/main_menu.h"
-#include "core/shared_state.h"
-#include "core/text_store.h"
 
 namespace {
 

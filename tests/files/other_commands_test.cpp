@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/screen.h"
-#include "session.h"
 #include "app/main_menu.h"
 #include "core/shared_state.h"
+#include "platform/screen.h"
+#include "session.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/main_menu.h"
+#include "app/start_up.h"
+#include "core/text_store.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "app/main_menu.h"
-#include "app/start_up.h"
-#include "core/text_store.h"
 
 SessionDir::SessionDir() {
     char pattern[] = "/tmp/quillmor-test-XXXXXX";

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "core/products.h"
+#include "core/text_store.h"
 #include "platform/keyboard.h"
 #include "session.h"
-#include "core/text_store.h"
 #include "translate/record_translation.h"
 
 namespace {

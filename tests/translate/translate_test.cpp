@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "core/products.h"
-#include "platform/screen.h"
-#include "session.h"
 #include "app/main_menu.h"
+#include "core/products.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
+#include "platform/screen.h"
+#include "session.h"
 
 namespace {
 

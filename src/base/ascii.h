@@ -4,9 +4,13 @@
 
 #include <cstdint>
 
+constexpr uint8_t byte_bs = 8;
+constexpr uint8_t byte_tab = 9;
 constexpr uint8_t byte_lf = 10;
 constexpr uint8_t byte_cr = 13;
+constexpr uint8_t byte_esc = 27;
 constexpr uint8_t byte_blank = 32;
+constexpr uint8_t byte_del = 127;
 
 // The upper-case form of an ASCII letter; any other code unchanged (a wide
 // character from the terminal, a key code, or a character of a name).
