@@ -92,7 +92,7 @@ Cpu loaded(const std::vector<Block>& program) {
     cpu_power_on(cpu);
     for (const Block& block : program) {
         for (size_t i = 0; i < block.bytes.size(); ++i) {
-            cpu_store_by_unit(cpu, block.address + i, block.bytes[i]);
+            cpu_store_by_unit(cpu, static_cast<uint32_t>(block.address + i), block.bytes[i]);
         }
     }
     cpu.pc = start;

@@ -47,11 +47,11 @@ TEST(ObjectRecords, SRecordsAndIntelHexOfASmallImage) {
 TEST(ObjectRecords, RunsSplitAfterSixteenBytesAndAtGaps) {
     uint8_t stream[4 + 20 + 4 + 1];
     size_t n = 0;
-    for (uint8_t b : {0x00, 0x01, 0x02, 0x00}) stream[n++] = b;
+    for (uint8_t b : std::initializer_list<uint8_t>{0x00, 0x01, 0x02, 0x00}) stream[n++] = b;
     for (int i = 0; i < 20; ++i) stream[n++] = static_cast<uint8_t>(0x10 + i);
-    for (uint8_t b : {0x00, 0x01, 0x03, 0x00}) stream[n++] = b;
+    for (uint8_t b : std::initializer_list<uint8_t>{0x00, 0x01, 0x03, 0x00}) stream[n++] = b;
     stream[n++] = 0xAA;
-    ASSERT_TRUE(image_from_stream(stream, n, image));
+    ASSERT_TRUE(image_from_stream(stream, static_cast<uint32_t>(n), image));
     std::string hex = intel_hex_from_image(image);
     EXPECT_EQ(hex.substr(0, 9), ":10020000");
     size_t second = hex.find("\r\n") + 2;

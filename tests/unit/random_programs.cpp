@@ -270,7 +270,7 @@ struct Generator {
                 distance += items[j].size + items[j].branch;
                 if (distance > max_branch_distance) break;
             }
-            items[i].target = static_cast<int>(reachable[pick(0, reachable.size() - 1)]);
+            items[i].target = static_cast<int>(reachable[pick(0, static_cast<int>(reachable.size()) - 1)]);
         }
     }
 
