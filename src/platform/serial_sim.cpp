@@ -80,7 +80,7 @@ void settle_line() {
     }
     while (line.to_unit_count > 0 && line.to_unit[0].arrival <= line.now) {
         sim::unit_receive_byte(line.unit, line.to_unit[0].byte);
-        line.to_unit[0] = line.to_unit[1];
+        std::copy(line.to_unit + 1, line.to_unit + line.to_unit_count, line.to_unit);
         --line.to_unit_count;
     }
     uint8_t byte = 0;
