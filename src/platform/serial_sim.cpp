@@ -74,8 +74,8 @@ void advance_unit_to(uint64_t time) {
 // port is open), bytes reaching the unit, and the unit's next byte starting.
 void settle_line() {
     if (line.to_pc_busy && line.to_pc.arrival <= line.now) {
-        if (line.open)
-            receive_queue_push(serial_receive_queue(), SerialEvent{line.to_pc.byte, false});
+        const SerialEvent event{line.to_pc.byte, false};
+        if (line.open) receive_queue_push(serial_receive_queue(), event);
         line.to_pc_busy = false;
     }
     while (line.to_unit_count > 0 && line.to_unit[0].arrival <= line.now) {
@@ -131,10 +131,10 @@ void power_on() {
 
 SerialOpenResult sim_open(const std::string&, const SerialRate& rate) {
     if (!line.powered) power_on();
+    line.byte_time = bits_per_byte * nanoseconds_per_second / rate.baud;
     // The time the port stayed closed passes for the unit too; what it sent
     // meanwhile reached no one.
     run_line_to_clock();
-    line.byte_time = bits_per_byte * nanoseconds_per_second / rate.baud;
     line.open = true;
     return SerialOpenResult::opened;
 }
