@@ -1,0 +1,25 @@
+// What serial_port.cpp asks of a backend: one table of functions per kind of
+// device. Only one port is open at a time, so a backend keeps its state in
+// its own file. Each function has the meaning of the serial_ call of the same
+// name (serial_port.h); open gets the device path (empty for the simulated
+// unit) and a standard rate.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/serial_port.h"
+#include "platform/serial_speed.h"
+
+struct SerialBackend {
+    SerialOpenResult (*open)(const std::string& device_path, const SerialRate& rate);
+    void (*close)();
+    bool (*write_byte)(uint8_t byte);
+    bool (*set_break)(bool on);
+    void (*poll)();
+    int (*descriptor)();
+    uint64_t (*next_event_microseconds)();
+};
+
+extern const SerialBackend serial_termios_backend;
+extern const SerialBackend serial_sim_backend;

@@ -1,0 +1,104 @@
+// The serial port: maps a port name to its device and hands each call to the
+// backend of the open port.
+#include "platform/serial_port.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/serial_backend.h"
+#include "platform/serial_receive_queue.h"
+
+namespace {
+
+constexpr std::string_view port_prefix = "COM";
+constexpr char first_port_digit = '1';
+constexpr char last_port_digit = '9';
+constexpr std::string_view environment_prefix = "QUILLMOR_COM";
+constexpr std::string_view sim_device = "sim";
+
+SerialReceiveQueue receive_queue;
+const SerialBackend* open_backend = nullptr;
+
+bool same_letters_ignoring_case(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (size_t index = 0; index < text.size(); ++index) {
+        const char letter = text[index];
+        const char folded = letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter;
+        if (folded != upper[index]) return false;
+    }
+    return true;
+}
+
+// The digit of "COMn", or 0 for a name that is no port.
+char port_digit(std::string_view port_name) {
+    if (port_name.size() != port_prefix.size() + 1) return 0;
+    if (!same_letters_ignoring_case(port_name.substr(0, port_prefix.size()), port_prefix)) {
+        return 0;
+    }
+    const char digit = port_name.back();
+    return digit >= first_port_digit && digit <= last_port_digit ? digit : 0;
+}
+
+}  // namespace
+
+SerialReceiveQueue& serial_receive_queue() {
+    return receive_queue;
+}
+
+SerialOpenResult serial_open(std::string_view port_name, std::string_view speed_text) {
+    if (open_backend != nullptr) return SerialOpenResult::link_error;
+    const char digit = port_digit(port_name);
+    if (digit == 0) return SerialOpenResult::unavailable;
+    const SerialRate* rate = serial_rate_of(speed_text);
+    if (rate == nullptr) return SerialOpenResult::link_error;
+
+    const std::string variable = std::string(environment_prefix) + digit;
+    const char* setting = std::getenv(variable.c_str());
+    const std::string device = setting != nullptr ? setting : "";
+    const bool simulated = device.empty() || device == sim_device;
+    const SerialBackend& backend = simulated ? serial_sim_backend : serial_termios_backend;
+
+    receive_queue_clear(receive_queue);
+    const SerialOpenResult result = backend.open(simulated ? std::string() : device, *rate);
+    if (result == SerialOpenResult::opened) open_backend = &backend;
+    return result;
+}
+
+void serial_close() {
+    if (open_backend == nullptr) return;
+    open_backend->close();
+    open_backend = nullptr;
+    receive_queue_clear(receive_queue);
+}
+
+bool serial_is_open() {
+    return open_backend != nullptr;
+}
+
+bool serial_write_byte(uint8_t byte) {
+    return open_backend != nullptr && open_backend->write_byte(byte);
+}
+
+bool serial_set_break(bool on) {
+    return open_backend != nullptr && open_backend->set_break(on);
+}
+
+void serial_poll() {
+    if (open_backend != nullptr) open_backend->poll();
+}
+
+bool serial_take_event(SerialEvent& event) {
+    return receive_queue_take(receive_queue, event);
+}
+
+size_t serial_queued_events() {
+    return receive_queue.count;
+}
+
+int serial_descriptor() {
+    return open_backend != nullptr ? open_backend->descriptor() : -1;
+}
+
+uint64_t serial_next_event_microseconds() {
+    return open_backend != nullptr ? open_backend->next_event_microseconds() : UINT64_MAX;
+}

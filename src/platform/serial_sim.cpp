@@ -1,0 +1,212 @@
+// The serial port to the simulated unit in this process. The line is
+// modelled on the program clock: each byte takes ten bit times in each
+// direction, the PC's transmitter holds at most two bytes, and the unit's
+// replies come back one byte time apart. The unit's clock follows the line.
+#include "platform/serial_sim.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/serial_backend.h"
+#include "platform/serial_receive_queue.h"
+#include "unit/sim_link.h"
+
+namespace {
+
+constexpr uint64_t bits_per_byte = 10;  // start bit, 8 data bits, stop bit
+constexpr uint64_t nanoseconds_per_second = 1'000'000'000;
+constexpr uint64_t nanoseconds_per_microsecond = 1000;
+constexpr double microseconds_per_second = 1e6;
+// The longest span the unit advances in one call: its replies are stamped
+// with the end of the span they came in.
+constexpr uint64_t unit_step_nanoseconds = 2'000'000;
+// How soon to look again while the unit may act on its own.
+constexpr uint64_t unit_horizon_microseconds = 10'000;
+constexpr size_t transmitter_capacity = 2;  // bytes the PC's side holds
+
+struct ByteOnWire {
+    uint8_t byte;
+    uint64_t arrival;  // line time its last bit is on the line
+};
+
+// Line times are nanoseconds on the unit's base: 0 at power-on.
+struct SimLine {
+    sim::Unit unit;
+    bool powered;
+    bool open;
+    uint64_t power_on_microseconds;            // program clock at power-on
+    uint64_t now;                              // line time the model has reached
+    uint64_t byte_time;                        // ten bit times at the line's speed
+    ByteOnWire to_unit[transmitter_capacity];  // oldest first
+    size_t to_unit_count;
+    ByteOnWire to_pc;  // the unit's byte being shifted out
+    bool to_pc_busy;
+};
+
+SimLine line;
+
+uint64_t line_time_of_clock() {
+    const uint64_t clock = clock_microseconds();
+    if (clock < line.power_on_microseconds) return 0;
+    return (clock - line.power_on_microseconds) * nanoseconds_per_microsecond;
+}
+
+// The first program-clock microsecond at or after line time `time`.
+uint64_t clock_of_line_time(uint64_t time) {
+    return line.power_on_microseconds +
+           (time + nanoseconds_per_microsecond - 1) / nanoseconds_per_microsecond;
+}
+
+double unit_seconds_of(uint64_t time) {
+    return static_cast<double>(time / nanoseconds_per_microsecond) / microseconds_per_second;
+}
+
+void advance_unit_to(uint64_t time) {
+    const int64_t target = static_cast<int64_t>(time / nanoseconds_per_microsecond);
+    const int64_t current = std::llround(sim::unit_time(line.unit) * microseconds_per_second);
+    if (target <= current) return;
+    sim::unit_advance_time(line.unit,
+                           static_cast<double>(target - current) / microseconds_per_second);
+}
+
+// Everything due at line.now: a byte reaching the PC (kept only while the
+// port is open), bytes reaching the unit, and the unit's next byte starting.
+void settle_line() {
+    if (line.to_pc_busy && line.to_pc.arrival <= line.now) {
+        const SerialEvent event{line.to_pc.byte, false};
+        if (line.open) receive_queue_push(serial_receive_queue(), event);
+        line.to_pc_busy = false;
+    }
+    while (line.to_unit_count > 0 && line.to_unit[0].arrival <= line.now) {
+        sim::unit_receive_byte(line.unit, line.to_unit[0].byte);
+        std::copy(line.to_unit + 1, line.to_unit + line.to_unit_count, line.to_unit);
+        --line.to_unit_count;
+    }
+    uint8_t byte = 0;
+    if (!line.to_pc_busy && sim::unit_take_output(line.unit, &byte, 1) == 1) {
+        line.to_pc = ByteOnWire{byte, line.now + line.byte_time};
+        line.to_pc_busy = true;
+    }
+}
+
+// The next time a byte reaches either end; UINT64_MAX when none is on its way.
+uint64_t next_arrival() {
+    uint64_t next = UINT64_MAX;
+    if (line.to_pc_busy) next = line.to_pc.arrival;
+    if (line.to_unit_count > 0 && line.to_unit[0].arrival < next) next = line.to_unit[0].arrival;
+    return next;
+}
+
+void run_line_until(uint64_t target) {
+    for (;;) {
+        settle_line();
+        uint64_t next = std::min(target, next_arrival());
+        next = std::min(next, line.now + unit_step_nanoseconds);
+        if (next <= line.now) return;
+        advance_unit_to(next);
+        line.now = next;
+    }
+}
+
+void run_line_to_clock() {
+    run_line_until(line_time_of_clock());
+}
+
+void wait_for_line_time(uint64_t time) {
+    const uint64_t target = clock_of_line_time(time);
+    const uint64_t clock = clock_microseconds();
+    if (target > clock) clock_wait_microseconds(target - clock);
+    run_line_to_clock();
+}
+
+void power_on() {
+    sim::unit_reset_power_on(line.unit);
+    line.powered = true;
+    line.power_on_microseconds = clock_microseconds();
+    line.now = 0;
+    line.to_unit_count = 0;
+    line.to_pc_busy = false;
+}
+
+SerialOpenResult sim_open(const std::string&, const SerialRate& rate) {
+    if (!line.powered) power_on();
+    line.byte_time = bits_per_byte * nanoseconds_per_second / rate.baud;
+    // The time the port stayed closed passes for the unit too; what it sent
+    // meanwhile reached no one.
+    run_line_to_clock();
+    line.open = true;
+    return SerialOpenResult::opened;
+}
+
+void sim_close() {
+    if (line.to_unit_count > 0) wait_for_line_time(line.to_unit[line.to_unit_count - 1].arrival);
+    line.open = false;
+}
+
+bool sim_write_byte(uint8_t byte) {
+    run_line_to_clock();
+    while (line.to_unit_count == transmitter_capacity) wait_for_line_time(line.to_unit[0].arrival);
+    const uint64_t start =
+        line.to_unit_count > 0 ? line.to_unit[line.to_unit_count - 1].arrival : line.now;
+    line.to_unit[line.to_unit_count++] = ByteOnWire{byte, start + line.byte_time};
+    return true;
+}
+
+// Bytes still on their way to the unit arrive during the break, and the
+// unit drops them.
+bool sim_set_break(bool on) {
+    run_line_to_clock();
+    const double time = unit_seconds_of(line.now);
+    if (on) {
+        sim::unit_break_begin(line.unit, time);
+    } else {
+        sim::unit_break_end(line.unit, time);
+    }
+    return true;
+}
+
+void sim_poll() {
+    run_line_to_clock();
+}
+
+int sim_descriptor() {
+    return -1;
+}
+
+// When the unit may act by itself (a running program, a break being
+// settled, an upload waiting for its answer). The unit does not tell yet, so
+// the port is looked at again within a short horizon; this is the place to
+// ask the unit for its next event time once it can give it.
+uint64_t unit_own_event_microseconds() {
+    return clock_microseconds() + unit_horizon_microseconds;
+}
+
+uint64_t sim_next_event_microseconds() {
+    const uint64_t arrival = next_arrival();
+    const uint64_t own = unit_own_event_microseconds();
+    if (arrival == UINT64_MAX) return own;
+    return std::min(clock_of_line_time(arrival), own);
+}
+
+}  // namespace
+
+const SerialBackend serial_sim_backend = {
+    sim_open,
+    sim_close,
+    sim_write_byte,
+    sim_set_break,
+    sim_poll,
+    sim_descriptor,
+    sim_next_event_microseconds,
+};
+
+bool serial_sim_power_off() {
+    if (line.open) return false;
+    line.powered = false;
+    return true;
+}
+
+const sim::Unit& serial_sim_unit() {
+    return line.unit;
+}
