@@ -14,6 +14,7 @@ uint8_t listing_block2[listing_capacity + 2 - block1_size];
 // Address of the byte at a linear index, and how many bytes follow it
 // contiguously in the same storage block (up to `limit`).
 uint8_t* run_at(const TextStore& store, uint32_t index, uint32_t limit, uint32_t& run) {
+    assert(index < storage_size(store) && limit <= storage_size(store) - index);
     if (index < block1_size) {
         run = block1_size - index;
         if (run > limit) run = limit;
@@ -32,6 +33,7 @@ bool end_reached = false;
 bool start_reached = false;
 
 void set_text_length(TextStore& store, uint32_t length) {
+    assert(length <= storage_size(store));
     store.length = length;
     if (length > block1_size) {
         store.end1 = static_cast<uint16_t>(block1_size);

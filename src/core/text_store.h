@@ -3,9 +3,12 @@
 // A text is held in a first storage block of 65534 bytes and a second block
 // for the rest. Positions are (block, offset) pairs; these primitives are the
 // only code that knows where block 1 ends. They trust their callers: positions
-// lie inside the text (or at its end) and counts are at least 1.
+// lie inside the text (or at its end) and counts are at least 1. Debug builds
+// check that no position or run leaves the store's storage, so that a
+// caller's fault stops at once instead of overwriting memory.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 constexpr uint32_t block1_size = 65534;
@@ -41,7 +44,16 @@ void make_empty(TextStore& store);
 // Number of lines: the LF count, plus 1 when the last line has no LF.
 uint32_t count_lines(const TextStore& store);
 
+// Bytes of storage: the stated maximum and two spare bytes.
+inline uint32_t storage_size(const TextStore& store) {
+    return block1_size + store.block2_capacity;
+}
+inline bool is_valid_pos(TextPos pos) {
+    return (pos.block == 1 && pos.offset < block1_size) || pos.block == 2;
+}
+
 inline uint32_t linear_index(TextPos pos) {
+    assert(is_valid_pos(pos));
     return pos.block == 1 ? pos.offset : block1_size + pos.offset;
 }
 inline TextPos pos_from_index(uint32_t index) {
@@ -60,6 +72,7 @@ inline bool at_text_end(const TextStore& store, TextPos pos) {
                           : pos.offset == store.end2;
 }
 inline uint8_t* byte_ptr(const TextStore& store, TextPos pos) {
+    assert(is_valid_pos(pos) && (pos.block == 1 || pos.offset < store.block2_capacity));
     return pos.block == 1 ? store.block1 + pos.offset : store.block2 + pos.offset;
 }
 inline uint8_t byte_at(const TextStore& store, TextPos pos) {

@@ -22,6 +22,22 @@ struct PendingFault {
 };
 PendingFault pending_faults[7];
 
+struct PendingShortRead {
+    int reads_to_go = 0;  // 0: none armed
+    uint32_t missing = 0;
+    std::string name_part;
+};
+PendingShortRead pending_short_read;
+
+// The count a read asks the host for, shortened when a test armed it.
+uint32_t count_to_read(const std::string& path, uint32_t count) {
+    PendingShortRead& armed = pending_short_read;
+    if (armed.reads_to_go == 0) return count;
+    if (!armed.name_part.empty() && path.find(armed.name_part) == std::string::npos) return count;
+    if (--armed.reads_to_go > 0) return count;
+    return count > armed.missing ? count - armed.missing : 0;
+}
+
 // Takes a test fault armed for this operation on this path; returns its errno or 0.
 int take_fault(FileOperation operation, const std::string& path) {
     PendingFault& fault = pending_faults[static_cast<int>(operation)];
@@ -219,6 +235,7 @@ int file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got
     got = 0;
     if (int fault = take_fault(FileOperation::read, handle.final_path)) return dos_error_of(fault);
     if (handle.descriptor < 0) return dos_invalid_handle;
+    count = count_to_read(handle.final_path, count);
     while (got < count) {
         ssize_t n = read(handle.descriptor, buffer + got, count - got);
         if (n < 0) {
@@ -334,6 +351,11 @@ void file_fail_next(FileOperation operation, int error_number, std::string_view 
         PendingFault{true, error_number, std::string(name_part)};
 }
 
+void file_shorten_read(int nth, uint32_t missing, std::string_view name_part) {
+    pending_short_read = PendingShortRead{nth, missing, std::string(name_part)};
+}
+
 void file_clear_faults() {
     for (PendingFault& fault : pending_faults) fault = PendingFault{};
+    pending_short_read = PendingShortRead{};
 }

@@ -68,4 +68,8 @@ int file_delete(std::string_view dos_name);
 // (any path when empty) fails with the given errno value.
 enum class FileOperation { find, open, read, create, write, close, remove };
 void file_fail_next(FileOperation operation, int error_number, std::string_view name_part = "");
+// Test hook: the `nth` read from now (1: the next one) on a path that holds
+// `name_part` returns `missing` bytes fewer than asked, with dos_ok, as a
+// file that shrank while it was read would.
+void file_shorten_read(int nth, uint32_t missing, std::string_view name_part = "");
 void file_clear_faults();

@@ -217,3 +217,31 @@ TEST(TextStore, ShowLineWritesGlyphsUpToCrOrMaximum) {
 }
 
 }  // namespace
+
+namespace {
+
+// A caller's position outside the storage stops a debug build at once.
+TEST(TextStoreDeathTest, PositionsOutsideTheStorageStopADebugBuild) {
+    const uint32_t block2_storage = source_buffer.block2_capacity;
+    struct Case {
+        const char* name;
+        TextPos pos;
+    };
+    const Case cases[] = {
+        {"offset 65534 of block 1", TextPos{1, static_cast<uint16_t>(block1_size)}},
+        {"block 2 past its storage", TextPos{2, static_cast<uint16_t>(block2_storage)}},
+        {"block 0", TextPos{0, 0}},
+        {"block 3", TextPos{3, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DEBUG_DEATH(static_cast<void>(byte_ptr(source_buffer, c.pos)), "") << c.name;
+        EXPECT_DEBUG_DEATH(static_cast<void>(linear_index(c.pos)), "") << c.name;
+    }
+    // The last byte of each block's storage is a valid position.
+    EXPECT_EQ(byte_ptr(source_buffer, TextPos{1, block1_size - 1}),
+              source_buffer.block1 + block1_size - 1);
+    EXPECT_EQ(byte_ptr(source_buffer, TextPos{2, static_cast<uint16_t>(block2_storage - 1)}),
+              source_buffer.block2 + block2_storage - 1);
+}
+
+}  // namespace

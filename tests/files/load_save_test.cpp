@@ -123,6 +123,18 @@ TEST(Load, FailuresKeepTheOldTextAndName) {
          "ODD", " READ ERROR"},
         {"a path through a regular file", [](SessionDir& d) { d.write_file("PLAIN", "X"); },
          "PLAIN\\X", " READ ERROR"},
+        {"a read that comes back short",
+         [](SessionDir& d) {
+             d.write_file("SHORT.SRC", "NEW TEXT\r\n");
+             file_shorten_read(1, 1, "SHORT");
+         },
+         "SHORT", " READ ERROR"},
+        {"the second transfer of a large file comes back short",
+         [](SessionDir& d) {
+             d.write_file("LARGE.SRC", std::string(70000, 'A'));
+             file_shorten_read(2, 1, "LARGE");
+         },
+         "LARGE", " READ ERROR"},
     };
     for (const Case& c : cases) {
         SessionDir dir;
