@@ -3,7 +3,8 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 need=()
-for p in cmake ninja-build g++ libncurses-dev libgtest-dev; do
+# The program alone needs only the compiler, the build tools and ncurses.
+for p in cmake ninja-build g++ libncurses-dev; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -12,7 +13,8 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${need[@]}"
 fi
 if [ ! -f "$top/build/build.ninja" ]; then
-  cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUILLMOR_TESTS=OFF >/dev/null
 fi
 cmake --build "$top/build" --target quillmor >/dev/null
 exec "$top/build/quillmor" "$@"

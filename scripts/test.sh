@@ -17,12 +17,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUILLMOR_TESTS=ON -DQUILLMOR_WARNINGS_AS_ERRORS=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_COMPILER=clang++ -DQUILLMOR_SANITIZE=ON -DQUILLMOR_FUZZ=ON
+  -DCMAKE_CXX_COMPILER=clang++ -DQUILLMOR_SANITIZE=ON -DQUILLMOR_FUZZ=ON \
+  -DQUILLMOR_TESTS=ON -DQUILLMOR_WARNINGS_AS_ERRORS=ON
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$jobs" --timeout 600)

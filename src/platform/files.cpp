@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "base/ascii.h"
+
 namespace {
 
 struct PendingFault {
@@ -135,7 +137,7 @@ std::string host_path_of(std::string_view dos_name) {
     std::string name(dos_name);
     std::string path;
     if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
-        char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        const char drive = ascii_upper(name[0]);
         std::string variable = std::string("QUILLMOR_DRIVE_") + drive;
         const char* root = std::getenv(variable.c_str());
         std::string base = root != nullptr && *root != '\0' ? root : ".";

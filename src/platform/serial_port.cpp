@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/ascii.h"
 #include "platform/serial_backend.h"
 #include "platform/serial_receive_queue.h"
 
@@ -23,8 +24,7 @@ bool same_letters_ignoring_case(std::string_view text, std::string_view upper) {
     if (text.size() != upper.size()) return false;
     for (size_t index = 0; index < text.size(); ++index) {
         const char letter = text[index];
-        const char folded = letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter;
-        if (folded != upper[index]) return false;
+        if (ascii_upper(letter) != upper[index]) return false;
     }
     return true;
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint64_t bits_per_byte = 10;  // start bit, 8 data bits, stop bit
-constexpr uint64_t nanoseconds_per_second = 1'000'000'000;
 constexpr uint64_t nanoseconds_per_microsecond = 1000;
 constexpr double microseconds_per_second = 1e6;
 // The longest span the unit advances in one call: its replies are stamped
@@ -131,7 +129,7 @@ void power_on() {
 
 SerialOpenResult sim_open(const std::string&, const SerialRate& rate) {
     if (!line.powered) power_on();
-    line.byte_time = bits_per_byte * nanoseconds_per_second / rate.baud;
+    line.byte_time = serial_byte_nanoseconds(rate.baud);
     // The time the port stayed closed passes for the unit too; what it sent
     // meanwhile reached no one.
     run_line_to_clock();

@@ -7,6 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
+// A byte on the line: a start bit, 8 data bits and a stop bit.
+constexpr uint64_t serial_bits_per_byte = 10;
+
+// The time one byte takes on the line at `baud`, in nanoseconds.
+constexpr uint64_t serial_byte_nanoseconds(uint32_t baud) {
+    return serial_bits_per_byte * 1'000'000'000u / baud;
+}
+
 struct SerialRate {
     uint32_t baud;  // bits per second
     speed_t code;   // the termios constant (B9600 ...)

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint64_t bits_per_byte = 10;  // start bit, 8 data bits, stop bit
-constexpr uint64_t nanoseconds_per_second = 1'000'000'000;
 constexpr int bytes_left_in_driver = 1;  // the write waits while more are queued
 constexpr int writable_wait_milliseconds = 100;
 constexpr size_t read_chunk = 256;
@@ -115,7 +113,7 @@ SerialOpenResult termios_open(const std::string& device_path, const SerialRate& 
 
     port.fd = fd;
     port.saved = saved;
-    port.byte_nanoseconds = bits_per_byte * nanoseconds_per_second / rate.baud;
+    port.byte_nanoseconds = serial_byte_nanoseconds(rate.baud);
     port.decoder = ParmrkDecoder{ParmrkState::plain};
     port.failed = false;
     port.failure_reported = false;

@@ -226,16 +226,19 @@ TEST(TextStoreDeathTest, PositionsOutsideTheStorageStopADebugBuild) {
     struct Case {
         const char* name;
         TextPos pos;
+        bool wrong_in_any_store;  // linear_index, which knows no store, refuses it too
     };
     const Case cases[] = {
-        {"offset 65534 of block 1", TextPos{1, static_cast<uint16_t>(block1_size)}},
-        {"block 2 past its storage", TextPos{2, static_cast<uint16_t>(block2_storage)}},
-        {"block 0", TextPos{0, 0}},
-        {"block 3", TextPos{3, 0}},
+        {"offset 65534 of block 1", TextPos{1, static_cast<uint16_t>(block1_size)}, true},
+        {"block 2 past its storage", TextPos{2, static_cast<uint16_t>(block2_storage)}, false},
+        {"block 0", TextPos{0, 0}, true},
+        {"block 3", TextPos{3, 0}, true},
     };
     for (const Case& c : cases) {
         EXPECT_DEBUG_DEATH(static_cast<void>(byte_ptr(source_buffer, c.pos)), "") << c.name;
-        EXPECT_DEBUG_DEATH(static_cast<void>(linear_index(c.pos)), "") << c.name;
+        if (c.wrong_in_any_store) {
+            EXPECT_DEBUG_DEATH(static_cast<void>(linear_index(c.pos)), "") << c.name;
+        }
     }
     // The last byte of each block's storage is a valid position.
     EXPECT_EQ(byte_ptr(source_buffer, TextPos{1, block1_size - 1}),
