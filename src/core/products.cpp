@@ -57,20 +57,6 @@ bool object_append(const uint8_t* records, uint32_t count) {
     return true;
 }
 
-bool listing_append(uint8_t byte) {
-    TextStore& store = listing_buffer;
-    if (store.length == listing_capacity) return false;
-    const TextPos end = pos_from_index(store.length);
-    *byte_ptr(store, end) = byte;
-    ++store.length;
-    if (end.block == 1) {
-        ++store.end1;
-    } else {
-        ++store.end2;
-    }
-    return true;
-}
-
 bool listing_end_line() {
     if (!listing_append(byte_cr) || !listing_append(byte_lf)) return false;
     ++listing_line_count;

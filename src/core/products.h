@@ -32,8 +32,19 @@ void discard_products();
 bool object_append(const uint8_t* records, uint32_t count);
 
 // Appends one byte to the end of the listing; false, and nothing written,
-// when the listing store is full.
-bool listing_append(uint8_t byte);
+// when the listing store is full. Inline: the assembler writes the listing
+// byte by byte.
+inline bool listing_append(uint8_t byte) {
+    TextStore& store = listing_buffer;
+    if (store.length == listing_capacity) return false;
+    if (store.length < block1_size) {
+        store.block1[store.end1++] = byte;
+    } else {
+        store.block2[store.end2++] = byte;
+    }
+    ++store.length;
+    return true;
+}
 // Ends the listing line with CR LF and counts it; false when the store
 // refused a byte.
 bool listing_end_line();
