@@ -1,0 +1,342 @@
+#include "target/asm_monitor.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/ascii.h"
+#include "core/text_store.h"
+#include "editor/text_search.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "target/target_state.h"
+
+namespace {
+
+constexpr int window_rows = 8;            // listing rows above the prompt
+constexpr uint32_t page_lines = 7;        // lines a page moves; pages share one line
+constexpr uint32_t page_back_lines = 14;  // PgUp: the old top line becomes the bottom line
+constexpr int label_limit = 7;            // characters of a typed label
+constexpr int prompt_clear_width = 15;    // columns cleared before "ASM>:" is rewritten
+constexpr int opening_blank_count = 5;    // blanks written over the unit's prompt
+constexpr int closing_blank_count = 6;    // blanks written over "ASM>:" on leaving
+constexpr uint8_t first_typed_code = 32;  // printable codes a label may hold
+constexpr uint8_t last_typed_code = 126;
+
+constexpr std::string_view monitor_prompt = "ASM>:";
+constexpr std::string_view terminal_prompt = ">:";
+constexpr std::string_view no_listing_message = " NO ASM FILE";
+constexpr std::string_view label_not_found_message = "LABEL NOT FOUND";
+
+// The listing's address field compared from its second column: the unit
+// reports a 3-digit program counter, the listing shows 4 digits.
+constexpr TextView address_view{true, 1};
+
+struct MonitorState {
+    TextPos position;               // after a redraw: start of the bottom row's line, or the
+                                    // listing's end when the window is not full
+    bool at_top;                    // the window starts at the listing's first line: Up and
+                                    // PgUp do nothing
+    bool at_end;                    // a forward move reached the listing's end: Down and PgDn
+                                    // do nothing
+    int prompt_row;                 // screen row of "ASM>:"; the window is the rows above it
+    char typed_label[label_limit];  // the label typed at the prompt
+    int typed_length;               // characters in typed_label
+    bool leaving;                   // ESC with no typed label: the key loop ends
+};
+
+MonitorState monitor;
+
+int window_top_row() {
+    return monitor.prompt_row - window_rows;
+}
+int window_bottom_row() {
+    return monitor.prompt_row - 1;
+}
+
+void clear_window() {
+    screen_scroll_up(window_top_row(), 1, window_bottom_row(), screen_columns, 0, attribute_normal);
+}
+
+void new_line() {
+    screen_teletype(byte_cr);
+    screen_teletype(byte_lf);
+}
+
+void show_listing_line(TextPos line) {
+    show_line(line, screen_columns, listing_buffer);
+}
+
+// Moves `line` forward `count` lines; true when the listing's end came first.
+bool forward_lines(TextPos& line, uint32_t count) {
+    skip_lines_forward(line, count, listing_buffer);
+    return end_reached;
+}
+
+// Moves `line` back `count` lines; true when it reached the listing's start.
+bool back_lines(TextPos& line, uint32_t count) {
+    skip_lines_back(line, count, listing_buffer);
+    return start_reached;
+}
+
+bool is_listing_end(TextPos line) {
+    return linear_index(line) >= listing_buffer.length;
+}
+
+std::string_view typed_label() {
+    return std::string_view(monitor.typed_label, static_cast<size_t>(monitor.typed_length));
+}
+
+// Where typing goes on: after "ASM>:" and the label typed so far.
+void place_cursor_at_prompt() {
+    const int prompt_end = static_cast<int>(monitor_prompt.size()) + 1;
+    screen_set_cursor(monitor.prompt_row, prompt_end + monitor.typed_length);
+}
+
+void print_blanks(int count) {
+    for (int k = 0; k < count; ++k) console_print_char(byte_blank);
+}
+
+void write_prompt() {
+    screen_set_cursor(monitor.prompt_row, 1);
+    console_print(monitor_prompt);
+    screen_show_cursor(true);
+}
+
+// Blanks the start of the prompt row (a label, or "LABEL NOT FOUND") and
+// writes "ASM>:" again.
+void rewrite_prompt() {
+    screen_set_cursor(monitor.prompt_row, 1);
+    print_blanks(prompt_clear_width);
+    write_prompt();
+}
+
+// The line that goes to the window's top row: the position itself, or, when
+// fewer than 8 lines are left from it, 7 lines back from the listing's end so
+// that the last lines fill the window.
+TextPos window_top_line() {
+    TextPos probe = monitor.position;
+    if (!forward_lines(probe, page_lines)) return monitor.position;
+    TextPos top = text_end(listing_buffer);
+    back_lines(top, page_lines);
+    return top;
+}
+
+// Draws the window from scratch with the position's line at the top (or the
+// last lines), leaving the position on the bottom row's line. Both flags
+// follow from what was drawn, so that a label jump never keeps the flags of
+// the window it replaced.
+void redraw() {
+    screen_show_cursor(false);
+    clear_window();
+    screen_set_cursor(window_top_row(), 1);
+    monitor.position = window_top_line();
+    monitor.at_top = linear_index(monitor.position) == 0;
+    bool end = is_listing_end(monitor.position);
+    for (int row = 1; row < window_rows && !end; ++row) {
+        show_listing_line(monitor.position);
+        new_line();
+        end = forward_lines(monitor.position, 1);
+    }
+    // The bottom row gets no CR LF: the screen must not scroll.
+    if (!end) show_listing_line(monitor.position);
+    monitor.at_end = end;
+    screen_show_cursor(true);
+}
+
+// Down: one line forward; the bottom row stays blank once the end is reached.
+void scroll_forward() {
+    if (monitor.at_end) return;
+    screen_show_cursor(false);
+    screen_scroll_up(window_top_row(), 1, window_bottom_row(), screen_columns, 1, attribute_normal);
+    monitor.at_end = forward_lines(monitor.position, 1);
+    screen_set_cursor(window_bottom_row(), 1);
+    if (!monitor.at_end) show_listing_line(monitor.position);
+    monitor.at_top = false;
+    screen_show_cursor(true);
+}
+
+// Up: one line back; the new top row's line lies 7 lines before the new
+// bottom line.
+void scroll_back() {
+    if (monitor.at_top) return;
+    screen_show_cursor(false);
+    if (back_lines(monitor.position, 1)) monitor.at_top = true;
+    TextPos top = monitor.position;
+    if (back_lines(top, page_lines)) monitor.at_top = true;
+    screen_scroll_down(window_top_row(), 1, window_bottom_row(), screen_columns, 1,
+                       attribute_normal);
+    screen_set_cursor(window_top_row(), 1);
+    show_listing_line(top);
+    monitor.at_end = false;
+    screen_show_cursor(true);
+}
+
+// PgDn: the bottom line becomes the top line.
+void page_forward() {
+    if (monitor.at_end) return;
+    redraw();
+    monitor.at_top = false;
+}
+
+// PgUp: the top line becomes the bottom line (or the window starts at the
+// listing's first line).
+void page_back() {
+    if (monitor.at_top) return;
+    back_lines(monitor.position, page_back_lines);
+    redraw();
+    monitor.at_end = false;
+}
+
+struct MonitorKey {
+    uint8_t scan;      // scan code of the extended key
+    void (*action)();  // what the key does to the window
+};
+
+constexpr MonitorKey monitor_key_table[] = {
+    {scan_down, scroll_forward},
+    {scan_up, scroll_back},
+    {scan_page_down, page_forward},
+    {scan_page_up, page_back},
+};
+
+// The code the prompt acts on: the character code, or an extended key's
+// scan code (so an extended key with scan code 27 or 13 acts as ESC or CR).
+uint8_t key_value(Key key) {
+    return key.code == 0 ? key.scan : key.code;
+}
+
+void run_window_key(uint8_t scan) {
+    for (const MonitorKey& entry : monitor_key_table) {
+        if (entry.scan == scan) {
+            entry.action();
+            return;
+        }
+    }
+}
+
+bool is_typed_character(Key key) {
+    return key.code >= first_typed_code && key.code <= last_typed_code;
+}
+
+// Appends a character to the typed label and echoes it; a full label takes
+// no more.
+void type_label_character(uint8_t character) {
+    if (monitor.typed_length == label_limit) return;
+    monitor.typed_label[monitor.typed_length] = static_cast<char>(character);
+    screen_show_cursor(false);
+    place_cursor_at_prompt();
+    console_print_char(character);
+    ++monitor.typed_length;
+    screen_show_cursor(true);
+}
+
+// ESC clears a typed label, or, with none, ends the monitor.
+void escape() {
+    if (monitor.typed_length == 0) {
+        monitor.leaving = true;
+        return;
+    }
+    monitor.typed_length = 0;
+    rewrite_prompt();
+}
+
+// "LABEL NOT FOUND" on the prompt row until CR; other keys are ignored.
+void report_label_not_found() {
+    screen_set_cursor(monitor.prompt_row, 1);
+    console_print(label_not_found_message);
+    while (key_value(read_key()) != key_enter) {
+    }
+}
+
+// CR: the window jumps to the first line whose label field holds the typed
+// label; a failed search leaves window, position and flags as they were.
+void find_typed_label() {
+    TextPos found = text_start();
+    TextPos line_start = found;
+    if (search_text(listing_buffer, listing_view, found, line_start, SearchMode::label_field,
+                    typed_label())) {
+        monitor.position = found;
+        redraw();
+    } else {
+        report_label_not_found();
+    }
+    monitor.typed_length = 0;
+    rewrite_prompt();
+}
+
+void handle_key(Key key) {
+    if (key.code == 0) {
+        run_window_key(key.scan);
+    } else if (is_typed_character(key)) {
+        type_label_character(key.code);
+        return;
+    }
+    const uint8_t code = key_value(key);
+    if (code == key_escape) {
+        escape();
+    } else if (code == key_enter && monitor.typed_length > 0) {
+        find_typed_label();
+    }
+}
+
+void run_key_loop() {
+    while (!monitor.leaving) {
+        place_cursor_at_prompt();
+        handle_key(read_key());
+    }
+}
+
+// The unit's program counter line, or the listing's first line when the
+// unit reported none or the listing has no line at that address.
+TextPos opening_line() {
+    TextPos found = text_start();
+    TextPos line_start = found;
+    if (!capture_text.empty() && search_text(listing_buffer, address_view, found, line_start,
+                                             SearchMode::label_field, capture_text)) {
+        return found;
+    }
+    return text_start();
+}
+
+void report_no_listing() {
+    console_column(1);
+    console_print(no_listing_message);
+    new_line();
+    console_print(terminal_prompt);
+    screen_show_cursor(true);
+}
+
+// Makes room for the window: the rows scroll as needed so that the window's
+// 8 rows lie between the cursor's row and the prompt row.
+void open_window() {
+    console_column(1);
+    screen_show_cursor(false);
+    print_blanks(opening_blank_count);
+    for (int row = 0; row < window_rows; ++row) new_line();
+    monitor.prompt_row = screen.cursor_row;
+}
+
+// Back to the terminal: ">:" where "ASM>:" stood.
+void close_window() {
+    screen_set_cursor(monitor.prompt_row, 1);
+    print_blanks(closing_blank_count);
+    screen_set_cursor(monitor.prompt_row, 1);
+    console_print(terminal_prompt);
+    screen_show_cursor(true);
+}
+
+}  // namespace
+
+void asm_monitor() {
+    if (listing_buffer.length == 0) {
+        report_no_listing();
+        return;
+    }
+    monitor = MonitorState{};
+    monitor.position = opening_line();
+    open_window();
+    redraw();
+    write_prompt();
+    run_key_loop();
+    close_window();
+}

@@ -1,0 +1,11 @@
+// The ASM monitor: a window of 8 listing rows above an "ASM>:" prompt,
+// opened from the target terminal with "W". It starts at the listing line of
+// the program counter the unit last reported, scrolls with Down, Up, PgDn
+// and PgUp, and jumps to a label typed at the prompt.
+#pragma once
+
+// Returns when ESC is pressed with no label typed, leaving ">:" at column 1
+// of the prompt row. With no listing it shows " NO ASM FILE" and ">:" and
+// returns at once. The listing is only read; the source stays the current
+// text.
+void asm_monitor();
