@@ -11,6 +11,7 @@
 #include "files/load_save.h"
 #include "files/other_commands.h"
 #include "platform/screen.h"
+#include "target/target_commands.h"
 #include "translate/record_translation.h"
 
 const std::string title_line =
@@ -19,7 +20,7 @@ const std::string title_line =
 namespace {
 
 // The main menu in screen order. A batch run takes LOAD, OTHERS and EXEC.
-// PRINT ASM, TARGET and EXEC show and run nothing until their commands land.
+// PRINT ASM shows and runs nothing until its command lands.
 constexpr MenuEntry main_menu_entries[] = {
     {"[E] EDIT", 'E', start_editor, entry_plain, 0},
     {"[D] DIR", 'D', directory_listing, entry_plain, 0},
@@ -29,12 +30,12 @@ constexpr MenuEntry main_menu_entries[] = {
     {"[L] LOAD", 'L', load_source, entry_plain, 1},
     {"[R] RENAME", 'R', rename_current_file, entry_plain, 0},
     {"[P] PRINT ASM", 'P', nullptr, entry_plain, 0},
-    {"[T] TARGET", 'T', nullptr, entry_plain, 0},
+    {"[T] TARGET", 'T', target_command, entry_plain, 0},
     {"[S] SAVE", 'S', save_source_command, entry_plain, 0},
     {"[K] KILL", 'K', kill_file, entry_plain, 0},
     {"[M] SAVE ASM", 'M', save_listing_command, entry_plain, 0},
     {"[Q] QUIT", 'Q', nullptr, entry_quits, 0},
-    {"[X] EXEC", 'X', nullptr, entry_plain, 3},
+    {"[X] EXEC", 'X', exec_command, entry_plain, 3},
     {"[O] OTHERS", 'O', other_functions_menu, entry_plain, 2},
 };
 

@@ -8,6 +8,7 @@
 #include "core/text_store.h"
 #include "editor/editor_state.h"
 #include "platform/screen.h"
+#include "target/target_commands.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void reset_shared_state() {
     prompt_max_length = 8;
     batch_mode = false;
     batch_translation_kind = 'S';
+    reset_target_link();
 }
 
 }  // namespace

@@ -37,3 +37,7 @@ void clock_use_virtual(bool use) {
     is_virtual = use;
     virtual_microseconds = 0;
 }
+
+bool clock_is_virtual() {
+    return is_virtual;
+}

@@ -12,3 +12,5 @@ uint64_t clock_microseconds();
 void clock_wait_milliseconds(uint32_t milliseconds);
 void clock_wait_microseconds(uint64_t microseconds);
 void clock_use_virtual(bool is_virtual);
+// Whether waits advance the clock instead of sleeping.
+bool clock_is_virtual();

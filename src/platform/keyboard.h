@@ -51,19 +51,39 @@ enum KeyCode : uint8_t {
 // the script, where a script that has run out ends the session (throws
 // KeyScriptEnded). With neither, every read gives ESC.
 Key read_key();
+// Whether a key can be read at once (the terminal loop of the target link
+// reads keys only then).
+bool key_waiting();
+// The descriptor that becomes readable when the terminal has a key, for
+// poll(); -1 in a script session or with no terminal.
+int keyboard_descriptor();
 
-// The terminal backend attaches its key reader when it starts, so that the
-// logic reads keys without depending on the terminal library.
-using KeyReader = Key (*)();
-void keyboard_attach_terminal(KeyReader reader);
+// The terminal backend attaches its keys when it starts, so that the logic
+// reads keys without depending on the terminal library.
+struct TerminalKeys {
+    Key (*read)();      // waits for a key
+    bool (*waiting)();  // whether a key can be read at once
+    int descriptor;     // readable when keys arrive
+};
+void keyboard_attach_terminal(const TerminalKeys& keys);
 
-// A test's key script: keys are taken in order; when none is left the
-// session ends.
+// A test's key script: keys are taken in order, each when the clock has gone
+// `pauses_ms[k]` milliseconds past the reading of the key before it (no
+// pause when the list is shorter). When none is left the session ends; a
+// session that waits for the target line rather than a key ends once the
+// clock has gone `final_pause_ms` past the last key.
 struct KeyScriptEnded {};
-void keyboard_use_script(const std::vector<Key>& keys);
+void keyboard_use_script(const std::vector<Key>& keys, const std::vector<uint32_t>& pauses_ms = {},
+                         uint32_t final_pause_ms = 0);
 void keyboard_use_terminal();
 // Keys left in the script.
 size_t keyboard_script_remaining();
+// In a script session: the clock time (microseconds) at which the next key
+// can be read, or at which the script is over once no key is left;
+// UINT64_MAX with no script.
+uint64_t keyboard_next_key_microseconds();
+// In a script session: no key left and the final pause gone by.
+bool keyboard_script_over();
 inline Key extended_key(uint8_t scan) {
     return Key{0, scan};
 }

@@ -23,3 +23,7 @@ struct SerialBackend {
 
 extern const SerialBackend serial_termios_backend;
 extern const SerialBackend serial_sim_backend;
+
+// Test hook: while set, every port opens on this backend (a stand-in device
+// that a test scripts); nullptr goes back to the mapping by QUILLMOR_COMn.
+void serial_use_test_backend(const SerialBackend* backend);

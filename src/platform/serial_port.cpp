@@ -19,6 +19,7 @@ constexpr std::string_view sim_device = "sim";
 
 SerialReceiveQueue receive_queue;
 const SerialBackend* open_backend = nullptr;
+const SerialBackend* test_backend = nullptr;
 
 bool same_letters_ignoring_case(std::string_view text, std::string_view upper) {
     if (text.size() != upper.size()) return false;
@@ -56,12 +57,18 @@ SerialOpenResult serial_open(std::string_view port_name, std::string_view speed_
     const char* setting = std::getenv(variable.c_str());
     const std::string device = setting != nullptr ? setting : "";
     const bool simulated = device.empty() || device == sim_device;
-    const SerialBackend& backend = simulated ? serial_sim_backend : serial_termios_backend;
+    const SerialBackend& backend = test_backend != nullptr ? *test_backend
+                                   : simulated             ? serial_sim_backend
+                                                           : serial_termios_backend;
 
     receive_queue_clear(receive_queue);
     const SerialOpenResult result = backend.open(simulated ? std::string() : device, *rate);
     if (result == SerialOpenResult::opened) open_backend = &backend;
     return result;
+}
+
+void serial_use_test_backend(const SerialBackend* backend) {
+    test_backend = backend;
 }
 
 void serial_close() {

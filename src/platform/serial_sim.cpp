@@ -19,7 +19,8 @@ constexpr double microseconds_per_second = 1e6;
 // The longest span the unit advances in one call: its replies are stamped
 // with the end of the span they came in.
 constexpr uint64_t unit_step_nanoseconds = 2'000'000;
-// How soon to look again while the unit may act on its own.
+// How soon to look again while a program runs on the unit: it must be
+// advanced all the time, but in steps, so that waiting never spins.
 constexpr uint64_t unit_horizon_microseconds = 10'000;
 constexpr size_t transmitter_capacity = 2;  // bytes the PC's side holds
 
@@ -172,12 +173,15 @@ int sim_descriptor() {
     return -1;
 }
 
-// When the unit may act by itself (a running program, a break being
-// settled, an upload waiting for its answer). The unit does not tell yet, so
-// the port is looked at again within a short horizon; this is the place to
-// ask the unit for its next event time once it can give it.
+// When the unit acts by itself next (a break being settled, an upload or a
+// load timing out); within a short horizon while a program runs; never when
+// it only waits for bytes.
 uint64_t unit_own_event_microseconds() {
-    return clock_microseconds() + unit_horizon_microseconds;
+    const double event = sim::unit_next_event_time(line.unit);
+    if (!std::isfinite(event)) return UINT64_MAX;
+    if (event <= sim::unit_time(line.unit)) return clock_microseconds() + unit_horizon_microseconds;
+    return line.power_on_microseconds +
+           static_cast<uint64_t>(std::ceil(event * microseconds_per_second));
 }
 
 uint64_t sim_next_event_microseconds() {

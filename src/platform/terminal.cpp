@@ -3,6 +3,7 @@
 #include <ncurses.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <deque>
@@ -237,7 +238,7 @@ bool terminal_start() {
     nonl();
     keypad(stdscr, TRUE);
     set_escdelay(25);
-    keyboard_attach_terminal(terminal_read_key);
+    keyboard_attach_terminal(TerminalKeys{terminal_read_key, terminal_key_waiting, fileno(stdin)});
     sound_attach_bell(terminal_bell);
     active = true;
     redraw_all = true;
@@ -280,6 +281,13 @@ void terminal_refresh() {
         curs_set(0);
     }
     refresh();
+}
+
+bool terminal_key_waiting() {
+    if (!active) return false;
+    terminal_refresh();
+    if (pending_keys.empty()) poll_terminal(false);
+    return !pending_keys.empty();
 }
 
 Key terminal_read_key() {

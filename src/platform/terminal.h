@@ -15,6 +15,8 @@ bool terminal_active();
 void terminal_refresh();
 // Refreshes, then waits for a key.
 Key terminal_read_key();
+// Refreshes, then whether a key can be read at once.
+bool terminal_key_waiting();
 void terminal_bell();
 // The next refresh draws every cell again (after a DOS shell).
 void terminal_redraw_all();

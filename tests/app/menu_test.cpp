@@ -114,7 +114,15 @@ TEST(BatchRun, LoadsTheNamedFileThenRunsOthersAndExec) {
     EXPECT_EQ(screen_row_trimmed(translation_menu - 2), "OTHER FUNCTIONS");
     EXPECT_EQ(screen_row_trimmed(translation_menu + 2), "S1-S9 TRANSLATION");
     EXPECT_EQ(screen_row_trimmed(translation_menu + 3), " TRANSLATION OK");
-    // Then X and the end mark: the last menu waits for the keyboard.
+    // Then X: EXEC (its title where the menu's prompt stood), its connection
+    // open when the keys ran out.
+    EXPECT_EQ(screen_row_trimmed(translation_menu + 4), title_line) << screen_dump();
+    EXPECT_EQ(screen_row_trimmed(translation_menu + 9), "EXECUTION") << screen_dump();
+    EXPECT_TRUE(batch_mode);
+
+    // Once Ctrl-B and ESC end the connection, the batch is over and the menu
+    // waits for the keyboard at the bottom of the screen.
+    run_session(Keys{}.pause(20000).key(2).pause(2000).escape(), "DEMO /S");
     expect_menu_at(20);
     EXPECT_FALSE(batch_mode);
 }

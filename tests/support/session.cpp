@@ -15,6 +15,8 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "platform/serial_port.h"
+#include "platform/serial_sim.h"
 #include "platform/sound.h"
 
 SessionDir::SessionDir() {
@@ -56,8 +58,26 @@ bool SessionDir::exists(const std::string& name) const {
     return std::filesystem::exists(host_path(name));
 }
 
+Keys& Keys::add(Key key) {
+    pauses_ms.resize(keys.size(), 0);
+    pauses_ms.push_back(pending_pause_ms);
+    pending_pause_ms = 0;
+    keys.push_back(key);
+    return *this;
+}
+Keys& Keys::pause(uint32_t milliseconds) {
+    pending_pause_ms += milliseconds;
+    return *this;
+}
+Keys& Keys::then(const Keys& more) {
+    for (size_t k = 0; k < more.keys.size(); ++k) {
+        pause(k < more.pauses_ms.size() ? more.pauses_ms[k] : 0);
+        add(more.keys[k]);
+    }
+    return pause(more.pending_pause_ms);
+}
 Keys& Keys::type(const std::string& text) {
-    for (char c : text) keys.push_back(char_key(static_cast<uint8_t>(c)));
+    for (char c : text) add(char_key(static_cast<uint8_t>(c)));
     return *this;
 }
 Keys& Keys::enter() {
@@ -67,20 +87,23 @@ Keys& Keys::escape() {
     return key(27);
 }
 Keys& Keys::key(uint8_t code) {
-    keys.push_back(char_key(code));
-    return *this;
+    return add(char_key(code));
 }
 Keys& Keys::extended(uint8_t scan) {
-    keys.push_back(extended_key(scan));
-    return *this;
+    return add(extended_key(scan));
 }
 
-bool run_session(const std::vector<Key>& keys, const std::string& command_tail) {
+namespace {
+
+bool run_scripted(const std::vector<Key>& keys, const std::vector<uint32_t>& pauses_ms,
+                  uint32_t final_pause_ms, const std::string& command_tail) {
     screen_reset();
     clock_use_virtual(true);
+    // Each session starts with the simulated unit switched off, as a new run does.
+    serial_sim_power_off();
     sound_ring_bell(false);
     sound_clear_record();
-    keyboard_use_script(keys);
+    keyboard_use_script(keys, pauses_ms, final_pause_ms);
     bool quit = false;
     try {
         start_up(command_tail);
@@ -88,9 +111,21 @@ bool run_session(const std::vector<Key>& keys, const std::string& command_tail) 
     } catch (const KeyScriptEnded&) {
     }
     keyboard_use_terminal();
+    // A session that ended inside a connection leaves the port as the program would at exit.
+    serial_close();
     // Faults armed for this session end with it.
     file_clear_faults();
     return quit;
+}
+
+}  // namespace
+
+bool run_session(const std::vector<Key>& keys, const std::string& command_tail) {
+    return run_scripted(keys, {}, 0, command_tail);
+}
+
+bool run_session(const Keys& keys, const std::string& command_tail) {
+    return run_scripted(keys.keys, keys.pauses_ms, keys.pending_pause_ms, command_tail);
 }
 
 std::vector<std::string> screen_rows_trimmed() {

@@ -30,22 +30,30 @@ class SessionDir {
 };
 
 // Builds key scripts: text is typed byte for byte; named keys are added
-// with the other calls.
+// with the other calls. A pause lets the virtual clock run before the next
+// key (the target link works on while it waits); a pause at the end lets it
+// run before the session ends.
 struct Keys {
     std::vector<Key> keys;
+    std::vector<uint32_t> pauses_ms;  // before keys[k]; 0 past its end
+    uint32_t pending_pause_ms = 0;    // before the next key, or at the end
     Keys& type(const std::string& text);
     Keys& enter();
     Keys& escape();
     Keys& key(uint8_t code);
     Keys& extended(uint8_t scan);
+    Keys& pause(uint32_t milliseconds);
+    // The keys and pauses of `more` after these.
+    Keys& then(const Keys& more);
+
+  private:
+    Keys& add(Key key);
 };
 
 // Runs start_up with the command tail until the script runs out or QUIT.
 // Returns true when the program ended by QUIT.
 bool run_session(const std::vector<Key>& keys, const std::string& command_tail = "");
-inline bool run_session(const Keys& keys, const std::string& command_tail = "") {
-    return run_session(keys.keys, command_tail);
-}
+bool run_session(const Keys& keys, const std::string& command_tail = "");
 
 // The screen rows without trailing blanks, 1..25.
 std::vector<std::string> screen_rows_trimmed();

@@ -153,7 +153,9 @@ TEST(Translation, BatchRunTranslatesTheLoadedRecords) {
     for (const Case& c : cases) {
         SessionDir dir;
         dir.write_file("DEMO.SRC", c.text);
-        run_session(std::vector<Key>{}, c.tail);
+        // The batch ends in EXEC: the unit runs the object until Ctrl-B
+        // stops it and ESC ends the connection.
+        run_session(Keys{}.pause(20000).key(2).pause(2000).escape(), c.tail);
         EXPECT_EQ(batch_mode, c.batch_after);
         if (c.text[0] == (c.tail[6] == 'I' ? ':' : 'S')) {
             EXPECT_GT(object_length, 0u) << c.tail;

@@ -1,0 +1,44 @@
+#include "target/download.h"
+
+#include "base/unit_protocol.h"
+#include "core/file_names.h"
+#include "core/products.h"
+#include "core/shared_state.h"
+#include "core/status.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/serial_port.h"
+#include "target/link_state.h"
+
+namespace {
+
+bool stops_the_transfer(const PendingKey& key) {
+    return pending_is(key, byte_blank) || pending_is(key, ctrl_b);
+}
+
+}  // namespace
+
+void download_object() {
+    if (object_length == 0) {
+        error_beep();
+        console_column(1);
+        console_print(" NOTHING TO DOWNLOAD");
+        console_end_row();
+        serial_write_byte(object_escape);
+        serial_write_byte(object_end_record);
+        return;
+    }
+    show_in_progress();
+    for (uint32_t k = 0; k < object_length; ++k) {
+        serial_write_byte(object_buffer[k]);
+        if (!key_waiting()) continue;
+        // Not upper-cased: only the space and Ctrl-B matter here.
+        const Key key = read_key();
+        link.pending_key =
+            key.code == 0 ? PendingKey{{0, key.scan}, 2} : PendingKey{{key.code, 0}, 1};
+        if (stops_the_transfer(link.pending_key)) return;
+    }
+    console_column(1);
+    console_print(" " + name_stem(current_file_name) + ".OBJ DOWNLOADED");
+    console_end_row();
+}

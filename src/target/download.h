@@ -1,0 +1,7 @@
+// The object stream sent to the unit when it asks for it.
+#pragma once
+
+// Sends the object stream byte for byte; a key typed meanwhile becomes the
+// pending key, and a space or Ctrl-B stops the transfer at once. With no
+// object: " NOTHING TO DOWNLOAD" with the beep, and the empty stream 00 FF.
+void download_object();

@@ -1,0 +1,174 @@
+#include "target/receive_handler.h"
+
+#include <cstring>
+#include <string>
+
+#include "base/ascii.h"
+#include "base/unit_protocol.h"
+#include "core/products.h"
+#include "core/status.h"
+#include "core/text_store.h"
+#include "platform/screen.h"
+#include "platform/serial_port.h"
+#include "target/download.h"
+#include "target/link_state.h"
+#include "target/target_state.h"
+
+namespace {
+
+constexpr char program_counter_pattern[] = "[P]=";
+constexpr char reset_vector_high_pattern[] = "7FE ";
+constexpr char reset_vector_low_pattern[] = "7FF ";
+
+void show_message(const std::string& text) {
+    console_column(1);
+    console_print(text);
+    console_end_row();
+}
+
+// One byte of an upload into the source, through the text store so that the
+// split of the storage blocks holds; what the full source cannot take is
+// counted and dropped.
+void store_uploaded_byte(uint8_t byte) {
+    const uint32_t length = source_buffer.length;
+    if (length >= source_capacity) {
+        ++connection.upload_dropped;
+        return;
+    }
+    set_text_length(source_buffer, length + 1);
+    write_text(source_buffer, length, &byte, 1);
+}
+
+void show_lost_bytes() {
+    error_beep();
+    show_message(" FILE UPLOADED, " + std::to_string(connection.upload_dropped) +
+                 " BYTE(S) LOST (MAX " + std::to_string(source_capacity) + ")");
+}
+
+void end_upload() {
+    connection.upload_active = false;
+    clear_status_line();
+    if (connection.upload_dropped == 0) {
+        show_message(" FILE UPLOADED");
+    } else {
+        show_lost_bytes();
+    }
+}
+
+bool last_four_is(const char* pattern) {
+    return std::memcmp(connection.last_four, pattern, last_four_length) == 0;
+}
+
+void remember(uint8_t byte) {
+    std::memmove(connection.last_four, connection.last_four + 1, last_four_length - 1);
+    connection.last_four[last_four_length - 1] = static_cast<char>(byte);
+}
+
+// The unit's text as console text: CR to column 1, LF a new line, every
+// other byte a cell (control bytes show as their glyphs, never act).
+void show_unit_byte(uint8_t byte) {
+    if (byte == byte_cr) {
+        console_column(1);
+    } else if (byte == byte_lf) {
+        console_end_row();
+    } else {
+        console_print_char(byte);
+    }
+    connection.unit_prompt_seen = byte == ':';
+    screen_show_cursor(connection.unit_prompt_seen);
+}
+
+void capture(uint8_t byte) {
+    if (connection.capture_active) {
+        if (connection.capture_count < capture_length) {
+            capture_text.push_back(static_cast<char>(byte));
+            ++connection.capture_count;
+        } else {
+            connection.capture_active = false;
+        }
+    }
+    if (last_four_is(program_counter_pattern) ||
+        (exec_mode &&
+         (last_four_is(reset_vector_high_pattern) || last_four_is(reset_vector_low_pattern)))) {
+        connection.capture_active = true;
+        capture_text.clear();
+        connection.capture_count = 0;
+    }
+}
+
+void take_text_byte(uint8_t byte) {
+    if (byte == byte_bs) {
+        if (screen.cursor_column > 1) console_column(screen.cursor_column - 1);
+        return;
+    }
+    remember(byte);
+    show_unit_byte(byte);
+    capture(byte);
+}
+
+void take_upload_request() {
+    if (source_buffer.length == 0) {
+        connection.upload_active = true;
+        connection.upload_dropped = 0;
+        show_in_progress();
+        serial_write_byte(upload_request_byte);
+        return;
+    }
+    error_beep();
+    console_column(1);
+    screen_show_cursor(false);
+    console_print(" NOT A NEW SRC FILE");
+    console_end_row();
+    connection.exit_requested = true;
+}
+
+void take_control_byte(uint8_t byte) {
+    if (byte == unit_ready_byte) {
+        connection.escape_exits = true;
+        connection.unit_ready = true;
+    } else if (byte == download_request_byte) {
+        link.receive_events = false;
+        download_object();
+        link.receive_events = true;
+        if (pending_is(link.pending_key, byte_blank) || pending_is(link.pending_key, ctrl_b)) {
+            link.download_interrupted = true;
+        }
+    } else if (byte == upload_request_byte) {
+        take_upload_request();
+    }
+    // 0x84 to 0xFF, and 0x83 outside an upload, mean nothing.
+}
+
+}  // namespace
+
+void interrupt_upload() {
+    if (!connection.upload_active) return;
+    connection.upload_active = false;
+    clear_status_line();
+    if (connection.upload_dropped > 0) show_lost_bytes();
+}
+
+void receive_handler(const SerialEvent& event) {
+    // A faulty byte is shown nowhere, stored nowhere and matches nothing;
+    // ESC ends the connection again.
+    if (event.error) {
+        connection.escape_exits = true;
+        return;
+    }
+    const uint8_t byte = event.byte;
+    link.last_received = byte;
+    if (link.break_active) return;
+    if (connection.upload_active) {
+        if (byte == upload_end_byte) {
+            end_upload();
+        } else {
+            store_uploaded_byte(byte);
+        }
+        return;
+    }
+    if (byte < download_request_byte) {
+        take_text_byte(byte);
+    } else {
+        take_control_byte(byte);
+    }
+}
