@@ -17,6 +17,8 @@ struct EditorKey {
     uint8_t code;               // scan code of an extended key, or the character code
     EditorOperation operation;  // what the key does
     uint8_t flags;              // EditorKeyFlag bits
+    const char* name;           // the key as the user's manual names it
+    const char* help;           // what it does, for the manual
 };
 
 constexpr int editor_key_count = 19;
