@@ -80,6 +80,16 @@ std::string joined(const std::vector<std::string>& parts, size_t from) {
     return text;
 }
 
+// What the unit received in order: the bytes, and "{break}" for each break.
+std::string line_trace(const std::vector<LineRecord>& records) {
+    std::string trace;
+    for (const LineRecord& r : records) {
+        if (r.kind == LineRecord::Kind::byte) trace.push_back(static_cast<char>(r.byte));
+        if (r.kind == LineRecord::Kind::break_on) trace += "{break}";
+    }
+    return trace;
+}
+
 std::string object_stream() {
     return std::string(reinterpret_cast<const char*>(object_buffer), object_length);
 }
@@ -366,6 +376,131 @@ TEST(StandIn, SpaceDuringAnUploadEndsItAndResetsTheUnit) {
     EXPECT_EQ(text.substr(0, kept.size()), kept);
     EXPECT_FALSE(screen_shows(" FILE UPLOADED")) << screen_dump();
     EXPECT_EQ(joined(break_intervals(unit.received()), 2), "B500000 R200000 B500000");
+}
+
+// The unit's answers to EXEC until it has loaded the object and shown its
+// prompt after the short break of step 4.
+std::vector<Cue> unit_through_download() {
+    return {
+        // The opening break, then both halves of the long break of step 1.
+        on_break_off(),
+        on_break_off(),
+        on_break_off(unit_ready + ":"),
+        on_byte('C', ":"),
+        on_byte('L', download_request),
+        // The end record of the object stream.
+        on_byte(0xFF, ":"),
+        // The short break of step 4.
+        on_break_off(unit_ready + "\r\n:"),
+    };
+}
+
+// The unit answers each of `keys` with its prompt.
+void prompt_after(std::vector<Cue>& cues, const std::string& keys) {
+    for (const char key : keys) cues.push_back(on_byte(static_cast<uint8_t>(key), ":"));
+}
+// The unit echoes each of `keys`.
+void echo(std::vector<Cue>& cues, const std::string& keys) {
+    for (const char key : keys) {
+        cues.push_back(on_byte(static_cast<uint8_t>(key), std::string(1, key)));
+    }
+}
+
+TEST(StandIn, ExecReadsTheResetVectorFromTheUnit) {
+    struct Case {
+        const char* name;
+        const char* at_7fe;  // the unit's answer to the first CR of the memory dialog
+        const char* at_7ff;  // and to the second
+        const char* echoes;  // the digits it echoes, in order
+        std::string sent_after_p;
+        bool abandoned;
+    };
+    const Case cases[] = {
+        {"both bytes read", "\r\n7FE 07:", "\r\n7FF A0:", "7A0", "7A0\rVR", false},
+        {"neither byte read", "\r\n:", "\r\n:", "", "", true},
+        {"only the low byte read", "\r\n:", "\r\n7FF A0:", "0", "0", true},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        std::vector<Cue> cues = unit_through_download();
+        prompt_after(cues, "DB1\r2\r3\r\x1bM");
+        echo(cues, "7FE");
+        cues.push_back(on_byte('\r', c.at_7fe));
+        cues.push_back(on_byte('\r', c.at_7ff));
+        prompt_after(cues, "\x1bRP");
+        echo(cues, c.echoes);
+        cues.push_back(on_byte('\r', ":"));
+        cues.push_back(on_byte('V', ":"));
+        StandInUnit unit{StandInScript{cues}};
+        // After the script a key is a key for the unit again.
+        run_session(
+            load_and_assemble(dir, looping_program).type("X").pause(4000).type("h").pause(500));
+        const std::string object = object_stream();
+        ASSERT_EQ(object.find('\xFF'), object.size() - 1) << c.name;
+        EXPECT_EQ(line_trace(unit.received()), "{break}{break}{break}CL" + object +
+                                                   "{break}DB1\r2\r3\r\x1bM7FE\r\r\x1bRP" +
+                                                   c.sent_after_p + "H")
+            << c.name;
+        EXPECT_EQ(last_row_equal(" RESET VECTOR NOT READ, SCRIPT ABANDONED") > 0, c.abandoned)
+            << c.name << "\n"
+            << screen_dump();
+        EXPECT_EQ(error_beep_count(), c.abandoned ? 1 : 0) << c.name;
+        EXPECT_FALSE(menu_waits()) << c.name;
+    }
+}
+
+TEST(StandIn, ExecWaitsForAMissingReplyUntilSpace) {
+    struct Case {
+        const char* name;
+        std::vector<SerialEvent> after_d;  // the unit's answer to D
+    };
+    const Case cases[] = {
+        {"no reply at all", {}},
+        {"a faulty byte in the place of the prompt", {SerialEvent{':', true}}},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        std::vector<Cue> cues = unit_through_download();
+        cues.push_back(on_byte('D', c.after_d));
+        // The unit answers the long break of the space.
+        cues.push_back(on_break_off());
+        cues.push_back(on_break_off(unit_ready + "\r\n:"));
+        StandInUnit unit{StandInScript{cues}};
+        run_session(
+            load_and_assemble(dir, looping_program).type("X").pause(5000).type(" ").pause(2000));
+        // The prompt after the reset no longer plays the script.
+        EXPECT_EQ(line_trace(unit.received()),
+                  "{break}{break}{break}CL" + object_stream() + "{break}D{break}{break}")
+            << c.name;
+        const std::vector<std::string> intervals = break_intervals(unit.received());
+        ASSERT_GE(intervals.size(), 3u) << c.name;
+        EXPECT_EQ(joined(intervals, intervals.size() - 3), "B500000 R200000 B500000") << c.name;
+        EXPECT_FALSE(menu_waits()) << c.name << "\n" << screen_dump();
+    }
+}
+
+TEST(StandIn, ExecAfterAConnectionThatEndedOnThePromptStillResetsTheUnit) {
+    SessionDir dir;
+    // The script starts again at each open. The greeting lasts 1.3 s, past
+    // EXEC's long break: bytes during a break still count as received, so
+    // its prompt must come after it.
+    const std::string greeting = std::string(1300, '.') + unit_ready + ":";
+    StandInUnit unit{StandInScript{{on_break_off(greeting), on_byte('C', "")}}};
+    Keys keys = load_and_assemble(dir, looping_program);
+    run_session(keys.type("T").pause(2500).escape().type("X").pause(3000));
+    // The prompt the TARGET connection ended on does not answer step 1.
+    EXPECT_EQ(line_trace(unit.received()), "{break}{break}{break}C");
+}
+
+TEST(StandIn, ExecWithoutAnObjectNeverOpensThePort) {
+    SessionDir dir;
+    StandInUnit unit{StandInScript{{ready_after_opening()}}};
+    run_session(Keys{}.type("X").pause(settle_ms));
+    const int message = last_row_equal(" NOTHING TO EXECUTE");
+    ASSERT_GT(message, 1) << screen_dump();
+    EXPECT_EQ(screen_row_trimmed(message - 1), "EXECUTION");
+    EXPECT_EQ(error_beep_count(), 1);
+    EXPECT_TRUE(unit.received().empty());
 }
 
 }  // namespace
