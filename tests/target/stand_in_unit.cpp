@@ -20,6 +20,7 @@ struct StandInState {
     size_t next_cue = 0;
     std::vector<LineRecord> received;
     std::deque<ScheduledEvent> outgoing;
+    uint64_t byte_microseconds = 0;
 };
 StandInState state;
 
@@ -57,6 +58,7 @@ SerialOpenResult stand_in_open(const std::string&, const SerialRate&) {
 void stand_in_close() {}
 
 bool stand_in_write_byte(uint8_t byte) {
+    if (state.byte_microseconds > 0) clock_wait_microseconds(state.byte_microseconds);
     record(LineRecord::Kind::byte, byte);
     fire_if(CueOn::byte, byte);
     return true;
@@ -109,6 +111,10 @@ StandInUnit::StandInUnit(StandInScript script) {
 
 StandInUnit::~StandInUnit() {
     serial_use_test_backend(nullptr);
+}
+
+void StandInUnit::set_byte_time(uint64_t microseconds) {
+    state.byte_microseconds = microseconds;
 }
 
 const std::vector<LineRecord>& StandInUnit::received() const {

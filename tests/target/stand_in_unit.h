@@ -50,6 +50,9 @@ class StandInUnit {
     StandInUnit(const StandInUnit&) = delete;
     StandInUnit& operator=(const StandInUnit&) = delete;
 
+    // Each byte sent to the stand-in then takes this long on the program
+    // clock, as on a real line (0, the default: no time at all).
+    void set_byte_time(uint64_t microseconds);
     // What the stand-in received since the last open.
     const std::vector<LineRecord>& received() const;
     // The bytes alone, in order.
