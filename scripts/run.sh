@@ -3,8 +3,8 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 need=()
-# The program alone needs only the compiler, the build tools and ncurses.
-for p in cmake ninja-build g++ libncurses-dev; do
+# The program alone needs only the compiler, the build tools, ncurses and libcups.
+for p in cmake ninja-build g++ libncurses-dev libcups2-dev; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

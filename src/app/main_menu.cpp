@@ -11,6 +11,7 @@
 #include "files/load_save.h"
 #include "files/other_commands.h"
 #include "platform/screen.h"
+#include "print/print_listing.h"
 #include "target/target_commands.h"
 #include "translate/record_translation.h"
 
@@ -20,7 +21,6 @@ const std::string title_line =
 namespace {
 
 // The main menu in screen order. A batch run takes LOAD, OTHERS and EXEC.
-// PRINT ASM shows and runs nothing until its command lands.
 constexpr MenuEntry main_menu_entries[] = {
     {"[E] EDIT", 'E', start_editor, entry_plain, 0},
     {"[D] DIR", 'D', directory_listing, entry_plain, 0},
@@ -29,7 +29,7 @@ constexpr MenuEntry main_menu_entries[] = {
     {"[A] ASSEMBLE", 'A', assemble_command, entry_plain, 0},
     {"[L] LOAD", 'L', load_source, entry_plain, 1},
     {"[R] RENAME", 'R', rename_current_file, entry_plain, 0},
-    {"[P] PRINT ASM", 'P', nullptr, entry_plain, 0},
+    {"[P] PRINT ASM", 'P', print_listing, entry_plain, 0},
     {"[T] TARGET", 'T', target_command, entry_plain, 0},
     {"[S] SAVE", 'S', save_source_command, entry_plain, 0},
     {"[K] KILL", 'K', kill_file, entry_plain, 0},

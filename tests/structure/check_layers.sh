@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layering of src/: every #include "folder/..." of a file in a
 # folder must name that folder or one the table allows below it, and only
-# the platform folder may include POSIX or curses headers.
+# the platform folder may include POSIX, Linux, curses or CUPS headers.
 #   check_layers.sh SOURCE_DIR
 set -euo pipefail
 src="$1/src"
@@ -21,7 +21,7 @@ declare -A allowed=(
   [app]="base platform core files editor assembler translate target print app"
   [tools]="base unit platform core assembler tools"
 )
-host_headers='unistd|fcntl|sys/[a-z_]+|termios|ncurses|curses|dirent|poll|signal|strings|pty'
+host_headers='unistd|fcntl|sys/[a-z_]+|linux/[a-z_]+|termios|ncurses|curses|cups/[a-z_]+|dirent|poll|signal|strings|pty'
 
 status=0
 for dir in "$src"/*/; do

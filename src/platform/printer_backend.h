@@ -1,0 +1,37 @@
+// What printer.cpp asks of the kinds of printer: one table of functions per
+// kind. One print is open at a time, so a backend keeps its state in its
+// own file. `where` is the queue name (empty for the default destination)
+// or the host path of the device or file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class PrinterKind { cups_queue, device, file };
+
+struct PrinterTarget {
+    PrinterKind kind;
+    std::string where;
+};
+
+// The printer a name stands for, from its QUILLMOR_ variable.
+PrinterTarget printer_target_of(std::string_view printer_name);
+
+struct PrinterBackend {
+    bool (*ready)(const std::string& where);
+    bool (*open)(const std::string& where, const std::string& title);
+    bool (*write)(const uint8_t* bytes, uint32_t count);
+    // Ends the open print: `complete` false gives it up. True when the
+    // printer accepted it whole.
+    bool (*finish)(bool complete);
+};
+
+extern const PrinterBackend printer_cups_backend;
+extern const PrinterBackend printer_device_backend;
+extern const PrinterBackend printer_file_backend;
+
+// Whether a parallel port status byte (LPGETSTATUS) says ready: selected,
+// not busy, paper in, no error. USB printers report no busy bit, so for
+// them `reports_busy` is false and that bit is not read.
+bool lp_status_ready(int status, bool reports_busy);

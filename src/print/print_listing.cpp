@@ -1,0 +1,122 @@
+#include "print/print_listing.h"
+
+#include <string>
+
+#include "core/menu.h"
+#include "core/prompt.h"
+#include "core/shared_state.h"
+#include "core/status.h"
+#include "core/text_store.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "print/find_label_line.h"
+#include "print/print_range.h"
+
+namespace {
+
+constexpr int erased_width = 40;
+
+// A label question: what is asked, and what confirms the answer.
+struct LabelQuestion {
+    const char* question;
+    const char* confirmation;
+};
+
+constexpr LabelQuestion label_question{"LABEL ", "LABEL :"};
+constexpr LabelQuestion start_label_question{"START LABEL ", "START LABEL :"};
+constexpr LabelQuestion end_label_question{"END LABEL ", "END LABEL :"};
+
+// Asks for a label and finds its line. Not found when the answer is empty
+// (silently) or no line carries it (" LABEL NOT FOUND").
+LabelLine ask_label_line(const LabelQuestion& asked) {
+    console_print(asked.question);
+    prompt_input();
+    console_column(1);
+    console_print(std::string(erased_width, ' '));
+    console_column(1);
+    if (prompt_answer.empty()) return LabelLine{false, text_start()};
+
+    const std::string name = prompt_answer;
+    console_print(asked.confirmation + name);
+    console_end_row();
+    const LabelLine line = find_label_line(name);
+    if (!line.found) {
+        error_beep();
+        console_column(1);
+        console_print(" LABEL NOT FOUND");
+        console_end_row();
+    }
+    return line;
+}
+
+// The start of the line after the one at `line`, or the end of the listing.
+uint32_t after_line(TextPos line) {
+    uint32_t count = 1;
+    skip_lines_forward(line, count, listing_buffer);
+    return linear_index(line);
+}
+
+void print_between(uint32_t from, uint32_t to) {
+    print_range(text_pieces(listing_buffer, from, to - from));
+}
+
+void print_completely() {
+    print_between(0, listing_buffer.length);
+}
+
+void print_label_to_end() {
+    show_command_title("PRINT FROM LABEL TO END");
+    const LabelLine line = ask_label_line(label_question);
+    if (line.found) print_between(linear_index(line.line_start), listing_buffer.length);
+}
+
+void print_start_to_label() {
+    show_command_title("PRINT FROM START TO LABEL");
+    const LabelLine line = ask_label_line(label_question);
+    if (line.found) print_between(0, after_line(line.line_start));
+}
+
+void print_label_to_label() {
+    show_command_title("PRINT FROM LABEL 1 TO LABEL 2");
+    const LabelLine start = ask_label_line(start_label_question);
+    if (!start.found) return;
+    const LabelLine end = ask_label_line(end_label_question);
+    if (!end.found) return;
+    // The two lines in listing order: the end label may come first.
+    const uint32_t start_index = linear_index(start.line_start);
+    const uint32_t end_index = linear_index(end.line_start);
+    const TextPos earlier = start_index <= end_index ? start.line_start : end.line_start;
+    const TextPos later = start_index <= end_index ? end.line_start : start.line_start;
+    print_between(linear_index(earlier), after_line(later));
+}
+
+constexpr MenuEntry range_entries[] = {
+    {"[L] LAB. TO LAB.", 'L', print_label_to_label, entry_plain, 0},
+    {"[S] START TO LAB.", 'S', print_start_to_label, entry_plain, 0},
+    {"[E] LAB. TO END", 'E', print_label_to_end, entry_plain, 0},
+    {"[C] COMPLETLY", 'C', print_completely, entry_plain, 0},
+};
+constexpr MenuTable range_menu = menu_table(range_entries);
+
+}  // namespace
+
+void print_listing() {
+    show_command_title("PRINT");
+    if (listing_buffer.length == 0) {
+        error_beep();
+        console_column(1);
+        console_print(" NOTHING TO PRINT");
+        console_end_row();
+        return;
+    }
+    for (;;) {
+        // The menu's entries start on the row below the cursor, so one row
+        // up they start on the row the cursor was on.
+        screen_set_cursor(screen.cursor_row - 1, 1);
+        draw_menu(range_menu);
+        const uint8_t code = read_menu_key();
+        if (code == key_escape) return;
+        choose_from_menu(code, range_menu);
+        run_chosen_entry(range_menu);
+    }
+}
