@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The target link sleeps while it waits: TARGET with the unit at its prompt,
+# and EXEC with a program running on the unit, each use almost no CPU time.
+source "$(dirname "$0")/e2e_support.sh"
+source "$(dirname "$0")/link_support.sh"
+
+write_test_program TEST.SRC
+
+start_program 80 25
+wait_for "[O] OTHERS"
+send L T E S T Enter
+wait_for " TEST.SRC LOADED"
+send A
+wait_for " TOTAL ERRORS 0"
+
+send T
+wait_long "[P]=000 A=00 X=00 C=E8 S=7F"
+expect_row "$(last_text_row)" ":"
+check_sleeps "TARGET at the unit's prompt"
+send_escape
+wait_for_menu
+
+send X
+wait_long "RUNNING FROM 080"
+check_sleeps "EXEC with the program running"
+send C-b
+wait_long "[P]=08"
+send_escape
+wait_for_menu
+send q
+wait_for_exit 0
+echo "ok"
