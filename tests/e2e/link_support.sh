@@ -136,16 +136,18 @@ cpu_ticks() {
     awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
 
-# The program sleeps while it waits: over 3 s of real time it uses less than
-# 50 ms of CPU time. A ceiling for a program that spins, not a measure of speed.
+# The program sleeps while it waits: over 3 s of real time it uses less CPU
+# time than the ceiling (milliseconds; 50 unless given). A ceiling for a
+# program that spins (which takes all 3 s), not a measure of speed.
 check_sleeps() {
-    local what="$1" pid before after limit
+    local what="$1" ceiling_ms="${2:-50}" pid before after limit
     pid="$(program_pid)"
     [ -n "$pid" ] || fail "no process of the program"
-    limit=$(($(getconf CLK_TCK) / 20))
+    limit=$(($(getconf CLK_TCK) * ceiling_ms / 1000))
     before="$(cpu_ticks "$pid")"
     sleep 3
     after="$(cpu_ticks "$pid")"
+    echo "$what: $((after - before)) ticks of CPU time in 3 s (limit $limit)"
     [ $((after - before)) -lt "$limit" ] ||
         fail "$what: $((after - before)) ticks of CPU time in 3 s (limit $limit)"
 }

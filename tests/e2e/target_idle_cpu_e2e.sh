@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The target link sleeps while it waits: TARGET with the unit at its prompt,
-# and EXEC with a program running on the unit, each use almost no CPU time.
+# The target link sleeps while it waits: TARGET with the unit at its prompt
+# uses almost no CPU time, and EXEC with a program running on the unit no
+# more than its simulation needs.
 source "$(dirname "$0")/e2e_support.sh"
 source "$(dirname "$0")/link_support.sh"
 
@@ -22,7 +23,9 @@ wait_for_menu
 
 send X
 wait_long "RUNNING FROM 080"
-check_sleeps "EXEC with the program running"
+# The unit's CPU is simulated as the program runs, about 1 % of a host core:
+# a wider ceiling, still far below a loop that spins.
+check_sleeps "EXEC with the program running" 250
 send C-b
 wait_long "[P]=08"
 send_escape
