@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/start_up.h"
+#include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     sound_ring_bell(true);
+    // The screen model as the PC's starts: the normal cursor shape, shown.
+    screen_reset();
     start_up(command_tail);
     terminal_stop();
     return 0;

@@ -19,11 +19,13 @@ fail() {
 }
 
 # Starts the program in an 80x25 (or given size) tmux window in work_dir.
+# Words after the size are the command tail. The program's TERM is
+# xterm-256color, or e2e_term when the caller sets it.
 start_program() {
     local width="${1:-80}" height="${2:-25}"
     shift 2 || true
     tmux -L "$socket" -f /dev/null new-session -d -s q -x "$width" -y "$height" \
-        "cd '$work_dir' && QUILLMOR_DRIVE_A='$work_dir' COMSPEC='${COMSPEC:-/bin/sh}' TERM=xterm-256color '$program' $*; echo \$? > '$work_dir/.exit_status'; sleep 30"
+        "cd '$work_dir' && QUILLMOR_DRIVE_A='$work_dir' COMSPEC='${COMSPEC:-/bin/sh}' TERM='${e2e_term:-xterm-256color}' '$program' $*; echo \$? > '$work_dir/.exit_status'; sleep 30"
 }
 
 # Waits until the program has ended and checks its exit status.

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The target link sleeps while it waits: TARGET with the unit at its prompt
+# uses almost no CPU time, and EXEC with a program running on the unit no
+# more than its simulation needs.
+source "$(dirname "$0")/e2e_support.sh"
+source "$(dirname "$0")/link_support.sh"
+
+write_test_program TEST.SRC
+
+start_program 80 25
+wait_for "[O] OTHERS"
+send L T E S T Enter
+wait_for " TEST.SRC LOADED"
+send A
+wait_for " TOTAL ERRORS 0"
+
+send T
+wait_long "[P]=000 A=00 X=00 C=E8 S=7F"
+expect_row "$(last_text_row)" ":"
+check_sleeps "TARGET at the unit's prompt"
+send_escape
+wait_for_menu
+
+send X
+wait_long "RUNNING FROM 080"
+# The unit's CPU is simulated as the program runs: about 1 % of a host core,
+# some 7 % in a sanitizer build. A ceiling of a third of a core still fails
+# a loop that spins.
+check_sleeps "EXEC with the program running" 1000
+send C-b
+wait_long "[P]=08"
+send_escape
+wait_for_menu
+send q
+wait_for_exit 0
+echo "ok"
