@@ -13,10 +13,10 @@ TextPieces text_pieces(const TextStore& store, uint32_t from, uint32_t count) {
 TextFileResult write_text_file(const std::string& full_name, const TextPieces& pieces) {
     FileHandle handle;
     const int create_error = file_create(full_name, handle);
-    if (create_error != dos_ok) {
-        return create_error == dos_access_denied ? TextFileResult::access_denied
-                                                 : TextFileResult::write_protected;
-    }
+    if (create_error == dos_access_denied) return TextFileResult::access_denied;
+    // No room for the new file (no free inode, quota reached) is a full disc.
+    if (create_error == dos_disc_full) return TextFileResult::disc_full;
+    if (create_error != dos_ok) return TextFileResult::write_protected;
     uint32_t asked = pieces.first_count;
     uint32_t written = 0;
     int write_error = file_write(handle, pieces.first, pieces.first_count, written);
@@ -30,7 +30,9 @@ TextFileResult write_text_file(const std::string& full_name, const TextPieces& p
         file_discard(handle);
         return write_error != dos_ok ? TextFileResult::write_error : TextFileResult::disc_full;
     }
-    if (file_close(handle) != dos_ok) return TextFileResult::write_error;
+    const int close_error = file_close(handle);
+    if (close_error == dos_disc_full) return TextFileResult::disc_full;
+    if (close_error != dos_ok) return TextFileResult::write_error;
     return TextFileResult::written;
 }
 

@@ -27,7 +27,7 @@ enum class TextFileResult {
     access_denied,    // the file could not be created: access refused
     write_protected,  // the file could not be created for another reason
     write_error,      // a write or the final close failed
-    disc_full,        // a write came back short
+    disc_full,        // no room: a write came back short, or the disc or quota was full
 };
 
 // Writes the pieces to the host file of `full_name` (a DOS name).

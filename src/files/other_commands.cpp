@@ -23,17 +23,24 @@ std::string capacity_text(uint32_t capacity) {
     return " BYTE(S) (MAX " + digits + ")";
 }
 
+// A number with its sign place, then blanks up to `column`. A number that
+// reaches the column goes without its trailing blank (the text after it
+// starts with one), so that the columns and the rows hold for every size up
+// to the capacities.
+void print_number_up_to(uint32_t value, int column) {
+    console_print(" " + std::to_string(value));
+    if (screen.cursor_column < column) console_tab(column);
+}
+
 void report_row(const char* heading, uint32_t bytes, const char* bytes_text, bool with_lines,
                 uint32_t lines) {
     console_column(1);
     console_print(heading);
-    console_print(report_number(bytes));
-    console_tab(19);
+    print_number_up_to(bytes, 19);
     console_print(bytes_text);
     if (with_lines) {
         console_tab(40);
-        console_print(report_number(lines));
-        console_tab(47);
+        print_number_up_to(lines, 47);
         console_print(" LINE(S)");
     }
     console_end_row();
@@ -42,8 +49,14 @@ void report_row(const char* heading, uint32_t bytes, const char* bytes_text, boo
 }  // namespace
 
 void change_path() {
+    size_t answer_width = 0;  // the ">:" and the answer on the row the menu takes again
     for (;;) {
         console_column(1);
+        if (answer_width > 0) {
+            console_print(std::string(answer_width, ' '));
+            console_column(1);
+            answer_width = 0;
+        }
         console_print("CHANGE PATH");
         console_end_row();
         console_print("[S] SRC  " + source_path);
@@ -61,6 +74,7 @@ void change_path() {
             prompt_max_length = path_prompt_length;
             prompt_answer.clear();
             prompt_input();
+            answer_width = 2 + prompt_answer.size();
             if (!prompt_answer.empty()) {
                 std::string path = prompt_answer;
                 if (path.back() != '\\') path += '\\';

@@ -63,11 +63,98 @@ int dos_error_of(int error_number) {
             return dos_access_denied;
         case EROFS:
             return dos_write_protected;
+        case ENOSPC:
+        case EDQUOT:
+            return dos_disc_full;
         case EBADF:
             return dos_invalid_handle;
         default:
             return dos_general_failure;
     }
+}
+
+// Whether the user may change the existing file at `path`: the host's check
+// with the effective ids; and a file that nobody may write is read-only for
+// everyone, the superuser too, whom the host's check lets write anything.
+int check_writable(const std::string& path, const struct stat& info) {
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return dos_error_of(errno);
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return dos_access_denied;
+    return dos_ok;
+}
+
+// Gives the new file the old one's owner and group. Only the superuser may
+// give a file away, so where that is refused the group alone is kept (allowed
+// when the user is in it); a refusal of both leaves the user's own.
+int keep_owner(int descriptor, const FileHandle& handle) {
+    const uid_t owner = static_cast<uid_t>(handle.existing_owner);
+    const gid_t group = static_cast<gid_t>(handle.existing_group);
+    if (fchown(descriptor, owner, group) == 0) return 0;
+    if (errno == EPERM || errno == EINVAL) {
+        if (fchown(descriptor, static_cast<uid_t>(-1), group) == 0) return 0;
+    }
+    return errno == EPERM || errno == EINVAL ? 0 : errno;
+}
+
+bool write_all_at(int descriptor, const uint8_t* bytes, size_t count, off_t offset) {
+    while (count > 0) {
+        const ssize_t n = pwrite(descriptor, bytes, count, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        bytes += n;
+        count -= static_cast<size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+// Overwrites the old file, the same inode as at the create, with the complete
+// temporary copy. Returns 0, an errno value, or -1 when the file is no longer
+// that inode (it is then replaced by the rename as usual). `started` tells
+// whether the old file's bytes were touched.
+int copy_in_place(const FileHandle& handle, bool& started) {
+    started = false;
+    const int target = open(handle.final_path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (target < 0) return errno;
+    struct stat info;
+    if (fstat(target, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<uint64_t>(info.st_dev) != handle.existing_device ||
+        static_cast<uint64_t>(info.st_ino) != handle.existing_inode) {
+        close(target);
+        return -1;
+    }
+    struct stat copy;
+    if (fstat(handle.descriptor, &copy) != 0) {
+        const int error_number = errno;
+        close(target);
+        return error_number;
+    }
+    // Room first, so that a full disc is found before the old bytes change.
+    if (copy.st_size > 0 && fallocate(target, 0, 0, copy.st_size) != 0 && errno != EOPNOTSUPP) {
+        const int error_number = errno;
+        close(target);
+        return error_number;
+    }
+    started = true;
+    int error_number = 0;
+    uint8_t buffer[65536];
+    for (off_t offset = 0; error_number == 0 && offset < copy.st_size;) {
+        const ssize_t n = pread(handle.descriptor, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error_number = n < 0 ? errno : EIO;
+        } else if (!write_all_at(target, buffer, static_cast<size_t>(n), offset)) {
+            error_number = errno;
+        } else {
+            offset += n;
+        }
+    }
+    if (error_number == 0 && ftruncate(target, copy.st_size) != 0) error_number = errno;
+    if (error_number == 0 && fsync(target) != 0) error_number = errno;
+    if (close(target) != 0 && error_number == 0) error_number = errno;
+    return error_number;
 }
 
 bool exists(const std::string& path) {
@@ -263,8 +350,14 @@ int file_create(std::string_view dos_name, FileHandle& handle) {
     }
     if (stat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) return dos_access_denied;
+        if (int refused = check_writable(path, info)) return refused;
         handle.replaces_existing = true;
         handle.existing_mode = info.st_mode & 07777;
+        handle.existing_owner = static_cast<uint32_t>(info.st_uid);
+        handle.existing_group = static_cast<uint32_t>(info.st_gid);
+        handle.write_in_place = info.st_nlink > 1;
+        handle.existing_device = static_cast<uint64_t>(info.st_dev);
+        handle.existing_inode = static_cast<uint64_t>(info.st_ino);
     }
     std::string directory, base;
     split_path(path, directory, base);
@@ -284,14 +377,15 @@ int file_create(std::string_view dos_name, FileHandle& handle) {
 int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written) {
     written = 0;
     if (int fault = take_fault(FileOperation::write, handle.final_path)) {
-        return fault == ENOSPC || fault == EFBIG ? dos_ok : dos_error_of(fault);
+        return fault == ENOSPC || fault == EDQUOT || fault == EFBIG ? dos_ok : dos_error_of(fault);
     }
     if (handle.descriptor < 0) return dos_invalid_handle;
     while (written < count) {
         ssize_t n = write(handle.descriptor, buffer + written, count - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == ENOSPC || errno == EFBIG) return dos_ok;  // disc full: short write
+            // Disc or quota full: a short write.
+            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return dos_ok;
             return dos_error_of(errno);
         }
         if (n == 0) break;
@@ -315,20 +409,47 @@ int file_close(FileHandle& handle) {
         mode = 0666 & ~mask;
     }
     int error_number = fault;
+    // The owner first: a change of owner clears the set-id bits fchmod sets.
+    if (error_number == 0 && handle.replaces_existing) {
+        error_number = keep_owner(handle.descriptor, handle);
+    }
     if (error_number == 0 && fchmod(handle.descriptor, mode) != 0) error_number = errno;
     if (error_number == 0 && fsync(handle.descriptor) != 0) error_number = errno;
-    if (close(handle.descriptor) != 0 && error_number == 0) error_number = errno;
-    handle.descriptor = -1;
-    if (error_number == 0 && rename(handle.temp_path.c_str(), handle.final_path.c_str()) != 0) {
+    bool rename_copy = error_number == 0;
+    bool copy_is_the_only_text = false;
+    if (error_number == 0 && handle.write_in_place) {
+        // The new text is whole on disc in the copy; now the old inode takes it.
+        bool started = false;
+        const int copy_error = copy_in_place(handle, started);
+        if (copy_error == 0) {
+            rename_copy = false;
+        } else if (copy_error > 0) {
+            // Refused before the old bytes changed: the old file stays. Failed
+            // part way: the old text is spoilt, so the complete copy takes the
+            // name after all (the other links keep what was written), and the
+            // failure is still reported.
+            error_number = copy_error;
+            rename_copy = started;
+            copy_is_the_only_text = started;
+        }
+        // -1: the name no longer holds the old inode; the rename as usual.
+    }
+    if (close(handle.descriptor) != 0 && error_number == 0 && rename_copy) {
         error_number = errno;
+        rename_copy = false;
     }
-    if (error_number != 0) {
-        unlink(handle.temp_path.c_str());
-        handle.temp_path.clear();
-        return dos_error_of(error_number);
+    handle.descriptor = -1;
+    if (rename_copy) {
+        if (rename(handle.temp_path.c_str(), handle.final_path.c_str()) == 0) {
+            handle.temp_path.clear();
+        } else if (error_number == 0) {
+            error_number = errno;
+        }
     }
+    // The copy is removed, unless it is the only whole text left.
+    if (!handle.temp_path.empty() && !copy_is_the_only_text) unlink(handle.temp_path.c_str());
     handle.temp_path.clear();
-    return dos_ok;
+    return error_number != 0 ? dos_error_of(error_number) : dos_ok;
 }
 
 void file_discard(FileHandle& handle) {
@@ -344,6 +465,12 @@ int file_delete(std::string_view dos_name) {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0) return dos_error_of(errno);
     if (S_ISDIR(info.st_mode)) return dos_access_denied;
+    // The file as the user sees it (through a link, the file it names) must
+    // be writable: a read-only file is not deleted.
+    struct stat target;
+    if (stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+        if (int refused = check_writable(path, target)) return refused;
+    }
     if (unlink(path.c_str()) != 0) return dos_error_of(errno);
     return dos_ok;
 }

@@ -21,6 +21,7 @@ enum DosError : int {
     dos_no_more_files = 18,
     dos_write_protected = 19,
     dos_general_failure = 31,
+    dos_disc_full = 39,
 };
 
 // The host path for a DOS name, with existing components resolved
@@ -45,7 +46,15 @@ struct FileHandle {
     std::string final_path;  // where a created file ends up
     std::string temp_path;   // the file being written, renamed over final_path on close
     bool replaces_existing = false;
+    // The old file's permission bits, owner and group, kept by the new one.
     uint32_t existing_mode = 0;
+    uint32_t existing_owner = 0;
+    uint32_t existing_group = 0;
+    // An old file with more than one link is rewritten in place, from the
+    // complete temporary copy, so that every link sees the new text.
+    bool write_in_place = false;
+    uint64_t existing_device = 0;
+    uint64_t existing_inode = 0;
 };
 
 // Opens an existing normal file for reading; `size` receives its length.
@@ -53,15 +62,23 @@ int file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size
 // Reads up to `count` bytes; `got` receives how many were read.
 int file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got);
 // Starts writing a file: the bytes go to a temporary file in the same
-// directory, which file_close puts in place of any old file.
+// directory, which file_close puts in place of any old file. An old file the
+// user may not write is refused with dos_access_denied, and so is one that
+// nobody may write (read-only), also for the superuser. A full disc or quota
+// is dos_disc_full.
 int file_create(std::string_view dos_name, FileHandle& handle);
 // Writes `count` bytes; a full disc is a short write with dos_ok.
 int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written);
 // Closes the file; a created one replaces the old file (keeping its permission
-// bits) only now, when every byte is written.
+// bits, and its owner and group where the user may give them) only now, when
+// every byte is written. An old file with several links is overwritten in
+// place instead; should that fail part way, the complete new text takes the
+// name by the rename after all, and the failure is returned.
 int file_close(FileHandle& handle);
 // Gives a created file up: the temporary file is removed, the old file stays.
 void file_discard(FileHandle& handle);
+// Deletes a normal file; one the user may not write, or that nobody may write,
+// is refused with dos_access_denied (as DOS refuses a read-only file).
 int file_delete(std::string_view dos_name);
 
 // Test hook: the next call of the operation on a path that holds `name_part`

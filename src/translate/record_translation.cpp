@@ -1,6 +1,7 @@
 #include "translate/record_translation.h"
 
 #include <cstdint>
+#include <string>
 
 #include "core/products.h"
 #include "core/shared_state.h"
@@ -20,6 +21,11 @@ struct Translation {
     uint8_t record[record_capacity];
     uint32_t record_length;
     bool cut_off;  // a record ran into the end of the text
+    // The record's own check: the sum of its pairs, and whether one of them
+    // held a character that is not a hexadecimal digit.
+    uint8_t sum;
+    bool bad_digit;
+    uint32_t damaged_records;  // records that failed their check
 };
 Translation translation;
 
@@ -35,17 +41,57 @@ uint8_t read_char() {
     return c;
 }
 
-// A hexadecimal digit's value; any other character counts as 0.
+// A hexadecimal digit's value; any other character counts as 0 and marks
+// the record as damaged.
 uint8_t digit_value(uint8_t c) {
     if (c >= '0' && c <= '9') return static_cast<uint8_t>(c - '0');
     if (c >= 'A' && c <= 'F') return static_cast<uint8_t>(c - 'A' + 10);
     if (c >= 'a' && c <= 'f') return static_cast<uint8_t>(c - 'a' + 10);
+    translation.bad_digit = true;
     return 0;
 }
 
+uint8_t pair_value(uint8_t high, uint8_t low) {
+    const uint8_t value = static_cast<uint8_t>(digit_value(high) << 4 | digit_value(low));
+    translation.sum = static_cast<uint8_t>(translation.sum + value);
+    return value;
+}
+
 uint8_t read_pair() {
-    const uint8_t high = digit_value(read_char());
-    return static_cast<uint8_t>(high << 4 | digit_value(read_char()));
+    const uint8_t high = read_char();
+    return pair_value(high, read_char());
+}
+
+void start_check() {
+    translation.sum = 0;
+    translation.bad_digit = false;
+}
+
+// The pairs the translation does not read (the checksum, the rest of an end
+// record) are checked from a copy of the read position, so that where the
+// next record is looked for does not move. A pair cut off by the end of the
+// text counts as a bad digit.
+uint8_t check_pair_ahead(TextPos& ahead) {
+    uint8_t digits[2];
+    for (uint8_t& digit : digits) {
+        if (at_text_end(source_buffer, ahead)) {
+            translation.bad_digit = true;
+            return 0;
+        }
+        digit = byte_at(source_buffer, ahead);
+        step_forward(ahead);
+    }
+    return pair_value(digits[0], digits[1]);
+}
+
+void check_pairs_ahead(uint32_t pairs) {
+    TextPos ahead = translation.read_position;
+    for (uint32_t k = 0; k < pairs; ++k) check_pair_ahead(ahead);
+}
+
+// Counts the record as damaged when a digit was bad or its sum is wrong.
+void finish_check(bool sum_right) {
+    if (translation.bad_digit || !sum_right) ++translation.damaged_records;
 }
 
 void start_record(uint8_t address_high, uint8_t address_low) {
@@ -77,6 +123,7 @@ void start_translation(const char* title) {
     discard_products();
     translation.read_position = text_start();
     translation.cut_off = false;
+    translation.damaged_records = 0;
 }
 
 // What a record's reading ended with.
@@ -111,26 +158,56 @@ RecordResult read_s_record() {
     error_line_position = translation.read_position;
     if (read_char() != 'S' || translation.cut_off) return RecordResult::failed;
     const uint8_t kind = read_char();
-    if (kind == '9' && !translation.cut_off) return append_end_record();
+    start_check();
+    // An S-record's pairs from the count to the checksum add up to 0xFF; its
+    // count covers the address, the data and the checksum, at least 3 bytes.
+    if (kind == '9' && !translation.cut_off) {
+        TextPos ahead = translation.read_position;
+        const uint8_t count = check_pair_ahead(ahead);
+        for (int k = 0; k < count; ++k) check_pair_ahead(ahead);
+        finish_check(count >= 3 && translation.sum == 0xFF);
+        return append_end_record();
+    }
     if (kind != '1' || translation.cut_off) return RecordResult::failed;
     const uint8_t count = read_pair();
     const uint8_t high = read_pair();
     start_record(high, read_pair());
     for (int k = 3; k < count; ++k) record_data_byte(read_pair());
+    check_pairs_ahead(1);
+    finish_check(count >= 3 && translation.sum == 0xFF);
     return finish_data_record();
 }
 
 RecordResult read_intel_record() {
     error_line_position = translation.read_position;
     if (read_char() != ':' || translation.cut_off) return RecordResult::failed;
+    start_check();
     const uint8_t count = read_pair();
     const uint8_t high = read_pair();
     start_record(high, read_pair());
     const uint8_t type = read_pair();
     if (translation.cut_off || type > 1) return RecordResult::failed;
-    if (type == 1) return append_end_record();
+    // An Intel HEX record's pairs, checksum included, add up to 0.
+    if (type == 1) {
+        check_pairs_ahead(uint32_t{count} + 1);
+        finish_check(translation.sum == 0);
+        return append_end_record();
+    }
     for (int k = 0; k < count; ++k) record_data_byte(read_pair());
+    check_pairs_ahead(1);
+    finish_check(translation.sum == 0);
     return finish_data_record();
+}
+
+// The stream stays as translated, but a damaged file is never sent on
+// unattended: the warning beeps and ends a batch run.
+void warn_of_damaged_records() {
+    error_beep();
+    console_column(1);
+    console_print(" WARNING: " + std::to_string(translation.damaged_records) +
+                  " BAD RECORD(S) (CHECKSUM OR DIGIT)");
+    console_end_row();
+    batch_mode = false;
 }
 
 void run_translation(const char* title, RecordResult (*read_record)()) {
@@ -142,6 +219,7 @@ void run_translation(const char* title, RecordResult (*read_record)()) {
             console_column(1);
             console_print(" TRANSLATION OK");
             console_end_row();
+            if (translation.damaged_records > 0) warn_of_damaged_records();
         } else if (!error_flag) {
             report_format_error();
         }

@@ -1,6 +1,7 @@
 #include "files/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "app/main_menu.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
+#include "ordinary_user.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "session.h"
@@ -117,6 +119,47 @@ TEST(Kill, Failures) {
         if (c.error_number != 0) {
             EXPECT_TRUE(dir.exists("F.SRC"));
         }
+    }
+}
+
+TEST(ReadOnlyFiles, SaveAndKillLeaveThemWhole) {
+    struct Case {
+        const char* name;
+        bool as_ordinary_user;  // else as whoever runs the tests, root included
+        mode_t mode;            // of A.SRC, which root owns when the tests run as root
+    };
+    const Case cases[] = {
+        {"nobody may write it", false, 0444},
+        {"nobody may write it, ordinary user", true, 0444},
+        {"only its owner may write it, ordinary user", true, 0644},
+    };
+    for (const Case& c : cases) {
+        if (c.as_ordinary_user && geteuid() != 0) continue;  // the plain runs are that already
+        SessionDir dir;
+        chmod(dir.path().c_str(), 0777);  // the directory would let anyone replace the file
+        dir.write_file("A.SRC", "ON DISC\r\n");
+        chmod(dir.host_path("A.SRC").c_str(), c.mode);
+        const auto save_and_kill = [] {
+            run_session(Keys{}.type("LA").enter().type("S").enter());
+            const std::string save = last_result_row();
+            run_session(Keys{}.type("KA").enter().enter());
+            return save + "|" + last_result_row();
+        };
+        std::string report;
+        if (c.as_ordinary_user) {
+            const OrdinaryUserRun run = run_as_ordinary_user(save_and_kill);
+            if (run.unavailable) GTEST_SKIP() << run.report;
+            ASSERT_TRUE(run.ran) << c.name << ": " << run.report;
+            report = run.report;
+        } else {
+            report = save_and_kill();
+        }
+        EXPECT_EQ(report, " UNABLE TO OPEN FILE A.SRC| DISC WRITE PROTECTED") << c.name;
+        EXPECT_EQ(dir.read_file("A.SRC"), "ON DISC\r\n") << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << c.name << ": no temporary file left";
     }
 }
 

@@ -310,6 +310,38 @@ TEST(Save, FailuresLeaveTheOldFileAndNoTemporary) {
     }
 }
 
+TEST(Save, NoRoomForTheNewFileIsADiscFull) {
+    struct Case {
+        const char* name;
+        FileOperation operation;
+        int error_number;
+    };
+    const Case cases[] = {
+        {"no free inode", FileOperation::create, ENOSPC},
+        {"quota reached", FileOperation::create, EDQUOT},
+        {"full when the file is put in place", FileOperation::close, ENOSPC},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        dir.write_file("A.SRC", "TEXT\r\n");
+        run_session(Keys{}.type("LA").enter().type("RB").enter());
+        keyboard_use_script(Keys{}.keys);
+        file_fail_next(c.operation, c.error_number, "B.SRC");
+        save_text(SaveMode::save_source);
+        file_fail_next(c.operation, c.error_number, "BLK");
+        keyboard_use_script(Keys{}.enter().keys);
+        save_block_as("BLK.SRC", pos_from_index(0), pos_from_index(5));
+        keyboard_use_terminal();
+        file_clear_faults();
+        EXPECT_EQ(screen_row_trimmed(screen.cursor_row - 1), " DISC FULL") << c.name << "\n"
+                                                                           << screen_dump();
+        EXPECT_EQ(screen_row_trimmed(1).substr(16), " DISC FULL") << c.name;
+        EXPECT_EQ(error_beep_count(), 2) << c.name;
+        EXPECT_EQ(directory_names(dir), std::vector<std::string>{"A.SRC"}) << c.name;
+        EXPECT_EQ(keyboard_script_remaining(), 0u) << c.name;
+    }
+}
+
 TEST(Save, CreateRefusedOnAPathThroughAFile) {
     SessionDir dir;
     dir.write_file("A.SRC", "TEXT\r\n");

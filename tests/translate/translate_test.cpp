@@ -36,7 +36,7 @@ TEST(Translation, RecordsToObjectStream) {
     const TranslationCase cases[] = {
         {"S1 with a 0x00 data byte",
          'S',
-         "S1060100860097C1\r\nS9030000FC\r\n",
+         "S1060100860097DB\r\nS9030000FC\r\n",
          true,
          {0, 1, 0x01, 0x00, 0x86, 0, 0, 0x97, 0, 0xFF},
          3,
@@ -50,7 +50,7 @@ TEST(Translation, RecordsToObjectStream) {
          0},
         {"lower-case digits",
          'S',
-         "S10401ab9d00\r\nS9",
+         "S10401ab9db2\r\nS9030000fc",
          true,
          {0, 1, 0x01, 0xAB, 0x9D, 0, 0xFF},
          1,
@@ -63,7 +63,13 @@ TEST(Translation, RecordsToObjectStream) {
          {0, 0xFF},
          0,
          0},
-        {"count of 3 has no data", 'S', "S1030080\r\nS9\r\n", true, {0, 1, 0, 0x80, 0, 0xFF}, 0, 0},
+        {"count of 3 has no data",
+         'S',
+         "S10300807C\r\nS9030000FC\r\n",
+         true,
+         {0, 1, 0, 0x80, 0, 0xFF},
+         0,
+         0},
         {"last record without line end", 'S', "S104008081FA", true, {0, 1, 0, 0x80, 0x81}, 1, 0},
         {"S0 header", 'S', "S00600004844521B\r\nS9030000FC\r\n", false, {}, 0, 0},
         {"S2 record", 'S', "S1040080AAD1\r\nS2050000800000\r\n", false, {}, 0, 14},
@@ -81,13 +87,6 @@ TEST(Translation, RecordsToObjectStream) {
         {"intel end drops its address", 'I', ":00123401B9\r\n", true, {0, 0xFF}, 0, 0},
         {"intel segment record", 'I', ":01008000AAD5\r\n:020000021000EC\r\n", false, {}, 0, 15},
         {"intel without colon", 'I', "01008000AAD5\r\n", false, {}, 0, 0},
-        {"intel checksum never checked",
-         'I',
-         ":01008000AA00\r\n:00000001FF",
-         true,
-         {0, 1, 0, 0x80, 0xAA, 0, 0xFF},
-         1,
-         0},
     };
     for (const TranslationCase& c : cases) {
         SessionDir dir;
@@ -110,6 +109,61 @@ TEST(Translation, RecordsToObjectStream) {
             EXPECT_EQ(error_beep_count(), 1) << c.name;
         }
         EXPECT_EQ(listing_buffer.length, 0u) << c.name;
+    }
+}
+
+TEST(Translation, DamagedRecordsAreCountedAndTheStreamKept) {
+    struct Case {
+        const char* name;
+        char kind;
+        std::string text;
+        std::vector<uint8_t> stream;
+        uint16_t data_bytes;
+        int damaged;  // records named in the warning
+    };
+    const std::vector<uint8_t> aa_at_80 = {0, 1, 0, 0x80, 0xAA, 0, 0xFF};
+    const Case cases[] = {
+        {"S1 checksum wrong", 'S', "S1040080AAD0\r\nS9030000FC\r\n", aa_at_80, 1, 1},
+        // "AG" reads as 0xA0, and the checksum is right for that value.
+        {"S1 data not a hex digit",
+         'S',
+         "S1040080AGDB\r\nS9030000FC\r\n",
+         {0, 1, 0, 0x80, 0xA0, 0, 0xFF},
+         1,
+         1},
+        // The missing checksum is looked for without moving past the line end.
+        {"S1 without its checksum", 'S', "S1040080AA\r\nS9030000FC\r\n", aa_at_80, 1, 1},
+        {"S9 checksum wrong", 'S', "S1040080AAD1\r\nS9030000FF\r\n", aa_at_80, 1, 1},
+        {"S9 without count", 'S', "S1040080AAD1\r\nS9", aa_at_80, 1, 1},
+        {"two of three",
+         'S',
+         "S1040080AAD2\r\nS1040081BBBF\r\nS9030000F0\r\n",
+         {0, 1, 0, 0x80, 0xAA, 0, 1, 0, 0x81, 0xBB, 0, 0xFF},
+         2,
+         2},
+        {"intel checksum wrong", 'I', ":01008000AA00\r\n:00000001FF", aa_at_80, 1, 1},
+        // "Z0" reads as 0x00, and the checksum is right for that value.
+        {"intel address not a hex digit",
+         'I',
+         ":0100Z000AA55\r\n:00000001FF",
+         {0, 1, 0, 0, 0xAA, 0, 0xFF},
+         1,
+         1},
+        {"intel end record checksum wrong", 'I', ":01008000AAD5\r\n:00000001FE", aa_at_80, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        translate_file(dir, c.text, c.kind);
+        const std::string warning =
+            " WARNING: " + std::to_string(c.damaged) + " BAD RECORD(S) (CHECKSUM OR DIGIT)";
+        const int warning_row = last_row_equal(warning);
+        ASSERT_GT(warning_row, 1) << c.name << "\n" << screen_dump();
+        EXPECT_EQ(screen_row_trimmed(warning_row - 1), " TRANSLATION OK") << c.name;
+        EXPECT_EQ(last_result_row(), warning) << c.name;
+        EXPECT_EQ(object_stream(), c.stream) << c.name;
+        EXPECT_EQ(object_data_byte_count, c.data_bytes) << c.name;
+        EXPECT_FALSE(error_flag) << c.name;
+        EXPECT_EQ(error_beep_count(), 1) << c.name;
     }
 }
 
@@ -137,6 +191,24 @@ TEST(Translation, StreamLargerThanTheObjectBufferIsRefused) {
     EXPECT_EQ(object_length, 0u);
     EXPECT_TRUE(error_flag);
     EXPECT_EQ(error_beep_count(), 1);
+}
+
+TEST(Translation, DamagedRecordsEndABatchRunBeforeExec) {
+    const char* const cases[][2] = {
+        {"DEMO /I", ":0100800081FF\r\n:00000001FF\r\n"},
+        {"DEMO /S", "S10400809DDF\r\nS9030000FC\r\n"},
+    };
+    for (const auto& c : cases) {
+        SessionDir dir;
+        dir.write_file("DEMO.SRC", c[1]);
+        run_session(Keys{}, c[0]);
+        EXPECT_FALSE(batch_mode) << c[0];
+        EXPECT_EQ(last_result_row(), " WARNING: 1 BAD RECORD(S) (CHECKSUM OR DIGIT)")
+            << c[0] << "\n"
+            << screen_dump();
+        EXPECT_EQ(last_row_equal("EXECUTION"), 0) << c[0];
+        EXPECT_EQ(object_data_byte_count, 1u) << c[0];
+    }
 }
 
 TEST(Translation, BatchRunTranslatesTheLoadedRecords) {
