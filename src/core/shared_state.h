@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/version.h"
+
 extern std::string current_file_name;  // e.g. TEST.SRC; empty when none is named
 extern std::string source_path;        // prefix of every source-side file name
 extern std::string listing_path;       // prefix of SAVE ASM's file name
@@ -19,7 +21,7 @@ extern int cursor_start_line;          // the cursor shape found at start-up
 extern int cursor_end_line;
 
 // The version the title line and INFO show.
-constexpr const char* product_version = "XV1.3";
+constexpr const char* product_version = quillmor_version;
 
 // Configuration defaults, used when QUILLMOR.CFG is missing or ends early.
 constexpr const char* default_printer_device = "LPT1";

@@ -1,16 +1,22 @@
 // quillmor-asm: the ASSEMBLE command for scripts and build files.
 //
 //   quillmor-asm SOURCE [--listing FILE] [--object FILE] [--srec FILE]
-//                       [--ihex FILE] [--quiet]
+//                       [--ihex FILE] [--symbols FILE] [--quiet]
+//   quillmor-asm --help | --version
 //
 // Reads SOURCE into the source store and runs the very assembler of the
-// program on it. Standard output gets the lines ASSEMBLE prints on the
-// screen (unless --quiet); an assembly error also gives
-// "SOURCE:LINE: error: MESSAGE" on standard error. Output files are written
-// only after a successful run, each through a temporary file renamed into
-// place. Exit status: 0 success, 1 assembly error, 2 usage or file error.
+// program on it. A LF not preceded by CR is stored as CR LF, so a source
+// saved by a Linux editor assembles as the same source saved with CR LF;
+// the store's 80000-byte limit applies to the text so read. Standard output
+// gets the lines ASSEMBLE prints on the screen (unless --quiet); an assembly
+// error also gives "SOURCE:LINE: error: MESSAGE" on standard error. Output
+// files are written only after a successful run, each through a temporary
+// file renamed into place. Exit status: 0 success, 1 assembly error, 2 usage
+// or file error.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,12 +24,15 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "assembler/assembler.h"
 #include "assembler/assembler_output.h"
 #include "assembler/assembler_state.h"
 #include "assembler/messages.h"
 #include "assembler/object_records.h"
+#include "assembler/symbol_table.h"
+#include "base/version.h"
 #include "core/products.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
@@ -35,9 +44,30 @@ constexpr int exit_assembly_error = 1;
 constexpr int exit_usage_or_file_error = 2;
 constexpr char usage[] =
     "usage: quillmor-asm SOURCE [--listing FILE] [--object FILE] [--srec FILE] [--ihex FILE] "
-    "[--quiet]";
+    "[--symbols FILE] [--quiet]";
+constexpr char help_text[] =
+    "       quillmor-asm --help | --version\n"
+    "Assembles the MC68705 source SOURCE as the ASSEMBLE command does and writes\n"
+    "what it makes. Line ends may be CR LF or LF (a bare LF is read as CR LF).\n"
+    "  --listing FILE   the listing, CR LF line ends\n"
+    "  --object FILE    the object stream\n"
+    "  --srec FILE      S1-S9 records\n"
+    "  --ihex FILE      Intel HEX records\n"
+    "  --symbols FILE   the symbol table: a line NAME VALUE each, sorted by name,\n"
+    "                   VALUE in 4 hex digits\n"
+    "  --quiet          nothing on standard output\n"
+    "  --help           this text\n"
+    "  --version        the name and version\n"
+    "Exit status: 0 assembled, 1 assembly error, 2 usage or file error.\n";
 
-enum OutputKind { output_listing, output_object, output_srec, output_ihex, output_kind_count };
+enum OutputKind {
+    output_listing,
+    output_object,
+    output_srec,
+    output_ihex,
+    output_symbols,
+    output_kind_count
+};
 
 struct OutputFlag {
     std::string_view flag;
@@ -45,10 +75,8 @@ struct OutputFlag {
 };
 
 constexpr OutputFlag output_flags[] = {
-    {"--listing", output_listing},
-    {"--object", output_object},
-    {"--srec", output_srec},
-    {"--ihex", output_ihex},
+    {"--listing", output_listing}, {"--object", output_object},   {"--srec", output_srec},
+    {"--ihex", output_ihex},       {"--symbols", output_symbols},
 };
 static_assert(std::size(output_flags) == output_kind_count);
 
@@ -59,7 +87,10 @@ void print_line(std::string_view text, bool) {
 void no_tone() {}
 constexpr AssemblerSink standard_output_sink{print_line, no_tone};
 
+enum class Request { assemble, help, version };
+
 struct Options {
+    Request request = Request::assemble;
     std::string source;
     std::string outputs[output_kind_count];  // empty: not asked for
     bool quiet = false;
@@ -74,6 +105,10 @@ int fail(const std::string& message) {
 bool parse_arguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "--version") {
+            options.request = argument == "--help" ? Request::help : Request::version;
+            return true;
+        }
         if (argument == "--quiet") {
             options.quiet = true;
             continue;
@@ -106,26 +141,47 @@ bool parse_arguments(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Reads the source file into source_buffer; false (message printed) on failure.
+// Reads the source file into source_buffer, a bare LF as CR LF; false
+// (message printed) on failure, also when the text so read is over the
+// store's capacity.
 bool load_source_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         fail("cannot read " + path + ": " + std::generic_category().message(errno));
         return false;
     }
-    // One byte more than the store takes tells an oversize file.
-    static char bytes[source_capacity + 1];
-    in.read(bytes, sizeof bytes);
+    // One byte more than the store takes tells an oversize text.
+    static uint8_t text[source_capacity + 1];
+    static char chunk[1 << 16];
+    uint32_t length = 0;
+    bool widened = false;  // a CR was added before a LF
+    char previous = '\0';
+    auto put = [&](char c) {
+        if (length <= source_capacity) text[length++] = static_cast<uint8_t>(c);
+    };
+    while (length <= source_capacity && in) {
+        in.read(chunk, sizeof chunk);
+        const auto got = static_cast<size_t>(in.gcount());
+        for (size_t i = 0; i < got && length <= source_capacity; ++i) {
+            const char c = chunk[i];
+            if (c == '\n' && previous != '\r') {
+                put('\r');
+                widened = true;
+            }
+            put(c);
+            previous = c;
+        }
+    }
     if (in.bad()) {
         fail("cannot read " + path);
         return false;
     }
-    uint32_t length = static_cast<uint32_t>(in.gcount());
     if (length > source_capacity) {
-        fail(path + " is over " + std::to_string(source_capacity) + " bytes");
+        fail(path + " is over " + std::to_string(source_capacity) + " bytes" +
+             (widened ? " with its LF line ends read as CR LF" : ""));
         return false;
     }
-    write_text(source_buffer, 0, reinterpret_cast<const uint8_t*>(bytes), length);
+    write_text(source_buffer, 0, text, length);
     set_text_length(source_buffer, length);
     return true;
 }
@@ -148,8 +204,32 @@ std::string listing_bytes() {
     return text;
 }
 
+// "NAME VALUE" lines sorted by name (byte order), VALUE in 4 hex digits.
+std::string symbol_lines() {
+    struct Entry {
+        std::string name;
+        int32_t value;
+    };
+    std::vector<Entry> entries;
+    for (int i = 0; i < symbol_table.symbol_count; ++i) {
+        char bytes[sizeof(uint64_t) + 1] = {};
+        std::memcpy(bytes, &symbol_table.symbol_names[i], sizeof(uint64_t));
+        entries.push_back({bytes, symbol_table.symbol_values[i]});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::string text;
+    for (const Entry& entry : entries) {
+        char value[8];
+        std::snprintf(value, sizeof value, "%04X", static_cast<unsigned>(entry.value) & 0xFFFFu);
+        text += entry.name + ' ' + value + '\n';
+    }
+    return text;
+}
+
 std::string output_bytes(OutputKind kind) {
     if (kind == output_listing) return listing_bytes();
+    if (kind == output_symbols) return symbol_lines();
     if (kind == output_object) {
         return std::string(reinterpret_cast<const char*>(object_buffer), object_length);
     }
@@ -190,6 +270,14 @@ bool write_output(const std::string& path, const std::string& bytes) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse_arguments(argc, argv, options)) return exit_usage_or_file_error;
+    if (options.request == Request::help) {
+        std::cout << usage << '\n' << help_text;
+        return exit_success;
+    }
+    if (options.request == Request::version) {
+        std::cout << "quillmor-asm " << quillmor_version << '\n';
+        return exit_success;
+    }
     if (!load_source_file(options.source)) return exit_usage_or_file_error;
     current_file_name = std::filesystem::path(options.source).filename().string();
 

@@ -2,24 +2,29 @@
 // full-screen program.
 //
 //   quillmor-unit run IMAGE [--object] [--pc ADDR] [--steps N]
-//                           [--dump START:END] [--irq-pin 0|1]
+//                           [--dump START:END] [--irq-pin 0|1] [--trace]
+//   quillmor-unit --help | --version
 //
 // IMAGE is S1-S9 or Intel HEX record text, or with --object an object
 // stream. The image is loaded as the unit's L command loads, the CPU reset
 // (or started at --pc), and run without pacing for N instructions, or until
-// it stops, at most 10 million. Prints the state line and the dump; exits 0,
-// or 2 with a one-line message on a usage or file error.
+// it stops, at most 10 million. Prints the trace (unit/trace.h) when asked,
+// then the state line and the dump; exits 0, or 2 with a one-line message on
+// a usage or file error.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "base/version.h"
 #include "unit/cpu_run.h"
 #include "unit/object_loader.h"
 #include "unit/record_loader.h"
 #include "unit/run_report.h"
+#include "unit/trace.h"
 
 using namespace sim;
 
@@ -30,6 +35,24 @@ constexpr int exit_failure = 2;
 constexpr char usage[] =
     "usage: quillmor-unit run IMAGE [--object] [--pc ADDR] [--steps N] [--dump START:END] "
     "[--irq-pin 0|1]";
+constexpr char help_text[] =
+    "usage: quillmor-unit run IMAGE [--object] [--pc ADDR] [--steps N] [--dump START:END]\n"
+    "                               [--irq-pin 0|1] [--trace]\n"
+    "       quillmor-unit --help | --version\n"
+    "Loads IMAGE into the simulated MC68705P3 unit, resets it and runs it without\n"
+    "pacing, then prints PC=ppp A=aa X=xx SP=ss CC=cc CYCLES=n STEPS=n STOP=reason.\n"
+    "IMAGE is S1-S9 or Intel HEX record text.\n"
+    "  --object          IMAGE is an object stream\n"
+    "  --pc ADDR         start at ADDR (hex) instead of the reset vector\n"
+    "  --steps N         stop after N instructions (default: at most 10000000)\n"
+    "  --dump START:END  print memory from START to END (hex), 16 bytes a line\n"
+    "  --irq-pin 0|1     the level of the interrupt pin (default 1)\n"
+    "  --trace           a line for each instruction executed, before the report:\n"
+    "                    address, bytes, instruction, registers after it\n"
+    "  --help            this text\n"
+    "  --version         the name and version\n"
+    "STOP is STEPS, LIMIT or ILLEGAL-OPCODE-xx. Exit status: 0 ran, 2 usage or file\n"
+    "error.\n";
 
 struct Options {
     std::string image;
@@ -41,6 +64,7 @@ struct Options {
     uint16_t dump_first = 0;
     uint16_t dump_last = 0;
     int irq_pin = 1;
+    bool trace = false;
 };
 
 int fail(const std::string& message) {
@@ -86,6 +110,10 @@ bool parse_options(int argc, char** argv, Options& options) {
             options.object = true;
             continue;
         }
+        if (option == "--trace") {
+            options.trace = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
         uint16_t address = 0;
@@ -125,9 +153,23 @@ LoadCounts load_object_stream(Cpu& cpu, const std::string& stream) {
     return loader.counts;
 }
 
+void write_to_stdout(void*, const char* text, size_t length) {
+    std::fwrite(text, 1, length, stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(help_text, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("quillmor-unit %s\n", quillmor_version);
+            return 0;
+        }
+    }
     Options options;
     if (!parse_options(argc, argv, options)) return fail(usage);
     std::string contents;
@@ -155,7 +197,10 @@ int main(int argc, char** argv) {
     // The pin starts high at power-on; holding it low is a falling edge.
     cpu_set_irq_pin(cpu, options.irq_pin == 1);
 
-    const RunResult result = cpu_run(cpu, {options.steps, UINT64_MAX, nullptr, 0, -1});
+    const RunResult result = options.trace
+                                 ? cpu_run_traced(cpu, options.steps, {write_to_stdout, nullptr})
+                                 : cpu_run(cpu, {options.steps, UINT64_MAX, nullptr, 0, -1});
+    std::fflush(stdout);
     const std::string reason =
         stop_reason_text(result.stop, options.steps_given, cpu_opcode_at_pc(cpu));
     std::cout << state_line(cpu, reason) << '\n';

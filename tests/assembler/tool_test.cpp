@@ -2,6 +2,7 @@
 // lines, the files it writes, and its record files read back by srec_cat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "assembler/object_records.h"
 #include "assembler_fixture.h"
 #include "core/products.h"
+#include "core/shared_state.h"
 #include "oracle_support.h"
 
 namespace {
@@ -170,6 +172,167 @@ TEST(AssemblerTool, RecordsHoldAtMost16DataBytesAndNoHeader) {
     for (std::string line; std::getline(intel, line);) {
         EXPECT_LE(std::stoul(line.substr(1, 2), nullptr, 16), 16u) << line;
     }
+}
+
+// --help and --version answer on standard output with status 0, wherever
+// they stand among the arguments, and assemble nothing.
+TEST(AssemblerTool, HelpAndVersionAnswerOnStandardOutput) {
+    ScratchDir dir;
+    dir.write("prog.src", program);
+    const std::string version = "quillmor-asm " + std::string(product_version) + "\n";
+    struct Case {
+        const char* arguments;
+        bool help;
+    };
+    const Case cases[] = {
+        {"--help", true},
+        {"prog.src --listing prog.asm --help", true},
+        {"--version", false},
+        {"prog.src --version --quiet", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ToolRun run = run_tool(dir, asm_command(c.arguments));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
+        if (c.help) {
+            EXPECT_EQ(run.output.rfind("usage: quillmor-asm SOURCE", 0), 0u) << run.output;
+            for (const char* flag : {"--listing FILE", "--object FILE", "--srec FILE",
+                                     "--ihex FILE", "--symbols FILE", "--quiet", "--version"}) {
+                EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+            }
+        } else {
+            EXPECT_EQ(run.output, version);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.path("prog.asm")));
+    }
+}
+
+// Every CR LF of a text made a bare LF.
+std::string lf_only(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+// Every second CR LF of a text made a bare LF, from the first.
+std::string every_other_line_end_bare(const std::string& text) {
+    std::string out;
+    bool bare = true;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
+            if (!bare) out += '\r';
+            bare = !bare;
+            continue;
+        }
+        out += text[k];
+    }
+    return out;
+}
+
+struct LineEndCase {
+    const char* name;
+    std::string crlf_source;  // the source as the program saves it
+    int status;
+};
+
+const LineEndCase line_end_cases[] = {
+    {"program", program, 0},
+    {"comments and FCC", crlf("* head\n ORG $100\nMSG FCC 'A B C'\n FCB 13 10\n* tail\n END\n"), 0},
+    {"equates", crlf("TOP EQU $7FF\nLOW EQU TOP-$7F0\n ORG $700\n LDX #LOW\n JMP TOP\n END\n"), 0},
+    {"last line without its end", " NOP\r\n END", 0},
+    {"error on line 3", crlf(" NOP\n NOP\n LDA #256\n END\n"), 1},
+    {"missing END", crlf(" NOP\n NOP\n"), 1},
+};
+
+// The same source saved with LF line ends assembles to the same listing (CR
+// LF), object, records and messages as saved with CR LF; so does a source
+// with both kinds of line end.
+TEST(AssemblerTool, LfSourcesAssembleAsTheirCrLfForm) {
+    const std::string outputs = " --listing p.asm --object p.obj --srec p.s19 --ihex p.hex";
+    for (const LineEndCase& c : line_end_cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir crlf_dir;
+        crlf_dir.write("p.src", c.crlf_source);
+        const ToolRun expected = run_tool(crlf_dir, asm_command("p.src" + outputs));
+        ASSERT_EQ(expected.status, c.status) << expected.errors;
+
+        const std::string mixed = every_other_line_end_bare(c.crlf_source);
+        for (const std::string& source : {lf_only(c.crlf_source), mixed}) {
+            ScratchDir dir;
+            dir.write("p.src", source);
+            const ToolRun run = run_tool(dir, asm_command("p.src" + outputs));
+            EXPECT_EQ(run.status, expected.status);
+            EXPECT_EQ(run.output, expected.output);
+            EXPECT_EQ(run.errors, expected.errors);
+            for (const char* file : {"p.asm", "p.obj", "p.s19", "p.hex"}) {
+                EXPECT_EQ(std::filesystem::exists(dir.path(file)), c.status == 0) << file;
+                if (c.status == 0) {
+                    EXPECT_EQ(dir.read(file), crlf_dir.read(file)) << file;
+                }
+            }
+        }
+    }
+}
+
+// The store's limit applies to the text as read, each bare LF counted as CR LF.
+TEST(AssemblerTool, TheCapacityCountsABareLfAsTwoBytes) {
+    struct Case {
+        std::string source;
+        int status;
+        const char* message_part;
+    };
+    const std::string head = " END\n";  // 6 bytes once read
+    const Case cases[] = {
+        {head + std::string(80000 - 6, 'x'), 0, ""},
+        {head + std::string(80000 - 5, 'x'), 2,
+         "p.src is over 80000 bytes with its LF line ends read as CR LF"},
+        {" END\r\n" + std::string(80000 - 6, '\n'), 2,
+         "p.src is over 80000 bytes with its LF line ends read as CR LF"},
+        {" END\r\n" + std::string(80000 - 6, 'x'), 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message_part);
+        ScratchDir dir;
+        dir.write("p.src", c.source);
+        const ToolRun run = run_tool(dir, asm_command("--quiet p.src"));
+        EXPECT_EQ(run.status, c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(run.errors, "quillmor-asm: " + std::string(c.message_part) + "\n");
+        }
+    }
+}
+
+// The symbol table sorted by name (byte order: "." and digits before
+// letters), each value in 4 hex digits, whatever the order of definition.
+TEST(AssemblerTool, SymbolsFileListsTheTableSortedByName) {
+    struct Case {
+        std::string source;
+        const char* symbols;
+    };
+    const Case cases[] = {
+        {program, "LOOP 0084\nSTART 0080\n"},
+        {crlf(" ORG $7F0\nZ9 NOP\nA1 NOP\nA.B NOP\n.X EQU -1\nBIG EQU $ABCD\nA EQU Z9+2\n"
+              "WORD7CH NOP\n END\n"),
+         ".X FFFF\nA 07F2\nA.B 07F2\nA1 07F1\nBIG ABCD\nWORD7CH 07F3\nZ9 07F0\n"},
+        {crlf(" NOP\n END\n"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbols);
+        ScratchDir dir;
+        dir.write("p.src", c.source);
+        const ToolRun run = run_tool(dir, asm_command("--quiet p.src --symbols p.sym"));
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(dir.read("p.sym"), c.symbols);
+    }
+}
+
+TEST(AssemblerTool, NoSymbolsFileAfterAnAssemblyError) {
+    ScratchDir dir;
+    dir.write("bad.src", crlf("L1 NOP\n LDA #256\n END\n"));
+    dir.write("old.sym", "old");
+    ToolRun run = run_tool(dir, asm_command("--quiet bad.src --symbols old.sym"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(dir.read("old.sym"), "old");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // options, and the exit codes.
 #include <gtest/gtest.h>
 
+#include "base/version.h"
 #include "tool_support.h"
 
 namespace unit_test {
@@ -164,6 +165,60 @@ TEST_F(QuillmorUnitCommand, UsageAndFileErrorsExitWithTwoAndOneLine) {
         EXPECT_EQ(outcome.status, 2);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.message);
+    }
+}
+
+TEST_F(QuillmorUnitCommand, TraceShowsEachInstructionBeforeTheReport) {
+    const Outcome ran = run("run " + quoted(file("p.s19", program_s_records())) + " --trace");
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out,
+              "0100  A6 5A     LDA #$5A            A=5A X=00 SP=7F CC=E8\n"
+              "0102  B7 40     STA <$40            A=5A X=00 SP=7F CC=E8\n"
+              "0104  5C        INCX                A=5A X=01 SP=7F CC=E8\n"
+              "PC=105 A=5A X=01 SP=7F CC=E8 CYCLES=11 STEPS=3 STOP=ILLEGAL-OPCODE-42\n");
+    EXPECT_EQ(ran.err, "");
+}
+
+TEST_F(QuillmorUnitCommand, TraceStopsWithTheStepCount) {
+    // 0x200: INCA; BRA 0x200.
+    const std::string image = file("p.hex", intel(0x200, {0x4C, 0x20, 0xFD}) + intel_end);
+    const Outcome ran = run("run " + quoted(image) + " --pc 200 --trace --steps 3 --dump 200:202");
+    EXPECT_EQ(ran.out,
+              "0200  4C        INCA                A=01 X=00 SP=7F CC=E8\n"
+              "0201  20 FD     BRA $0200           A=01 X=00 SP=7F CC=E8\n"
+              "0200  4C        INCA                A=02 X=00 SP=7F CC=E8\n"
+              "PC=201 A=02 X=00 SP=7F CC=E8 CYCLES=12 STEPS=3 STOP=STEPS\n"
+              "200: 4C 20 FD\n");
+}
+
+TEST_F(QuillmorUnitCommand, HelpAndVersionAnswerOnStandardOutput) {
+    const std::string good = quoted(file("p.s19", program_s_records()));
+    const std::string version = "quillmor-unit " + std::string(quillmor_version) + "\n";
+    struct Case {
+        std::string arguments;
+        bool help;
+    };
+    const Case cases[] = {
+        {"--help", true},
+        {"run --help", true},
+        {"run " + good + " --trace --help", true},
+        {"--version", false},
+        {"run " + good + " --version", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err, "");
+        if (!c.help) {
+            EXPECT_EQ(outcome.out, version);
+            continue;
+        }
+        EXPECT_EQ(outcome.out.rfind("usage: quillmor-unit run IMAGE", 0), 0u) << outcome.out;
+        for (const char* option : {"--object", "--pc ADDR", "--steps N", "--dump START:END",
+                                   "--irq-pin 0|1", "--trace", "--version"}) {
+            EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+        }
     }
 }
 
