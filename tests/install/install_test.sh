@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what lands there:
 # exactly bin/ and share/man/man1/ for quillmor, quillmor-asm and
-# quillmor-unit; each installed command answers --version with the version
+# quillmor-unit, and the user's manual in share/doc/quillmor; each installed
+# command answers --version with the version
 # of src/base/version.h; each page carries that version, reads under groff
 # without a warning, has the sections a manual page needs, names the
 # environment variables, and describes every option its tool's --help lists.
@@ -25,7 +26,8 @@ trap 'rm -rf "$prefix"' EXIT
   cat "$prefix.log"; rm -f "$prefix.log"; exit 1; }
 rm -f "$prefix.log"
 
-expected=$(for c in "${commands[@]}"; do echo "bin/$c"; echo "share/man/man1/$c.1"; done | sort)
+expected=$( (for c in "${commands[@]}"; do echo "bin/$c"; echo "share/man/man1/$c.1"; done
+           echo "share/doc/quillmor/manual.md") | sort)
 found=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 [ "$found" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$found"))"
 
