@@ -4,12 +4,14 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <deque>
 
 #include "base/ascii.h"
 #include "platform/cp437.h"
+#include "platform/escape_keys.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 
@@ -22,10 +24,6 @@ bool too_small = false;
 std::deque<Key> pending_keys;
 
 const char enlarge_request[] = "Please enlarge the terminal to 80 x 25.";
-
-// PC scan codes of Alt+letter, A to Z.
-constexpr uint8_t alt_letter_scan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                         49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 struct HostKeyMapping {
     int host;      // ncurses key code
@@ -68,92 +66,39 @@ void show_enlarge_request() {
     refresh();
 }
 
-// Escape sequences that the terminal description did not turn into keys:
-// tmux and the Linux console send "\E[1~" for Home and "\E[4~" for End
-// whatever TERM says, and some terminals send the CSI forms of the arrows.
-// The texts follow the ESC.
-struct EscapeSequenceKey {
-    const char* sequence;
-    uint8_t scan;
-};
-constexpr EscapeSequenceKey escape_sequence_keys[] = {
-    {"[A", scan_up},      {"[B", scan_down},    {"[C", scan_right},    {"[D", scan_left},
-    {"[H", scan_home},    {"[F", scan_end},     {"OA", scan_up},       {"OB", scan_down},
-    {"OC", scan_right},   {"OD", scan_left},    {"OH", scan_home},     {"OF", scan_end},
-    {"[1~", scan_home},   {"[7~", scan_home},   {"[4~", scan_end},     {"[8~", scan_end},
-    {"[2~", scan_insert}, {"[3~", scan_delete}, {"[5~", scan_page_up}, {"[6~", scan_page_down},
-    {"OP", scan_f1},      {"OQ", scan_f2},      {"OR", scan_f3},       {"OS", scan_f4},
-    {"[11~", scan_f1},    {"[12~", scan_f2},    {"[13~", scan_f3},     {"[14~", scan_f4},
-    {"[15~", scan_f5},    {"[17~", scan_f6},    {"[18~", scan_f7},     {"[19~", scan_f8},
-    {"[20~", scan_f9},    {"[21~", scan_f10},
-};
 constexpr int escape_wait_ms = 25;
-constexpr size_t longest_escape_sequence = 16;
 
-// The next character if one arrives within the escape delay.
-bool read_soon(wint_t& input) {
-    timeout(escape_wait_ms);
-    const int status = get_wch(&input);
-    timeout(-1);
-    if (status == KEY_CODE_YES) {
-        ungetch(static_cast<int>(input));
-        return false;
+// What follows an ESC, as ncurses reads it within the escape delay. A key
+// that ncurses has already decoded (ESC, then an arrow) ends the sequence
+// and is read again as a key of its own.
+class TerminalEscapeInput final : public EscapeInput {
+  public:
+    bool next(char32_t& character) override {
+        timeout(escape_wait_ms);
+        wint_t input;
+        const int status = get_wch(&input);
+        timeout(-1);
+        if (status == KEY_CODE_YES) {
+            ungetch(static_cast<int>(input));
+            return false;
+        }
+        character = static_cast<char32_t>(input);
+        return status == OK;
     }
-    return status == OK;
-}
+    void give_back(char32_t character) override { unget_wch(static_cast<wchar_t>(character)); }
+};
 
-bool look_up_escape_sequence(const char* sequence, Key& key) {
-    for (const EscapeSequenceKey& entry : escape_sequence_keys) {
-        if (std::strcmp(entry.sequence, sequence) == 0) {
-            key = extended_key(entry.scan);
-            return true;
-        }
-    }
-    return false;
-}
-
-// After an ESC: a lone ESC, ESC and a letter for Alt+letter, or a cursor or
-// function key sequence. An unknown CSI sequence is dropped whole, so that
-// it never reaches the program as ESC and stray characters.
-bool translate_escape(Key& key) {
-    wint_t next;
-    if (!read_soon(next)) {
-        key = char_key(key_escape);
-        return true;
-    }
-    char sequence[longest_escape_sequence + 1] = {static_cast<char>(next), '\0'};
-    if (next == '[') {
-        size_t used = 1;
-        wint_t more;
-        while (read_soon(more)) {
-            if (used < longest_escape_sequence) sequence[used++] = static_cast<char>(more);
-            if (more >= 0x40 && more <= 0x7E) break;  // the final byte of a CSI sequence
-        }
-        sequence[used] = '\0';
-        if (used == 1) {
-            unget_wch(next);
-            key = char_key(key_escape);
-            return true;
-        }
-        return look_up_escape_sequence(sequence, key);
-    }
-    if (next == 'O') {
-        wint_t final_byte;
-        if (read_soon(final_byte)) {
-            sequence[1] = static_cast<char>(final_byte);
-            sequence[2] = '\0';
-            if (look_up_escape_sequence(sequence, key)) return true;
-            unget_wch(final_byte);
-        }
-    }
-    const wint_t letter = ascii_upper(static_cast<uint32_t>(next));
-    if (letter >= 'A' && letter <= 'Z') {
-        key = extended_key(alt_letter_scan[letter - 'A']);
-        return true;
-    }
-    unget_wch(next);
-    key = char_key(key_escape);
-    return true;
+// A key that the description names but the table does not: the keypad
+// keys by their place (ka1, kc1: not the same keys on every terminal) and
+// extended names such as xterm's kpZRO. What the key sends is decoded as if
+// ncurses had not known it, so that each keypad key types what is printed on
+// it.
+bool key_from_its_sequence(int code, Key& key) {
+    char* sequence = keybound(code, 0);
+    if (sequence == nullptr) return false;
+    const bool found = sequence[0] == '\x1b' && decode_escape_text(sequence + 1, key);
+    std::free(sequence);
+    return found;
 }
 
 // Turns one key from ncurses into PC key codes.
@@ -177,7 +122,7 @@ bool translate_key(int status, wint_t input, Key& key) {
                 return true;
             }
         }
-        return false;
+        return key_from_its_sequence(static_cast<int>(input), key);
     }
     switch (input) {
         case 0x7F:
@@ -189,8 +134,10 @@ bool translate_key(int status, wint_t input, Key& key) {
         case '\n':
             key = char_key(key_enter);
             return true;
-        case 27:
-            return translate_escape(key);
+        case 27: {
+            TerminalEscapeInput escape_input;
+            return decode_escape(escape_input, key);
+        }
         default:
             break;
     }
