@@ -22,6 +22,9 @@ bool active = false;
 bool redraw_all = true;
 bool too_small = false;
 std::deque<Key> pending_keys;
+// The cursor as last set with curs_set: 0 hidden, 1 normal, 2 very visible;
+// -1 when the terminal may have changed it (start, back from the shell).
+int cursor_shown = -1;
 
 const char enlarge_request[] = "Please enlarge the terminal to 80 x 25.";
 
@@ -59,10 +62,21 @@ void draw_cell(int row, int column) {
     mvadd_wch(row, column, &glyph);
 }
 
+// Hides the cursor (0), or shows it normal (1) or as a block (2). The very
+// visible mode of some descriptions only changes the shape of a shown
+// cursor (screen's and tmux's cvvis is ESC [ 34 l), so a hidden cursor is
+// first shown normally; a description without that mode keeps the normal one.
+void set_cursor(int visibility) {
+    if (visibility == cursor_shown) return;
+    if (visibility == 2 && cursor_shown != 1) curs_set(1);
+    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    cursor_shown = visibility;
+}
+
 void show_enlarge_request() {
     erase();
     mvaddnstr(0, 0, enlarge_request, COLS > 0 ? COLS : 0);
-    curs_set(0);
+    set_cursor(0);
     refresh();
 }
 
@@ -175,6 +189,7 @@ bool terminal_start() {
         reset_prog_mode();
         active = true;
         redraw_all = true;
+        cursor_shown = -1;
         return true;
     }
     std::setlocale(LC_ALL, "");
@@ -223,9 +238,9 @@ void terminal_refresh() {
     redraw_all = false;
     if (screen.cursor_visible) {
         move(screen.cursor_row - 1, screen.cursor_column - 1);
-        curs_set(screen.cursor_start_line == 0 ? 2 : 1);  // block shape, or normal
+        set_cursor(screen.cursor_start_line == 0 ? 2 : 1);  // block shape, or normal
     } else {
-        curs_set(0);
+        set_cursor(0);
     }
     refresh();
 }
