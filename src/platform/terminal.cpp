@@ -1,8 +1,13 @@
 #include "platform/terminal.h"
 
 #include <ncurses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +19,7 @@
 #include "platform/escape_keys.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
+#include "platform/terminal_description.h"
 
 namespace {
 
@@ -165,11 +171,44 @@ bool translate_key(int status, wint_t input, Key& key) {
     return true;
 }
 
-// Reads what the terminal has; waits when `wait` is set.
+volatile sig_atomic_t hang_up_received = 0;
+void note_hang_up(int) {
+    hang_up_received = 1;
+}
+
+// Ends the run (TerminalGone) when the terminal hung up or its input ended:
+// a hang-up was signalled, the descriptor reports one, or it is readable
+// with nothing to read. `wait_ms` -1 sleeps until input, a signal or the
+// end; 0 only looks.
+void wait_for_input(int wait_ms) {
+    if (hang_up_received != 0) throw TerminalGone{true};
+    pollfd terminal_input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&terminal_input, 1, wait_ms);
+    if (hang_up_received != 0) throw TerminalGone{true};
+    if (ready < 0) {
+        if (errno == EINTR) return;  // a resize, or another signal
+        throw TerminalGone{false};
+    }
+    if ((terminal_input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminalGone{false};
+    if ((terminal_input.revents & POLLIN) != 0) {
+        int waiting_bytes = 0;
+        if (ioctl(STDIN_FILENO, FIONREAD, &waiting_bytes) == 0 && waiting_bytes == 0) {
+            throw TerminalGone{false};
+        }
+    }
+}
+
+// Reads what the terminal has; waits when `wait` is set. The wait sleeps in
+// poll(), so that a hang-up or the end of the input is seen at once.
 void poll_terminal(bool wait) {
-    timeout(wait ? -1 : 0);
+    wait_for_input(0);
+    timeout(0);
     wint_t input;
     int status = get_wch(&input);
+    while (status == ERR && wait) {
+        wait_for_input(-1);
+        status = get_wch(&input);
+    }
     timeout(-1);
     if (status == ERR) return;
     Key key;
@@ -178,6 +217,18 @@ void poll_terminal(bool wait) {
     } else if (redraw_all) {
         terminal_refresh();
     }
+}
+
+// A hang-up ends the run with the terminal restored; a run started with
+// hang-ups ignored (nohup) keeps ignoring them and ends at the end of input.
+void watch_for_hang_up() {
+    struct sigaction old_action;
+    if (sigaction(SIGHUP, nullptr, &old_action) == 0 && old_action.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = note_hang_up;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: the wait in poll() ends at once
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace
@@ -192,9 +243,12 @@ bool terminal_start() {
         cursor_shown = -1;
         return true;
     }
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
+    if (!terminal_description_places_cursor()) return false;
     std::setlocale(LC_ALL, "");
     terminal_screen = newterm(nullptr, stdout, stdin);
     if (terminal_screen == nullptr) return false;
+    watch_for_hang_up();
     raw();
     noecho();
     nonl();
@@ -243,6 +297,18 @@ void terminal_refresh() {
         set_cursor(0);
     }
     refresh();
+}
+
+int terminal_end_after_loss(const TerminalGone& gone) {
+    terminal_stop();
+    std::fputs(gone.hang_up ? "quillmor: the terminal hung up\n"
+                            : "quillmor: the terminal's input has ended\n",
+               stderr);
+    if (gone.hang_up) {
+        std::signal(SIGHUP, SIG_DFL);
+        std::raise(SIGHUP);
+    }
+    return 2;
 }
 
 bool terminal_key_waiting() {

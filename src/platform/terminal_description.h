@@ -1,0 +1,8 @@
+// What the terminal's terminfo description says and holds, apart from the
+// screen ncurses draws (term.h defines names, such as cursor_visible, that
+// the rest of the backend uses for its own things).
+#pragma once
+
+// Whether TERM names a description that can place the cursor (not dumb,
+// not a printing terminal). Reads the description only; writes nothing.
+bool terminal_description_places_cursor();
