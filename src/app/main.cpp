@@ -64,6 +64,6 @@ int main(int argc, char** argv) {
     } catch (const TerminalGone& gone) {
         return terminal_end_after_loss(gone);
     }
-    terminal_stop();
+    terminal_end();
     return 0;
 }

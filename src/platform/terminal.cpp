@@ -248,6 +248,9 @@ bool terminal_start() {
     std::setlocale(LC_ALL, "");
     terminal_screen = newterm(nullptr, stdout, stdin);
     if (terminal_screen == nullptr) return false;
+    // The screen stays on the terminal after QUIT, as on the machine the
+    // program comes from, and the DOS shell runs below it.
+    terminal_description_keep_normal_screen();
     watch_for_hang_up();
     raw();
     noecho();
@@ -266,6 +269,14 @@ void terminal_stop() {
     def_prog_mode();
     endwin();
     active = false;
+}
+
+void terminal_end() {
+    if (!active) return;
+    terminal_stop();
+    // The cursor is on the bottom row: the shell's prompt goes below it.
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
 }
 
 bool terminal_active() {
@@ -300,7 +311,7 @@ void terminal_refresh() {
 }
 
 int terminal_end_after_loss(const TerminalGone& gone) {
-    terminal_stop();
+    terminal_end();
     std::fputs(gone.hang_up ? "quillmor: the terminal hung up\n"
                             : "quillmor: the terminal's input has ended\n",
                stderr);

@@ -11,6 +11,9 @@
 bool terminal_start();
 // Gives the terminal back in its normal mode (also before a DOS shell).
 void terminal_stop();
+// Gives the terminal back for good at the end of the program, its last
+// screen left in place and the shell's prompt on a new row.
+void terminal_end();
 bool terminal_active();
 // Draws the cells of the screen model that changed since the last refresh.
 void terminal_refresh();
