@@ -60,11 +60,82 @@ attr_t curses_attribute(uint8_t attribute) {
     return result;
 }
 
+// How each byte is shown under the locale, found once at the start.
+HostGlyph host_glyphs[256];
+
+// The terminal's line-drawing character for a symbol (ncurses gives an
+// ASCII look-alike where the description has none).
+chtype line_drawing_character(LineDrawing line) {
+    switch (line) {
+        case LineDrawing::vertical:
+            return ACS_VLINE;
+        case LineDrawing::horizontal:
+            return ACS_HLINE;
+        case LineDrawing::upper_left:
+            return ACS_ULCORNER;
+        case LineDrawing::upper_right:
+            return ACS_URCORNER;
+        case LineDrawing::lower_left:
+            return ACS_LLCORNER;
+        case LineDrawing::lower_right:
+            return ACS_LRCORNER;
+        case LineDrawing::left_tee:
+            return ACS_LTEE;
+        case LineDrawing::right_tee:
+            return ACS_RTEE;
+        case LineDrawing::top_tee:
+            return ACS_TTEE;
+        case LineDrawing::bottom_tee:
+            return ACS_BTEE;
+        case LineDrawing::cross:
+            return ACS_PLUS;
+        case LineDrawing::block:
+            return ACS_BLOCK;
+        case LineDrawing::light_shade:
+            return ACS_BOARD;
+        case LineDrawing::medium_shade:
+            return ACS_CKBOARD;
+        case LineDrawing::diamond:
+            return ACS_DIAMOND;
+        case LineDrawing::degree:
+            return ACS_DEGREE;
+        case LineDrawing::plus_minus:
+            return ACS_PLMINUS;
+        case LineDrawing::bullet:
+            return ACS_BULLET;
+        case LineDrawing::arrow_left:
+            return ACS_LARROW;
+        case LineDrawing::arrow_right:
+            return ACS_RARROW;
+        case LineDrawing::arrow_up:
+            return ACS_UARROW;
+        case LineDrawing::arrow_down:
+            return ACS_DARROW;
+        case LineDrawing::pi:
+            return ACS_PI;
+        case LineDrawing::pound:
+            return ACS_STERLING;
+        case LineDrawing::less_equal:
+            return ACS_LEQUAL;
+        case LineDrawing::greater_equal:
+            return ACS_GEQUAL;
+        case LineDrawing::none:
+            break;
+    }
+    return '?';
+}
+
 void draw_cell(int row, int column) {
     const ScreenCell& cell = screen.cells[row][column];
-    wchar_t text[2] = {static_cast<wchar_t>(cp437_glyph(cell.character)), L'\0'};
+    const HostGlyph& host = host_glyphs[cell.character];
+    const attr_t attribute = curses_attribute(cell.attribute);
+    if (host.line != LineDrawing::none) {
+        mvaddch(row, column, line_drawing_character(host.line) | attribute);
+        return;
+    }
+    wchar_t text[2] = {static_cast<wchar_t>(host.code_point), L'\0'};
     cchar_t glyph;
-    setcchar(&glyph, text, curses_attribute(cell.attribute), 0, nullptr);
+    setcchar(&glyph, text, attribute, 0, nullptr);
     mvadd_wch(row, column, &glyph);
 }
 
@@ -246,6 +317,7 @@ bool terminal_start() {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
     if (!terminal_description_places_cursor()) return false;
     std::setlocale(LC_ALL, "");
+    for (int c = 0; c < 256; ++c) host_glyphs[c] = cp437_host_glyph(static_cast<uint8_t>(c));
     terminal_screen = newterm(nullptr, stdout, stdin);
     if (terminal_screen == nullptr) return false;
     // The screen stays on the terminal after QUIT, as on the machine the
