@@ -13,6 +13,7 @@
 #include <cstring>
 #include <cwchar>
 #include <deque>
+#include <string>
 
 #include "base/ascii.h"
 #include "platform/cp437.h"
@@ -31,8 +32,6 @@ std::deque<Key> pending_keys;
 // The cursor as last set with curs_set: 0 hidden, 1 normal, 2 very visible;
 // -1 when the terminal may have changed it (start, back from the shell).
 int cursor_shown = -1;
-
-const char enlarge_request[] = "Please enlarge the terminal to 80 x 25.";
 
 struct HostKeyMapping {
     int host;      // ncurses key code
@@ -150,9 +149,31 @@ void set_cursor(int visibility) {
     cursor_shown = visibility;
 }
 
+// The request names the size needed and the size found; on a terminal too
+// narrow for one row, the words go on over the next rows.
 void show_enlarge_request() {
     erase();
-    mvaddnstr(0, 0, enlarge_request, COLS > 0 ? COLS : 0);
+    const std::string request = "Please enlarge the terminal to " + std::to_string(screen_columns) +
+                                " x " + std::to_string(screen_rows) + ". It is " +
+                                std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
+    int row = 0;
+    int column = 0;
+    size_t start = 0;
+    while (start < request.size() && row < LINES) {
+        size_t end = request.find(' ', start);
+        if (end == std::string::npos) end = request.size();
+        const int length = static_cast<int>(end - start);
+        if (column > 0 && column + 1 + length > COLS) {
+            ++row;
+            column = 0;
+        }
+        if (row >= LINES) break;
+        if (column > 0) ++column;
+        mvaddnstr(row, column, request.c_str() + start,
+                  length < COLS - column ? length : COLS - column);
+        column += length;
+        start = end + 1;
+    }
     set_cursor(0);
     refresh();
 }
@@ -323,6 +344,7 @@ bool terminal_start() {
     // The screen stays on the terminal after QUIT, as on the machine the
     // program comes from, and the DOS shell runs below it.
     terminal_description_keep_normal_screen();
+    if (!size_is_enough()) terminal_description_ask_for_size(screen_rows, screen_columns);
     watch_for_hang_up();
     raw();
     noecho();

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 bool terminal_description_places_cursor() {
     int status = 0;
@@ -39,4 +41,13 @@ void terminal_description_keep_normal_screen() {
         leave[0] = '\0';
     }
     enter[0] = '\0';
+}
+
+void terminal_description_ask_for_size(int row_count, int column_count) {
+    const char* name = std::getenv("TERM");
+    if (name == nullptr || std::strncmp(name, "xterm", 5) != 0) return;
+    char request[32];
+    std::snprintf(request, sizeof request, "\x1b[8;%d;%dt", row_count, column_count);
+    putp(request);
+    std::fflush(stdout);
 }

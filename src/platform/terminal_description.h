@@ -11,3 +11,9 @@ bool terminal_description_places_cursor();
 // that newterm has just asked for is left at once, and neither the end of
 // the program nor a return from the shell switches screens again.
 void terminal_description_keep_normal_screen();
+
+// Asks the terminal to take the given size with the window operation
+// CSI 8 ; rows ; columns t, on terminals that take it (xterm and those that
+// call themselves xterm: TERM starts with "xterm"). The library has no
+// string for it.
+void terminal_description_ask_for_size(int row_count, int column_count);
