@@ -39,4 +39,24 @@ for e2e_term in ${e2e_terms:-screen tmux-256color xterm-256color}; do
     wait_for_exit 0
     end_session
 done
+
+# Under xterm the shape follows too: the editor's block cursor (cvvis), the
+# normal one (cnorm) at the editor's prompts and back in the menu.
+e2e_term=xterm-256color
+start_recorded 80 25
+wait_for "[O] OTHERS"
+send L T E S T Enter
+wait_for " TEST.SRC LOADED"
+: >"$work_dir/output"
+send E
+wait_for "[CTRL] [L]LABELS  [S]BLK.START"
+wait_for_output $'\e[?12;25h' "block cursor in the editor"
+: >"$work_dir/output"
+send C-p
+wait_for "IMPORT BLOCK FROM DISC >:"
+wait_for_output $'\e[?12l\e[?25h' "normal cursor at the prompt"
+: >"$work_dir/output"
+send Enter
+wait_for "[CTRL] [L]LABELS  [S]BLK.START"
+wait_for_output $'\e[?12;25h' "block cursor back in the editor"
 echo "ok"

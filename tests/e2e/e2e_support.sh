@@ -30,6 +30,26 @@ start_program() {
         "cd '$work_dir' && $lang QUILLMOR_DRIVE_A='$work_dir' COMSPEC='${COMSPEC:-/bin/sh}' TERM='${e2e_term:-xterm-256color}' '$program' $*; echo \$? > '$work_dir/.exit_status'; sleep 30"
 }
 
+# Starts the program like start_program, once everything it writes to the
+# terminal is being recorded in $work_dir/output.
+start_recorded() {
+    local width="$1" height="$2"
+    rm -f "$work_dir/go" "$work_dir/output"
+    tmux -L "$socket" -f /dev/null new-session -d -s q -x "$width" -y "$height" \
+        "cd '$work_dir' && while [ ! -e go ]; do sleep 0.05; done; QUILLMOR_DRIVE_A='$work_dir' TERM='${e2e_term:-xterm-256color}' '$program'; echo \$? > .exit_status; sleep 30"
+    tmux -L "$socket" pipe-pane -t q "cat >> '$work_dir/output'"
+    touch "$work_dir/go"
+}
+
+# Waits until the recorded output holds the bytes $1 (a $'...' string), or fails.
+wait_for_output() {
+    for _ in $(seq 1 400); do
+        grep -qaF -- "$1" "$work_dir/output" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    fail "never written: $(printf '%q' "$1")${2:+ ($2)}"
+}
+
 # Ends the tmux session, so that start_program can start the program again.
 end_session() {
     tmux -L "$socket" kill-session -t q 2>/dev/null || true

@@ -5,15 +5,6 @@
 # size found.
 source "$(dirname "$0")/e2e_support.sh"
 
-# Starts the program once the pane's output is being recorded.
-start_recorded() {
-    local width="$1" height="$2"
-    rm -f "$work_dir/go" "$work_dir/output"
-    tmux -L "$socket" -f /dev/null new-session -d -s q -x "$width" -y "$height" \
-        "cd '$work_dir' && while [ ! -e go ]; do sleep 0.05; done; TERM='$e2e_term' '$program'; echo \$? > .exit_status; sleep 30"
-    tmux -L "$socket" pipe-pane -t q "cat >> '$work_dir/output'"
-    touch "$work_dir/go"
-}
 # How many size requests the program has written.
 size_requests() { grep -ao $'\e\[8;25;80t' "$work_dir/output" | wc -l; }
 
