@@ -1,26 +1,69 @@
 // build/quillmor: the full-screen program on the host terminal.
+//
+//   quillmor [NAME /S | NAME /I]
+//   quillmor --help | --version
+//
+// Words that start with "--" are options, read before the terminal is
+// touched; all others make the command tail, as on the machine the program
+// comes from. Exit status: 0 after QUIT, 2 on a usage error, without a
+// usable terminal, or when the terminal's input ends (a hang-up ends the
+// program as SIGHUP does, the terminal given back first).
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "app/start_up.h"
-#include "platform/screen.h"
+#include "core/shared_state.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
+
+namespace {
+
+constexpr int exit_usage_or_no_terminal = 2;
+
+constexpr char usage[] =
+    "usage: quillmor [NAME /S | NAME /I]\n"
+    "       quillmor --help | --version\n"
+    "The MC68705 development system: editor, assembler, translations and the\n"
+    "link to the target unit, on this terminal (80 x 25 or larger).\n"
+    "  NAME /S    a batch run: LOAD NAME, OBJECT from S1-S9 records, then EXEC\n"
+    "  NAME /I    the same with OBJECT from Intel hex\n"
+    "  --help     this text\n"
+    "  --version  the name and version\n"
+    "Drive X: is the directory in QUILLMOR_DRIVE_X (the current one if unset);\n"
+    "QUILLMOR_COMn and QUILLMOR_LPTn choose the serial ports and printers.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string command_tail;
     for (int k = 1; k < argc; ++k) {
-        if (k > 1) command_tail += ' ';
-        command_tail += argv[k];
+        const std::string_view word = argv[k];
+        if (word.substr(0, 2) == "--") {
+            if (word == "--help") {
+                std::fputs(usage, stdout);
+                return 0;
+            }
+            if (word == "--version") {
+                std::printf("quillmor %s\n", product_version);
+                return 0;
+            }
+            std::fprintf(stderr, "quillmor: unknown option %s\n%s", argv[k], usage);
+            return exit_usage_or_no_terminal;
+        }
+        if (!command_tail.empty()) command_tail += ' ';
+        command_tail += word;
     }
     if (!terminal_start()) {
-        std::fprintf(stderr, "quillmor: needs a terminal\n");
-        return 1;
+        std::fputs("quillmor: needs a terminal of at least 80 x 25\n", stderr);
+        return exit_usage_or_no_terminal;
     }
     sound_ring_bell(true);
-    // The screen model as the PC's starts: the normal cursor shape, shown.
-    screen_reset();
-    start_up(command_tail);
-    terminal_stop();
+    try {
+        start_up(command_tail);
+    } catch (const TerminalGone& gone) {
+        return terminal_end_after_loss(gone);
+    }
+    terminal_end();
     return 0;
 }

@@ -46,6 +46,8 @@ void reset_shared_state() {
 }  // namespace
 
 void start_up(const std::string& command_tail) {
+    // The screen as a new run finds it: blank, the normal cursor shown.
+    screen_reset();
     reset_shared_state();
     read_configuration();
     screen_clear();

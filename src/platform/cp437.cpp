@@ -1,5 +1,8 @@
 #include "platform/cp437.h"
 
+#include <climits>
+#include <cwchar>
+
 namespace {
 
 // Code page 437: byte 0 shows as a blank, 1-31 and 127 as their graphic forms.
@@ -38,7 +41,67 @@ constexpr char32_t cp437_table[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8-FF
 };
 
+struct LineDrawingGlyph {
+    uint8_t character;
+    LineDrawing line;
+};
+constexpr LineDrawingGlyph line_drawing_glyphs[] = {
+    {0xB3, LineDrawing::vertical},     {0xBA, LineDrawing::vertical},
+    {0xC4, LineDrawing::horizontal},   {0xCD, LineDrawing::horizontal},
+    {0xDA, LineDrawing::upper_left},   {0xC9, LineDrawing::upper_left},
+    {0xD5, LineDrawing::upper_left},   {0xD6, LineDrawing::upper_left},
+    {0xBF, LineDrawing::upper_right},  {0xBB, LineDrawing::upper_right},
+    {0xB8, LineDrawing::upper_right},  {0xB7, LineDrawing::upper_right},
+    {0xC0, LineDrawing::lower_left},   {0xC8, LineDrawing::lower_left},
+    {0xD4, LineDrawing::lower_left},   {0xD3, LineDrawing::lower_left},
+    {0xD9, LineDrawing::lower_right},  {0xBC, LineDrawing::lower_right},
+    {0xBE, LineDrawing::lower_right},  {0xBD, LineDrawing::lower_right},
+    {0xC3, LineDrawing::left_tee},     {0xCC, LineDrawing::left_tee},
+    {0xC6, LineDrawing::left_tee},     {0xC7, LineDrawing::left_tee},
+    {0xB4, LineDrawing::right_tee},    {0xB9, LineDrawing::right_tee},
+    {0xB5, LineDrawing::right_tee},    {0xB6, LineDrawing::right_tee},
+    {0xC2, LineDrawing::top_tee},      {0xCB, LineDrawing::top_tee},
+    {0xD1, LineDrawing::top_tee},      {0xD2, LineDrawing::top_tee},
+    {0xC1, LineDrawing::bottom_tee},   {0xCA, LineDrawing::bottom_tee},
+    {0xCF, LineDrawing::bottom_tee},   {0xD0, LineDrawing::bottom_tee},
+    {0xC5, LineDrawing::cross},        {0xCE, LineDrawing::cross},
+    {0xD8, LineDrawing::cross},        {0xD7, LineDrawing::cross},
+    {0xDB, LineDrawing::block},        {0xDC, LineDrawing::block},
+    {0xDF, LineDrawing::block},        {0xDD, LineDrawing::block},
+    {0xDE, LineDrawing::block},        {0xB0, LineDrawing::light_shade},
+    {0xB1, LineDrawing::medium_shade}, {0xB2, LineDrawing::medium_shade},
+    {0x04, LineDrawing::diamond},      {0xF8, LineDrawing::degree},
+    {0xF1, LineDrawing::plus_minus},   {0x07, LineDrawing::bullet},
+    {0xF9, LineDrawing::bullet},       {0xFA, LineDrawing::bullet},
+    {0x1B, LineDrawing::arrow_left},   {0x11, LineDrawing::arrow_left},
+    {0x1A, LineDrawing::arrow_right},  {0x10, LineDrawing::arrow_right},
+    {0x18, LineDrawing::arrow_up},     {0x1E, LineDrawing::arrow_up},
+    {0x19, LineDrawing::arrow_down},   {0x1F, LineDrawing::arrow_down},
+    {0xE3, LineDrawing::pi},           {0x9C, LineDrawing::pound},
+    {0xF3, LineDrawing::less_equal},   {0xF2, LineDrawing::greater_equal},
+};
+
+// Glyphs with no line-drawing symbol are shown as this, a character no
+// glyph outside ASCII resembles; the no-break space stays a blank.
+constexpr char32_t stand_in = '?';
+constexpr uint8_t no_break_space = 0xFF;
+
+bool locale_can_write(char32_t code_point) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, static_cast<wchar_t>(code_point), &state) != static_cast<size_t>(-1);
+}
+
 }  // namespace
+
+HostGlyph cp437_host_glyph(uint8_t character) {
+    const char32_t glyph = cp437_table[character];
+    if (locale_can_write(glyph)) return HostGlyph{glyph, LineDrawing::none};
+    for (const LineDrawingGlyph& entry : line_drawing_glyphs) {
+        if (entry.character == character) return HostGlyph{glyph, entry.line};
+    }
+    return HostGlyph{character == no_break_space ? U' ' : stand_in, LineDrawing::none};
+}
 
 char32_t cp437_glyph(uint8_t character) {
     return cp437_table[character];

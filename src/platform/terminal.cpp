@@ -1,17 +1,26 @@
 #include "platform/terminal.h"
 
 #include <ncurses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <deque>
+#include <string>
 
 #include "base/ascii.h"
 #include "platform/cp437.h"
+#include "platform/escape_keys.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
+#include "platform/terminal_description.h"
 
 namespace {
 
@@ -20,12 +29,9 @@ bool active = false;
 bool redraw_all = true;
 bool too_small = false;
 std::deque<Key> pending_keys;
-
-const char enlarge_request[] = "Please enlarge the terminal to 80 x 25.";
-
-// PC scan codes of Alt+letter, A to Z.
-constexpr uint8_t alt_letter_scan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                         49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// The cursor as last set with curs_set: 0 hidden, 1 normal, 2 very visible;
+// -1 when the terminal may have changed it (start, back from the shell).
+int cursor_shown = -1;
 
 struct HostKeyMapping {
     int host;      // ncurses key code
@@ -53,107 +59,158 @@ attr_t curses_attribute(uint8_t attribute) {
     return result;
 }
 
+// How each byte is shown under the locale, found once at the start.
+HostGlyph host_glyphs[256];
+
+// The terminal's line-drawing character for a symbol (ncurses gives an
+// ASCII look-alike where the description has none).
+chtype line_drawing_character(LineDrawing line) {
+    switch (line) {
+        case LineDrawing::vertical:
+            return ACS_VLINE;
+        case LineDrawing::horizontal:
+            return ACS_HLINE;
+        case LineDrawing::upper_left:
+            return ACS_ULCORNER;
+        case LineDrawing::upper_right:
+            return ACS_URCORNER;
+        case LineDrawing::lower_left:
+            return ACS_LLCORNER;
+        case LineDrawing::lower_right:
+            return ACS_LRCORNER;
+        case LineDrawing::left_tee:
+            return ACS_LTEE;
+        case LineDrawing::right_tee:
+            return ACS_RTEE;
+        case LineDrawing::top_tee:
+            return ACS_TTEE;
+        case LineDrawing::bottom_tee:
+            return ACS_BTEE;
+        case LineDrawing::cross:
+            return ACS_PLUS;
+        case LineDrawing::block:
+            return ACS_BLOCK;
+        case LineDrawing::light_shade:
+            return ACS_BOARD;
+        case LineDrawing::medium_shade:
+            return ACS_CKBOARD;
+        case LineDrawing::diamond:
+            return ACS_DIAMOND;
+        case LineDrawing::degree:
+            return ACS_DEGREE;
+        case LineDrawing::plus_minus:
+            return ACS_PLMINUS;
+        case LineDrawing::bullet:
+            return ACS_BULLET;
+        case LineDrawing::arrow_left:
+            return ACS_LARROW;
+        case LineDrawing::arrow_right:
+            return ACS_RARROW;
+        case LineDrawing::arrow_up:
+            return ACS_UARROW;
+        case LineDrawing::arrow_down:
+            return ACS_DARROW;
+        case LineDrawing::pi:
+            return ACS_PI;
+        case LineDrawing::pound:
+            return ACS_STERLING;
+        case LineDrawing::less_equal:
+            return ACS_LEQUAL;
+        case LineDrawing::greater_equal:
+            return ACS_GEQUAL;
+        case LineDrawing::none:
+            break;
+    }
+    return '?';
+}
+
 void draw_cell(int row, int column) {
     const ScreenCell& cell = screen.cells[row][column];
-    wchar_t text[2] = {static_cast<wchar_t>(cp437_glyph(cell.character)), L'\0'};
+    const HostGlyph& host = host_glyphs[cell.character];
+    const attr_t attribute = curses_attribute(cell.attribute);
+    if (host.line != LineDrawing::none) {
+        mvaddch(row, column, line_drawing_character(host.line) | attribute);
+        return;
+    }
+    wchar_t text[2] = {static_cast<wchar_t>(host.code_point), L'\0'};
     cchar_t glyph;
-    setcchar(&glyph, text, curses_attribute(cell.attribute), 0, nullptr);
+    setcchar(&glyph, text, attribute, 0, nullptr);
     mvadd_wch(row, column, &glyph);
 }
 
+// Hides the cursor (0), or shows it normal (1) or as a block (2). The very
+// visible mode of some descriptions only changes the shape of a shown
+// cursor (screen's and tmux's cvvis is ESC [ 34 l), so a hidden cursor is
+// first shown normally; a description without that mode keeps the normal one.
+void set_cursor(int visibility) {
+    if (visibility == cursor_shown) return;
+    if (visibility == 2 && cursor_shown != 1) curs_set(1);
+    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    cursor_shown = visibility;
+}
+
+// The request names the size needed and the size found; on a terminal too
+// narrow for one row, the words go on over the next rows.
 void show_enlarge_request() {
     erase();
-    mvaddnstr(0, 0, enlarge_request, COLS > 0 ? COLS : 0);
-    curs_set(0);
+    const std::string request = "Please enlarge the terminal to " + std::to_string(screen_columns) +
+                                " x " + std::to_string(screen_rows) + ". It is " +
+                                std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
+    int row = 0;
+    int column = 0;
+    size_t start = 0;
+    while (start < request.size() && row < LINES) {
+        size_t end = request.find(' ', start);
+        if (end == std::string::npos) end = request.size();
+        const int length = static_cast<int>(end - start);
+        if (column > 0 && column + 1 + length > COLS) {
+            ++row;
+            column = 0;
+        }
+        if (row >= LINES) break;
+        if (column > 0) ++column;
+        mvaddnstr(row, column, request.c_str() + start,
+                  length < COLS - column ? length : COLS - column);
+        column += length;
+        start = end + 1;
+    }
+    set_cursor(0);
     refresh();
 }
 
-// Escape sequences that the terminal description did not turn into keys:
-// tmux and the Linux console send "\E[1~" for Home and "\E[4~" for End
-// whatever TERM says, and some terminals send the CSI forms of the arrows.
-// The texts follow the ESC.
-struct EscapeSequenceKey {
-    const char* sequence;
-    uint8_t scan;
-};
-constexpr EscapeSequenceKey escape_sequence_keys[] = {
-    {"[A", scan_up},      {"[B", scan_down},    {"[C", scan_right},    {"[D", scan_left},
-    {"[H", scan_home},    {"[F", scan_end},     {"OA", scan_up},       {"OB", scan_down},
-    {"OC", scan_right},   {"OD", scan_left},    {"OH", scan_home},     {"OF", scan_end},
-    {"[1~", scan_home},   {"[7~", scan_home},   {"[4~", scan_end},     {"[8~", scan_end},
-    {"[2~", scan_insert}, {"[3~", scan_delete}, {"[5~", scan_page_up}, {"[6~", scan_page_down},
-    {"OP", scan_f1},      {"OQ", scan_f2},      {"OR", scan_f3},       {"OS", scan_f4},
-    {"[11~", scan_f1},    {"[12~", scan_f2},    {"[13~", scan_f3},     {"[14~", scan_f4},
-    {"[15~", scan_f5},    {"[17~", scan_f6},    {"[18~", scan_f7},     {"[19~", scan_f8},
-    {"[20~", scan_f9},    {"[21~", scan_f10},
-};
 constexpr int escape_wait_ms = 25;
-constexpr size_t longest_escape_sequence = 16;
 
-// The next character if one arrives within the escape delay.
-bool read_soon(wint_t& input) {
-    timeout(escape_wait_ms);
-    const int status = get_wch(&input);
-    timeout(-1);
-    if (status == KEY_CODE_YES) {
-        ungetch(static_cast<int>(input));
-        return false;
+// What follows an ESC, as ncurses reads it within the escape delay. A key
+// that ncurses has already decoded (ESC, then an arrow) ends the sequence
+// and is read again as a key of its own.
+class TerminalEscapeInput final : public EscapeInput {
+  public:
+    bool next(char32_t& character) override {
+        timeout(escape_wait_ms);
+        wint_t input;
+        const int status = get_wch(&input);
+        timeout(-1);
+        if (status == KEY_CODE_YES) {
+            ungetch(static_cast<int>(input));
+            return false;
+        }
+        character = static_cast<char32_t>(input);
+        return status == OK;
     }
-    return status == OK;
-}
+    void give_back(char32_t character) override { unget_wch(static_cast<wchar_t>(character)); }
+};
 
-bool look_up_escape_sequence(const char* sequence, Key& key) {
-    for (const EscapeSequenceKey& entry : escape_sequence_keys) {
-        if (std::strcmp(entry.sequence, sequence) == 0) {
-            key = extended_key(entry.scan);
-            return true;
-        }
-    }
-    return false;
-}
-
-// After an ESC: a lone ESC, ESC and a letter for Alt+letter, or a cursor or
-// function key sequence. An unknown CSI sequence is dropped whole, so that
-// it never reaches the program as ESC and stray characters.
-bool translate_escape(Key& key) {
-    wint_t next;
-    if (!read_soon(next)) {
-        key = char_key(key_escape);
-        return true;
-    }
-    char sequence[longest_escape_sequence + 1] = {static_cast<char>(next), '\0'};
-    if (next == '[') {
-        size_t used = 1;
-        wint_t more;
-        while (read_soon(more)) {
-            if (used < longest_escape_sequence) sequence[used++] = static_cast<char>(more);
-            if (more >= 0x40 && more <= 0x7E) break;  // the final byte of a CSI sequence
-        }
-        sequence[used] = '\0';
-        if (used == 1) {
-            unget_wch(next);
-            key = char_key(key_escape);
-            return true;
-        }
-        return look_up_escape_sequence(sequence, key);
-    }
-    if (next == 'O') {
-        wint_t final_byte;
-        if (read_soon(final_byte)) {
-            sequence[1] = static_cast<char>(final_byte);
-            sequence[2] = '\0';
-            if (look_up_escape_sequence(sequence, key)) return true;
-            unget_wch(final_byte);
-        }
-    }
-    const wint_t letter = ascii_upper(static_cast<uint32_t>(next));
-    if (letter >= 'A' && letter <= 'Z') {
-        key = extended_key(alt_letter_scan[letter - 'A']);
-        return true;
-    }
-    unget_wch(next);
-    key = char_key(key_escape);
-    return true;
+// A key that the description names but the table does not: the keypad
+// keys by their place (ka1, kc1: not the same keys on every terminal) and
+// extended names such as xterm's kpZRO. What the key sends is decoded as if
+// ncurses had not known it, so that each keypad key types what is printed on
+// it.
+bool key_from_its_sequence(int code, Key& key) {
+    char* sequence = keybound(code, 0);
+    if (sequence == nullptr) return false;
+    const bool found = sequence[0] == '\x1b' && decode_escape_text(sequence + 1, key);
+    std::free(sequence);
+    return found;
 }
 
 // Turns one key from ncurses into PC key codes.
@@ -177,7 +234,7 @@ bool translate_key(int status, wint_t input, Key& key) {
                 return true;
             }
         }
-        return false;
+        return key_from_its_sequence(static_cast<int>(input), key);
     }
     switch (input) {
         case 0x7F:
@@ -189,8 +246,10 @@ bool translate_key(int status, wint_t input, Key& key) {
         case '\n':
             key = char_key(key_enter);
             return true;
-        case 27:
-            return translate_escape(key);
+        case 27: {
+            TerminalEscapeInput escape_input;
+            return decode_escape(escape_input, key);
+        }
         default:
             break;
     }
@@ -204,11 +263,44 @@ bool translate_key(int status, wint_t input, Key& key) {
     return true;
 }
 
-// Reads what the terminal has; waits when `wait` is set.
+volatile sig_atomic_t hang_up_received = 0;
+void note_hang_up(int) {
+    hang_up_received = 1;
+}
+
+// Ends the run (TerminalGone) when the terminal hung up or its input ended:
+// a hang-up was signalled, the descriptor reports one, or it is readable
+// with nothing to read. `wait_ms` -1 sleeps until input, a signal or the
+// end; 0 only looks.
+void wait_for_input(int wait_ms) {
+    if (hang_up_received != 0) throw TerminalGone{true};
+    pollfd terminal_input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&terminal_input, 1, wait_ms);
+    if (hang_up_received != 0) throw TerminalGone{true};
+    if (ready < 0) {
+        if (errno == EINTR) return;  // a resize, or another signal
+        throw TerminalGone{false};
+    }
+    if ((terminal_input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminalGone{false};
+    if ((terminal_input.revents & POLLIN) != 0) {
+        int waiting_bytes = 0;
+        if (ioctl(STDIN_FILENO, FIONREAD, &waiting_bytes) == 0 && waiting_bytes == 0) {
+            throw TerminalGone{false};
+        }
+    }
+}
+
+// Reads what the terminal has; waits when `wait` is set. The wait sleeps in
+// poll(), so that a hang-up or the end of the input is seen at once.
 void poll_terminal(bool wait) {
-    timeout(wait ? -1 : 0);
+    wait_for_input(0);
+    timeout(0);
     wint_t input;
     int status = get_wch(&input);
+    while (status == ERR && wait) {
+        wait_for_input(-1);
+        status = get_wch(&input);
+    }
     timeout(-1);
     if (status == ERR) return;
     Key key;
@@ -217,6 +309,18 @@ void poll_terminal(bool wait) {
     } else if (redraw_all) {
         terminal_refresh();
     }
+}
+
+// A hang-up ends the run with the terminal restored; a run started with
+// hang-ups ignored (nohup) keeps ignoring them and ends at the end of input.
+void watch_for_hang_up() {
+    struct sigaction old_action;
+    if (sigaction(SIGHUP, nullptr, &old_action) == 0 && old_action.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = note_hang_up;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: the wait in poll() ends at once
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace
@@ -228,11 +332,20 @@ bool terminal_start() {
         reset_prog_mode();
         active = true;
         redraw_all = true;
+        cursor_shown = -1;
         return true;
     }
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
+    if (!terminal_description_places_cursor()) return false;
     std::setlocale(LC_ALL, "");
+    for (int c = 0; c < 256; ++c) host_glyphs[c] = cp437_host_glyph(static_cast<uint8_t>(c));
     terminal_screen = newterm(nullptr, stdout, stdin);
     if (terminal_screen == nullptr) return false;
+    // The screen stays on the terminal after QUIT, as on the machine the
+    // program comes from, and the DOS shell runs below it.
+    terminal_description_keep_normal_screen();
+    if (!size_is_enough()) terminal_description_ask_for_size(screen_rows, screen_columns);
+    watch_for_hang_up();
     raw();
     noecho();
     nonl();
@@ -250,6 +363,14 @@ void terminal_stop() {
     def_prog_mode();
     endwin();
     active = false;
+}
+
+void terminal_end() {
+    if (!active) return;
+    terminal_stop();
+    // The cursor is on the bottom row: the shell's prompt goes below it.
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
 }
 
 bool terminal_active() {
@@ -276,11 +397,23 @@ void terminal_refresh() {
     redraw_all = false;
     if (screen.cursor_visible) {
         move(screen.cursor_row - 1, screen.cursor_column - 1);
-        curs_set(screen.cursor_start_line == 0 ? 2 : 1);  // block shape, or normal
+        set_cursor(screen.cursor_start_line == 0 ? 2 : 1);  // block shape, or normal
     } else {
-        curs_set(0);
+        set_cursor(0);
     }
     refresh();
+}
+
+int terminal_end_after_loss(const TerminalGone& gone) {
+    terminal_end();
+    std::fputs(gone.hang_up ? "quillmor: the terminal hung up\n"
+                            : "quillmor: the terminal's input has ended\n",
+               stderr);
+    if (gone.hang_up) {
+        std::signal(SIGHUP, SIG_DFL);
+        std::raise(SIGHUP);
+    }
+    return 2;
 }
 
 bool terminal_key_waiting() {

@@ -18,19 +18,47 @@ fail() {
     exit 1
 }
 
-# Starts the program in an 80x25 (or given size) tmux window in work_dir.
-# Words after the size are the command tail. The program's TERM is
-# xterm-256color, or e2e_term when the caller sets it.
+# Starts the program in an 80x25 (or given size) tmux window in work_dir,
+# with TERM set to $e2e_term (xterm-256color unless set) and LANG to
+# $e2e_lang when that is set.
 start_program() {
     local width="${1:-80}" height="${2:-25}"
     shift 2 || true
+    local lang=""
+    [ -n "${e2e_lang:-}" ] && lang="LANG='$e2e_lang' LC_ALL='$e2e_lang'"
     tmux -L "$socket" -f /dev/null new-session -d -s q -x "$width" -y "$height" \
-        "cd '$work_dir' && QUILLMOR_DRIVE_A='$work_dir' COMSPEC='${COMSPEC:-/bin/sh}' TERM='${e2e_term:-xterm-256color}' '$program' $*; echo \$? > '$work_dir/.exit_status'; sleep 30"
+        "cd '$work_dir' && $lang QUILLMOR_DRIVE_A='$work_dir' COMSPEC='${COMSPEC:-/bin/sh}' TERM='${e2e_term:-xterm-256color}' '$program' $*; echo \$? > '$work_dir/.exit_status'; sleep 30"
+}
+
+# Starts the program like start_program, once everything it writes to the
+# terminal is being recorded in $work_dir/output.
+start_recorded() {
+    local width="$1" height="$2"
+    rm -f "$work_dir/go" "$work_dir/output"
+    tmux -L "$socket" -f /dev/null new-session -d -s q -x "$width" -y "$height" \
+        "cd '$work_dir' && while [ ! -e go ]; do sleep 0.05; done; QUILLMOR_DRIVE_A='$work_dir' TERM='${e2e_term:-xterm-256color}' '$program'; echo \$? > .exit_status; sleep 30"
+    tmux -L "$socket" pipe-pane -t q "cat >> '$work_dir/output'"
+    touch "$work_dir/go"
+}
+
+# Waits until the recorded output holds the bytes $1 (a $'...' string), or fails.
+wait_for_output() {
+    for _ in $(seq 1 400); do
+        grep -qaF -- "$1" "$work_dir/output" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    fail "never written: $(printf '%q' "$1")${2:+ ($2)}"
+}
+
+# Ends the tmux session, so that start_program can start the program again.
+end_session() {
+    tmux -L "$socket" kill-session -t q 2>/dev/null || true
+    rm -f "$work_dir/.exit_status"
 }
 
 # Waits until the program has ended and checks its exit status.
 wait_for_exit() {
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 400); do
         if [ -f "$work_dir/.exit_status" ]; then
             [ "$(cat "$work_dir/.exit_status")" = "${1:-0}" ] || fail "exit status $(cat "$work_dir/.exit_status")"
             return 0
@@ -45,7 +73,7 @@ screen_text() { tmux -L "$socket" capture-pane -p -t q; }
 # Waits until the screen holds the text (a fixed string), or fails.
 wait_for() {
     local text="$1"
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 400); do
         if screen_text | grep -qF -- "$text"; then return 0; fi
         sleep 0.05
     done
@@ -56,3 +84,24 @@ wait_for() {
 screen_row() { screen_text | sed -n "${1}p" | sed 's/ *$//'; }
 
 send() { tmux -L "$socket" send-keys -t q "$@"; }
+
+# Waits until screen row $1 reads $2, or fails.
+expect_row() {
+    for _ in $(seq 1 400); do
+        [ "$(screen_row "$1")" = "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "row $1: expected '$2', got '$(screen_row "$1")'"
+}
+
+# A value of the pane's state, e.g. cursor_flag (1: the cursor is shown).
+pane_flag() { tmux -L "$socket" display -p -t q "#{$1}"; }
+
+# Waits until the pane's state $1 is $2, or fails.
+expect_pane_flag() {
+    for _ in $(seq 1 400); do
+        [ "$(pane_flag "$1")" = "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "$1: expected $2, got $(pane_flag "$1")${3:+ ($3)}"
+}
