@@ -5,14 +5,6 @@ source "$(dirname "$0")/e2e_support.sh"
 
 printf 'START   LDA  #1\r\nLOOP    BRX  LOOP\r\n        END\r\n' > "$work_dir/TEST.SRC"
 send_escape() { sleep 0.1; send Escape; sleep 0.2; }
-expect_row() {
-    for _ in $(seq 1 100); do
-        [ "$(screen_row "$1")" = "$2" ] && return 0
-        sleep 0.05
-    done
-    fail "row $1: expected '$2', got '$(screen_row "$1")'"
-}
-
 start_program 80 25
 wait_for "[O] OTHERS"
 send L T E S T Enter

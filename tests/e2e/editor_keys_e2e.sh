@@ -10,13 +10,6 @@ source "$(dirname "$0")/e2e_support.sh"
 printf 'P1 NOP\r\n' > "$work_dir/PART.SRC"
 
 # Waits until screen row $1 reads $2, or fails.
-expect_row() {
-    for _ in $(seq 1 100); do
-        [ "$(screen_row "$1")" = "$2" ] && return 0
-        sleep 0.05
-    done
-    fail "row $1: expected '$2', got '$(screen_row "$1")'"
-}
 # ESC goes alone, so that it is not read as Alt with the next key.
 send_escape() { sleep 0.1; send Escape; sleep 0.2; }
 

@@ -79,14 +79,6 @@ row_equal() {
 }
 
 # Waits until the row's text (trailing blanks removed) is the one given.
-expect_row() {
-    for _ in $(seq 1 100); do
-        [ "$(screen_row "$1")" = "$2" ] && return 0
-        sleep 0.05
-    done
-    fail "row $1: expected '$2', got '$(screen_row "$1")'"
-}
-
 # Waits until the cursor is shown (1) or hidden (0); shown, also at the
 # given column and row (1-based).
 expect_cursor() {

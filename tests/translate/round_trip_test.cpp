@@ -15,42 +15,11 @@
 #include "core/products.h"
 #include "core/text_store.h"
 #include "platform/keyboard.h"
+#include "record_files.h"
 #include "session.h"
 #include "translate/record_translation.h"
 
 namespace {
-
-using MemoryImage = std::map<uint32_t, uint8_t>;
-
-// Replays an object stream into memory; later bytes win.
-MemoryImage image_of_stream(const uint8_t* stream, size_t length) {
-    MemoryImage image;
-    uint32_t address = 0;
-    for (size_t k = 0; k < length; ++k) {
-        if (stream[k] != 0) {
-            image[address++] = stream[k];
-            continue;
-        }
-        if (k + 1 >= length) break;
-        const uint8_t kind = stream[++k];
-        if (kind == 0x00) {
-            image[address++] = 0;
-        } else if (kind == 0x01 && k + 2 < length) {
-            address = static_cast<uint32_t>(stream[k + 1]) << 8 | stream[k + 2];
-            k += 2;
-        } else {
-            break;  // 0x00 0xFF: the end
-        }
-    }
-    return image;
-}
-
-std::string read_whole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // A random program: ORGs (forward and back), instructions of several modes,
 // data with 0x00 bytes, and RMB gaps.
@@ -95,16 +64,6 @@ std::string random_source(std::mt19937& random) {
         }
     }
     return source + " END\r\n";
-}
-
-void translate_text(const std::string& text, void (*translate)()) {
-    set_text_length(source_buffer, static_cast<uint32_t>(text.size()));
-    TextPos pos = text_start();
-    for (char c : text) {
-        *byte_ptr(source_buffer, pos) = static_cast<uint8_t>(c);
-        step_forward(pos);
-    }
-    translate();
 }
 
 TEST(RoundTrip, AssemblerRecordFilesTranslateBackToTheSameImage) {
