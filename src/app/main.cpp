@@ -14,6 +14,7 @@
 
 #include "app/start_up.h"
 #include "core/shared_state.h"
+#include "platform/serial_port.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     try {
         start_up(command_tail);
     } catch (const TerminalGone& gone) {
+        // A connection to the unit may be open: its device gets its settings back.
+        serial_close();
         return terminal_end_after_loss(gone);
     }
     terminal_end();
