@@ -21,7 +21,10 @@ for _ in $(seq 1 100); do
 done
 [ "$(stty -F "$device" -g 2>/dev/null)" != "$before" ] || fail "the device was never set up"
 
-pid="$(pgrep -f -n "^$program\$")" || fail "no program running"
+# This test's own program: the child of its pane's shell (other tests run
+# the same binary side by side).
+pane_pid="$(tmux -L "$socket" display -p -t q '#{pane_pid}')"
+pid="$(pgrep -P "$pane_pid" -f "^$program\$")" || fail "no program running"
 kill -HUP "$pid"
 for _ in $(seq 1 100); do
     kill -0 "$pid" 2>/dev/null || break
