@@ -6,7 +6,8 @@ start_program 60 20
 wait_for "Please enlarge the terminal to 80 x 25."
 tmux -L "$socket" resize-window -t q -x 80 -y 25
 wait_for "[O] OTHERS"
-[ "$(screen_row 1)" = "QUILLMOR  -  MC68705 DEVELOPMENT SYSTEM  XV1.3" ] || fail "title after resize"
+# The redraw after the resize may still be on its way on a loaded machine.
+expect_row 1 "QUILLMOR  -  MC68705 DEVELOPMENT SYSTEM  XV1.3"
 send q
 wait_for_exit 0
 echo "ok"
