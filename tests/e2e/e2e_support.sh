@@ -51,8 +51,16 @@ wait_for_output() {
 }
 
 # Ends the tmux session, so that start_program can start the program again.
+# The server goes with its last session; a new one must not start on the
+# socket of a server still on its way out ("server exited unexpectedly"),
+# so the whole server is ended and its socket awaited.
 end_session() {
-    tmux -L "$socket" kill-session -t q 2>/dev/null || true
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    local socket_path="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+    for _ in $(seq 1 200); do
+        [ -e "$socket_path" ] || break
+        sleep 0.02
+    done
     rm -f "$work_dir/.exit_status"
 }
 
