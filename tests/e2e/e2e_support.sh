@@ -78,14 +78,24 @@ wait_for_exit() {
 
 screen_text() { tmux -L "$socket" capture-pane -p -t q; }
 
-# Waits until the screen holds the text (a fixed string), or fails.
-wait_for() {
-    local text="$1"
-    for _ in $(seq 1 400); do
-        if screen_text | grep -qF -- "$text"; then return 0; fi
+# Polls every 50 ms, up to $1 times, until the output of the command after it
+# equals $2 (the command's words follow); returns 1 when it never does.
+poll_until_equal() {
+    local tries="$1" expected="$2"
+    shift 2
+    for _ in $(seq 1 "$tries"); do
+        [ "$("$@")" = "$expected" ] && return 0
         sleep 0.05
     done
-    fail "never saw: $text"
+    return 1
+}
+
+screen_holds() { screen_text | grep -qF -- "$1" && echo yes; }
+
+# Waits until the screen holds the text (a fixed string), or fails; $2 is
+# how many times to look (400: 20 s).
+wait_for() {
+    poll_until_equal "${2:-400}" yes screen_holds "$1" || fail "never saw: $1"
 }
 
 # Row n (1-based) of the screen, trailing blanks removed.
@@ -95,11 +105,8 @@ send() { tmux -L "$socket" send-keys -t q "$@"; }
 
 # Waits until screen row $1 reads $2, or fails.
 expect_row() {
-    for _ in $(seq 1 400); do
-        [ "$(screen_row "$1")" = "$2" ] && return 0
-        sleep 0.05
-    done
-    fail "row $1: expected '$2', got '$(screen_row "$1")'"
+    poll_until_equal 400 "$2" screen_row "$1" ||
+        fail "row $1: expected '$2', got '$(screen_row "$1")'"
 }
 
 # A value of the pane's state, e.g. cursor_flag (1: the cursor is shown).
@@ -107,9 +114,6 @@ pane_flag() { tmux -L "$socket" display -p -t q "#{$1}"; }
 
 # Waits until the pane's state $1 is $2, or fails.
 expect_pane_flag() {
-    for _ in $(seq 1 400); do
-        [ "$(pane_flag "$1")" = "$2" ] && return 0
-        sleep 0.05
-    done
-    fail "$1: expected $2, got $(pane_flag "$1")${3:+ ($3)}"
+    poll_until_equal 400 "$2" pane_flag "$1" ||
+        fail "$1: expected $2, got $(pane_flag "$1")${3:+ ($3)}"
 }

@@ -15,11 +15,8 @@ charset_row() {
         tr '\016\017' '<>' | sed 's/ *$//'
 }
 expect_charset_row() {
-    for _ in $(seq 1 400); do
-        [ "$(charset_row "$1")" = "$2" ] && return 0
-        sleep 0.05
-    done
-    fail "$e2e_term $e2e_lang row $1: expected '$2', got '$(charset_row "$1")'"
+    poll_until_equal 400 "$2" charset_row "$1" ||
+        fail "$e2e_term $e2e_lang row $1: expected '$2', got '$(charset_row "$1")'"
 }
 
 while read -r e2e_term e2e_lang first_row bar_row; do

@@ -51,14 +51,7 @@ listing_branch_line="0085 20FD           BRA   LOOP"
 listing_vector_line="07FE 0080           FDB   START"
 
 # Like wait_for, with a limit of 30 s.
-wait_long() {
-    local text="$1"
-    for _ in $(seq 1 600); do
-        if screen_text | grep -qF -- "$text"; then return 0; fi
-        sleep 0.05
-    done
-    fail "never saw: $text"
-}
+wait_long() { wait_for "$1" 600; }
 
 # The number of the last row that is not blank (0 when the screen is blank).
 last_text_row() {
