@@ -26,7 +26,7 @@ constexpr char usage[] =
     "usage: quillmor [NAME /S | NAME /I]\n"
     "       quillmor --help | --version\n"
     "The MC68705 development system: editor, assembler, translations and the\n"
-    "link to the target unit, on this terminal (80 x 25 or larger).\n"
+    "link to the target unit, on this terminal (80 x 24 or larger).\n"
     "  NAME /S    a batch run: LOAD NAME, OBJECT from S1-S9 records, then EXEC\n"
     "  NAME /I    the same with OBJECT from Intel hex\n"
     "  --help     this text\n"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         command_tail += word;
     }
     if (!terminal_start()) {
-        std::fputs("quillmor: needs a terminal of at least 80 x 25\n", stderr);
+        std::fprintf(stderr, "quillmor: %s\n", terminal_refusal().c_str());
         return exit_usage_or_no_terminal;
     }
     sound_ring_bell(true);

@@ -64,12 +64,16 @@ void start_editor() {
     screen_show_cursor(false);
     set_block_cursor();
     write_editor_header();
+    // A terminal of 24 rows keeps the header in view: the menus, questions
+    // and messages of the editor stand there.
+    screen_keep_rows(header_row);
     console_set_colour(attribute_normal);
     open_window();
     place_cursor();
     load_edit_line();
     run_key_loop();
 
+    screen_keep_rows(0);
     screen_clear();
     screen_set_cursor(1, 1);
     set_normal_cursor();

@@ -35,12 +35,16 @@ void view_listing() {
     screen_show_cursor(false);
     set_block_cursor();
     write_editor_header();
+    // A terminal of 24 rows keeps the header in view: the menus, questions
+    // and messages of the editor stand there.
+    screen_keep_rows(header_row);
     console_set_colour(attribute_normal);
     draw_window(editor.cursor_line);
     place_cursor();
     load_edit_line();
     run_key_loop();
 
+    screen_keep_rows(0);
     screen_clear();
     screen_set_cursor(1, 1);
     set_normal_cursor();

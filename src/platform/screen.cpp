@@ -67,7 +67,13 @@ void screen_reset() {
     screen.cursor_start_line = 6;
     screen.cursor_end_line = 7;
     screen.cursor_visible = true;
+    screen.kept_rows = 0;
+    screen.cleared = true;
     screen.colour = attribute_normal;
+}
+
+void screen_keep_rows(int count) {
+    screen.kept_rows = count < 0 ? 0 : count > screen_rows ? screen_rows : count;
 }
 
 void screen_set_cursor(int row, int column) {
@@ -142,6 +148,7 @@ void screen_put_teletype_glyph(uint8_t character) {
 void screen_clear() {
     screen_scroll_up(1, 1, screen_rows, screen_columns, 0, attribute_normal);
     screen_set_cursor(1, 1);
+    screen.cleared = true;
 }
 
 void console_print(std::string_view text) {

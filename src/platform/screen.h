@@ -26,6 +26,13 @@ struct Screen {
     int cursor_start_line;  // scan lines of the cursor shape, 0..15
     int cursor_end_line;
     bool cursor_visible;
+    // Rows at the top that a terminal with fewer rows than the model keeps
+    // in view whatever row the cursor is on (the editor's header); 0 when
+    // the screen scrolls as one.
+    int kept_rows;
+    // Set when the whole screen is cleared, taken back by the terminal: a
+    // cleared screen is a new page, which a shorter terminal shows from the top.
+    bool cleared;
     uint8_t colour;                 // attribute of console text
     bool row_changed[screen_rows];  // set when a cell of the row really changes
 };
@@ -39,6 +46,8 @@ void screen_reset();
 void screen_set_cursor(int row, int column);
 void screen_set_cursor_shape(int start_line, int end_line);
 void screen_show_cursor(bool visible);
+// The top `count` rows are a fixed header (see Screen::kept_rows).
+void screen_keep_rows(int count);
 // Scrolls the window rows top..bottom, columns left..right by `count` rows
 // (0 clears it), filling with blanks in `attribute`.
 void screen_scroll_up(int top, int left, int bottom, int right, int count, uint8_t attribute);

@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/escape_keys.h"
 #include "platform/screen.h"
+#include "platform/screen_view.h"
 #include "platform/sound.h"
 #include "platform/terminal_description.h"
 
@@ -28,6 +29,13 @@ SCREEN* terminal_screen = nullptr;
 bool active = false;
 bool redraw_all = true;
 bool too_small = false;
+// The top of the view's window (see screen_view): on a terminal of 24 rows,
+// 1 until the cursor reaches row 25, then 2 until it is back on row 1 (with
+// the editor's header kept: 2, then 3 until the cursor is back on row 2).
+int view_top = 1;
+int view_kept = 0;
+// Why the last terminal_start gave false.
+std::string refusal;
 std::deque<Key> pending_keys;
 // The cursor as last set with curs_set: 0 hidden, 1 normal, 2 very visible;
 // -1 when the terminal may have changed it (start, back from the shell).
@@ -48,9 +56,16 @@ constexpr HostKeyMapping extended_keys[] = {
     {KEY_F(10), scan_f10},
 };
 
+// A terminal one row short of the model still runs the program: it shows
+// 24 of the 25 rows, always the cursor's among them.
+constexpr int fewest_rows = screen_rows - 1;
+
 bool size_is_enough() {
-    return LINES >= screen_rows && COLS >= screen_columns;
+    return LINES >= fewest_rows && COLS >= screen_columns;
 }
+
+// The key that leaves the enlarge request, and its name there.
+constexpr uint8_t key_leave_request = 3;  // Ctrl-C
 
 attr_t curses_attribute(uint8_t attribute) {
     attr_t result = A_NORMAL;
@@ -124,18 +139,19 @@ chtype line_drawing_character(LineDrawing line) {
     return '?';
 }
 
-void draw_cell(int row, int column) {
+// Draws the cell of model row `row` (0-based) on terminal row `line`.
+void draw_cell(int line, int row, int column) {
     const ScreenCell& cell = screen.cells[row][column];
     const HostGlyph& host = host_glyphs[cell.character];
     const attr_t attribute = curses_attribute(cell.attribute);
     if (host.line != LineDrawing::none) {
-        mvaddch(row, column, line_drawing_character(host.line) | attribute);
+        mvaddch(line, column, line_drawing_character(host.line) | attribute);
         return;
     }
     wchar_t text[2] = {static_cast<wchar_t>(host.code_point), L'\0'};
     cchar_t glyph;
     setcchar(&glyph, text, attribute, 0, nullptr);
-    mvadd_wch(row, column, &glyph);
+    mvadd_wch(line, column, &glyph);
 }
 
 // Hides the cursor (0), or shows it normal (1) or as a block (2). The very
@@ -149,13 +165,18 @@ void set_cursor(int visibility) {
     cursor_shown = visibility;
 }
 
-// The request names the size needed and the size found; on a terminal too
-// narrow for one row, the words go on over the next rows.
+std::string size_text(int column_count, int row_count) {
+    return std::to_string(column_count) + " x " + std::to_string(row_count);
+}
+
+// The request names the size needed, the size found and the key that
+// leaves; on a terminal too narrow for one row, the words go on over the
+// next rows.
 void show_enlarge_request() {
     erase();
-    const std::string request = "Please enlarge the terminal to " + std::to_string(screen_columns) +
-                                " x " + std::to_string(screen_rows) + ". It is " +
-                                std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
+    const std::string request = "Please enlarge the terminal to " +
+                                size_text(screen_columns, fewest_rows) + ". It is " +
+                                size_text(COLS, LINES) + ". Ctrl-C leaves the program.";
     int row = 0;
     int column = 0;
     size_t start = 0;
@@ -305,7 +326,11 @@ void poll_terminal(bool wait) {
     if (status == ERR) return;
     Key key;
     if (translate_key(status, input, key)) {
-        if (!too_small) pending_keys.push_back(key);
+        if (!too_small) {
+            pending_keys.push_back(key);
+        } else if (key.code == key_leave_request && key.scan == 0) {
+            throw TerminalGone{false, true};
+        }
     } else if (redraw_all) {
         terminal_refresh();
     }
@@ -335,8 +360,22 @@ bool terminal_start() {
         cursor_shown = -1;
         return true;
     }
+    refusal = "needs a terminal of at least " + size_text(screen_columns, fewest_rows);
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
-    if (!terminal_description_places_cursor()) return false;
+    const char* name = std::getenv("TERM");
+    switch (terminal_description_check()) {
+        case TerminalDescription::places_cursor:
+            break;
+        case TerminalDescription::missing:
+            refusal = name == nullptr || *name == '\0'
+                          ? std::string("TERM is not set, so there is no terminal description")
+                          : "no terminal description for TERM=" + std::string(name);
+            return false;
+        case TerminalDescription::cannot_place_cursor:
+            refusal = "the terminal of TERM=" + std::string(name == nullptr ? "" : name) +
+                      " cannot place the cursor";
+            return false;
+    }
     std::setlocale(LC_ALL, "");
     for (int c = 0; c < 256; ++c) host_glyphs[c] = cp437_host_glyph(static_cast<uint8_t>(c));
     terminal_screen = newterm(nullptr, stdout, stdin);
@@ -344,6 +383,8 @@ bool terminal_start() {
     // The screen stays on the terminal after QUIT, as on the machine the
     // program comes from, and the DOS shell runs below it.
     terminal_description_keep_normal_screen();
+    // Only a terminal too small to run is asked to take the model's size; one
+    // of 80 x 24 runs as it is.
     if (!size_is_enough()) terminal_description_ask_for_size(screen_rows, screen_columns);
     watch_for_hang_up();
     raw();
@@ -373,6 +414,10 @@ void terminal_end() {
     std::fflush(stdout);
 }
 
+const std::string& terminal_refusal() {
+    return refusal;
+}
+
 bool terminal_active() {
     return active;
 }
@@ -389,14 +434,29 @@ void terminal_refresh() {
         redraw_all = true;
     }
     if (redraw_all) clearok(stdscr, TRUE);
-    for (int r = 0; r < screen_rows; ++r) {
-        if (!redraw_all && !screen.row_changed[r]) continue;
-        for (int c = 0; c < screen_columns; ++c) draw_cell(r, c);
+    // The view follows the cursor also while it is hidden: its row is where
+    // the last output went.
+    const int visible_rows = LINES < screen_rows ? LINES : screen_rows;
+    const ScreenView previous =
+        screen.cleared ? screen_view_start : ScreenView{view_kept, view_top};
+    screen.cleared = false;
+    const ScreenView view =
+        screen_view(screen.cursor_row, screen.kept_rows, previous, visible_rows);
+    // A moved view draws every row it shows; ncurses sends only what differs.
+    const bool every_row = redraw_all || view.top != view_top || view.kept_rows != view_kept;
+    view_top = view.top;
+    view_kept = view.kept_rows;
+    for (int line = 0; line < visible_rows; ++line) {
+        const int r = screen_view_row(view, line) - 1;
+        if (!every_row && !screen.row_changed[r]) continue;
+        for (int c = 0; c < screen_columns; ++c) draw_cell(line, r, c);
         screen.row_changed[r] = false;
     }
     redraw_all = false;
+    // A hidden cursor is placed too, so that the terminal's own cursor stays
+    // on the row of the last output.
+    move(screen_view_line(view, visible_rows, screen.cursor_row), screen.cursor_column - 1);
     if (screen.cursor_visible) {
-        move(screen.cursor_row - 1, screen.cursor_column - 1);
         set_cursor(screen.cursor_start_line == 0 ? 2 : 1);  // block shape, or normal
     } else {
         set_cursor(0);
@@ -405,10 +465,16 @@ void terminal_refresh() {
 }
 
 int terminal_end_after_loss(const TerminalGone& gone) {
+    const std::string found = size_text(COLS, LINES);
     terminal_end();
-    std::fputs(gone.hang_up ? "quillmor: the terminal hung up\n"
-                            : "quillmor: the terminal's input has ended\n",
-               stderr);
+    if (gone.left_too_small) {
+        std::fprintf(stderr, "quillmor: the terminal is %s, smaller than %s; left with Ctrl-C\n",
+                     found.c_str(), size_text(screen_columns, fewest_rows).c_str());
+    } else {
+        std::fputs(gone.hang_up ? "quillmor: the terminal hung up\n"
+                                : "quillmor: the terminal's input has ended\n",
+                   stderr);
+    }
     if (gone.hang_up) {
         std::signal(SIGHUP, SIG_DFL);
         std::raise(SIGHUP);

@@ -2,13 +2,18 @@
 // turning host key sequences into PC key codes.
 #pragma once
 
+#include <string>
+
 #include "platform/keyboard.h"
 
 // Takes the terminal into raw full-screen mode and attaches its key reader
 // and bell to the keyboard and the sound. Returns false, before writing
 // anything, when there is no usable terminal: standard input or output is
-// not one, or TERM names none that can place the cursor.
+// not one, or TERM names no description or one that cannot place the cursor.
 bool terminal_start();
+// Why the last terminal_start gave false: one line for standard error,
+// without the program's name.
+const std::string& terminal_refusal();
 // Gives the terminal back in its normal mode (also before a DOS shell).
 void terminal_stop();
 // Gives the terminal back for good at the end of the program, its last
@@ -18,15 +23,20 @@ bool terminal_active();
 // Draws the cells of the screen model that changed since the last refresh.
 void terminal_refresh();
 // Thrown by the key reader when the terminal has gone: a hang-up (SIGHUP)
-// or the end of its input (the descriptor hung up, or reads nothing).
+// or the end of its input (the descriptor hung up, or reads nothing); or
+// when the user left the request to enlarge a terminal too small to run in.
 struct TerminalGone {
     bool hang_up;
+    bool left_too_small = false;
 };
 // Gives the terminal back and says why the run ends on standard error; a
 // hang-up then ends the process as SIGHUP does. Returns the exit status.
 int terminal_end_after_loss(const TerminalGone& gone);
 
-// Refreshes, then waits for a key (throws TerminalGone).
+// Refreshes, then waits for a key (throws TerminalGone). A terminal of 24
+// rows shows the 24 of the model's 25 that hold the cursor's row (see
+// screen_view_top); a smaller one shows a request to enlarge it, which
+// Ctrl-C leaves.
 Key terminal_read_key();
 // Refreshes, then whether a key can be read at once.
 bool terminal_key_waiting();

@@ -8,13 +8,18 @@
 #include <cstdlib>
 #include <cstring>
 
-bool terminal_description_places_cursor() {
+TerminalDescription terminal_description_check() {
+    // status 1: a printing terminal; 0: no such description; -1: no
+    // terminfo database at all.
     int status = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+        return status == 1 ? TerminalDescription::cannot_place_cursor
+                           : TerminalDescription::missing;
+    }
     const char* address = tigetstr("cup");
     const bool places = address != nullptr && address != reinterpret_cast<char*>(-1);
     del_curterm(cur_term);
-    return places;
+    return places ? TerminalDescription::places_cursor : TerminalDescription::cannot_place_cursor;
 }
 
 namespace {

@@ -3,9 +3,14 @@
 // the rest of the backend uses for its own things).
 #pragma once
 
-// Whether TERM names a description that can place the cursor (not dumb,
-// not a printing terminal). Reads the description only; writes nothing.
-bool terminal_description_places_cursor();
+enum class TerminalDescription {
+    places_cursor,
+    missing,              // no description for TERM (or TERM unset)
+    cannot_place_cursor,  // dumb, or a printing terminal
+};
+// What the description TERM names is good for. Reads the description only;
+// writes nothing.
+TerminalDescription terminal_description_check();
 
 // Keeps the program on the terminal's normal screen: the alternate screen
 // that newterm has just asked for is left at once, and neither the end of

@@ -4,7 +4,7 @@
 # terminal given back, never waiting on a closed input.
 source "$(dirname "$0")/e2e_support.sh"
 
-need_terminal="quillmor: needs a terminal of at least 80 x 25"
+need_terminal="quillmor: needs a terminal of at least 80 x 24"
 
 # Runs the program with the given redirections and environment, bounded so
 # that a program that spins fails the test; checks status, stdout and stderr.
@@ -23,19 +23,25 @@ expect_refusal "batch run, input from /dev/null" "$program" DEMO /S </dev/null
 expect_refusal "closed input" "$program" <&-
 
 # With a real terminal at hand: input or output elsewhere, TERM=dumb, an
-# unknown TERM.
+# unknown TERM or none; the line on stderr says which.
 run_in_pane() {
     tmux -L "$socket" -f /dev/null new-session -d -s q -x 80 -y 25 \
-        "cd '$work_dir' && $1 2>'$work_dir/err'; echo \$? > '$work_dir/.exit_status'; sleep 30"
+        "cd '$work_dir' && $1 2>'$work_dir/err'; echo \$? > '$work_dir/.exit_status'; sleep 30" </dev/null
 }
-for setting in "TERM=xterm-256color '$program' </dev/null" \
-    "TERM=xterm-256color '$program' >'$work_dir/out'" "TERM=dumb '$program'" \
-    "TERM=no-such-terminal '$program'" "TERM=dumb '$program' DEMO /S"; do
+while IFS='|' read -r setting message; do
     run_in_pane "$setting"
     wait_for_exit 2
-    [ "$(cat "$work_dir/err")" = "$need_terminal" ] || fail "$setting: stderr '$(cat "$work_dir/err")'"
+    [ "$(cat "$work_dir/err")" = "$message" ] || fail "$setting: stderr '$(cat "$work_dir/err")'"
     end_session
-done
+done <<CASES
+TERM=xterm-256color '$program' </dev/null|$need_terminal
+TERM=xterm-256color '$program' >'$work_dir/out'|$need_terminal
+TERM=dumb '$program'|quillmor: the terminal of TERM=dumb cannot place the cursor
+TERM=dumb '$program' DEMO /S|quillmor: the terminal of TERM=dumb cannot place the cursor
+TERM=no-such-terminal '$program'|quillmor: no terminal description for TERM=no-such-terminal
+TERM=no-such-terminal '$program' DEMO /S|quillmor: no terminal description for TERM=no-such-terminal
+env -u TERM '$program'|quillmor: TERM is not set, so there is no terminal description
+CASES
 
 # The terminal's input ends (the terminal closes with hang-ups ignored, as
 # under nohup): the program ends with status 2 instead of reading on.
@@ -50,9 +56,9 @@ rm -f "$work_dir/.exit_status"
 # A hang-up (SIGHUP) while the enlarge request hides the cursor: the
 # terminal is given back (keypad mode off, cursor shown), then the program
 # ends as SIGHUP ends it.
-tmux -L "$socket" -f /dev/null new-session -d -s q -x 80 -y 24 \
+tmux -L "$socket" -f /dev/null new-session -d -s q -x 80 -y 23 \
     "cd '$work_dir' && TERM=xterm-256color bash -c 'echo \$\$ > .pid; exec \"\$0\"' '$program'; echo \$? > '$work_dir/.exit_status'; sleep 30"
-wait_for "Please enlarge the terminal to 80 x 25."
+wait_for "Please enlarge the terminal to 80 x 24."
 expect_pane_flag keypad_flag 1 "keypad mode while running"
 kill -HUP "$(cat "$work_dir/.pid")"
 wait_for_exit 129

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# A terminal smaller than 80 x 25: terminals that call themselves xterm are
-# asked once, at start-up, to take that size (CSI 8 ; 25 ; 80 t; tmux does
-# not take it), and the request on the screen names the size needed and the
-# size found.
+# A terminal smaller than 80 x 24: terminals that call themselves xterm are
+# asked once, at start-up, to take the whole screen's size (CSI 8 ; 25 ; 80 t;
+# tmux does not take it), and the request on the screen names the size
+# needed, the size found and the key that leaves. At 80 x 24 the program
+# runs as it is, and nothing asks the terminal to grow.
 source "$(dirname "$0")/e2e_support.sh"
 
 # How many size requests the program has written.
 size_requests() { grep -ao $'\e\[8;25;80t' "$work_dir/output" | wc -l; }
 
-while read -r e2e_term width height requests row_1 row_2; do
+# Each case: TERM, size, the size requests expected, and the request's first
+# three rows (_ for blanks; a lone _ for an empty row, or none expected).
+while read -r e2e_term width height requests row_1 row_2 row_3; do
     start_recorded "$width" "$height"
-    if [ "$width" -lt 80 ] || [ "$height" -lt 25 ]; then
-        expect_row 1 "${row_1//_/ }"
-        expect_row 2 "$([ "$row_2" = _ ] || echo "${row_2//_/ }")"
+    if [ "$row_1" != _ ]; then
+        for row in 1 2 3; do
+            text="row_$row"
+            expect_row "$row" "$([ "${!text}" = _ ] || echo "${!text//_/ }")"
+        done
         tmux -L "$socket" resize-window -t q -x 80 -y 25
     fi
     wait_for "[O] OTHERS"
@@ -28,11 +33,13 @@ while read -r e2e_term width height requests row_1 row_2; do
         fail "$e2e_term ${width}x$height: $(size_requests) size requests, expected $requests"
     end_session
 done <<'CASES'
-xterm-256color 80 24 1 Please_enlarge_the_terminal_to_80_x_25._It_is_80_x_24. _
-xterm 60 20 1 Please_enlarge_the_terminal_to_80_x_25._It_is_60_x_20. _
-screen 80 24 0 Please_enlarge_the_terminal_to_80_x_25._It_is_80_x_24. _
-tmux-256color 79 25 0 Please_enlarge_the_terminal_to_80_x_25._It_is_79_x_25. _
-xterm-256color 30 20 1 Please_enlarge_the_terminal_to 80_x_25._It_is_30_x_20.
-xterm-256color 80 25 0 _ _
+xterm-256color 80 23 1 Please_enlarge_the_terminal_to_80_x_24._It_is_80_x_23._Ctrl-C_leaves_the program. _
+xterm 60 20 1 Please_enlarge_the_terminal_to_80_x_24._It_is_60_x_20. Ctrl-C_leaves_the_program. _
+screen 80 23 0 Please_enlarge_the_terminal_to_80_x_24._It_is_80_x_23._Ctrl-C_leaves_the program. _
+tmux-256color 79 25 0 Please_enlarge_the_terminal_to_80_x_24._It_is_79_x_25._Ctrl-C_leaves_the program. _
+xterm-256color 30 20 1 Please_enlarge_the_terminal_to 80_x_24._It_is_30_x_20._Ctrl-C leaves_the_program.
+xterm-256color 80 24 0 _ _ _
+screen 80 24 0 _ _ _
+xterm-256color 80 25 0 _ _ _
 CASES
 echo "ok"

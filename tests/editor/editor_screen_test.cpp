@@ -115,3 +115,27 @@ TEST(EditorScreen, EscapeCommitsClearsTheScreenAndRestoresTheCursor) {
 }
 
 }  // namespace
+
+// The editor and the listing view keep their header row in view on a
+// terminal one row short of the screen; the rest of the program scrolls as
+// one screen.
+TEST(EditorScreen, HeaderRowKeptInViewOnlyWhileTheEditorRuns) {
+    struct Case {
+        const char* what;
+        Keys keys;
+        int kept_rows;
+    };
+    SessionDir dir;
+    const Case cases[] = {
+        {"main menu", Keys{}, 0},
+        {"editor", edit_text(dir, "FIRST\r\n"), 1},
+        {"editor left", edit_text(dir, "FIRST\r\n").escape(), 0},
+        {"listing view", Keys{}.type("V"), 1},
+        {"listing view left", Keys{}.type("V").escape(), 0},
+        {"label menu", edit_text(dir, "FIRST\r\n").key(ctrl_l), 1},
+    };
+    for (const Case& c : cases) {
+        run_session(c.keys);
+        EXPECT_EQ(screen.kept_rows, c.kept_rows) << c.what << "\n" << screen_dump();
+    }
+}

@@ -109,4 +109,20 @@ TEST(Screen, ColourAndChangedRows) {
     console_set_colour(attribute_normal);
 }
 
+// Only a clear of the whole screen starts a new page for a shorter
+// terminal's view; scrolling, even all of it, does not.
+TEST(Screen, ClearingTheWholeScreenIsANewPage) {
+    screen_reset();
+    EXPECT_TRUE(screen.cleared);
+    screen.cleared = false;
+    screen_scroll_up(1, 1, screen_rows, screen_columns, 1, attribute_normal);
+    screen_scroll_up(2, 1, screen_rows, screen_columns, 0, attribute_normal);
+    screen_set_cursor(25, 1);
+    for (int k = 0; k < 30; ++k) console_end_row();
+    EXPECT_FALSE(screen.cleared);
+    screen_clear();
+    EXPECT_TRUE(screen.cleared);
+    EXPECT_EQ(screen.cursor_row, 1);
+}
+
 }  // namespace
