@@ -85,8 +85,8 @@ expect_view() {
 }
 
 run_steps() {
-    both start_program 80 25
-    tmux -L "$socket" resize-window -t q -x 80 -y 24
+    start_program 80 24
+    on_whole start_program 80 25
     both wait_for "[O] OTHERS"
     expect_view "1-24" "main menu"
 
