@@ -64,7 +64,8 @@ bool size_is_enough() {
     return LINES >= fewest_rows && COLS >= screen_columns;
 }
 
-// The key that leaves the enlarge request, and its name there.
+// The key that leaves the enlarge request; the request and the line on
+// standard error name it.
 constexpr uint8_t key_leave_request = 3;  // Ctrl-C
 
 attr_t curses_attribute(uint8_t attribute) {

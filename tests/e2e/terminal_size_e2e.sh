@@ -21,7 +21,7 @@ for start in small shrunk; do
     height=23
     [ "$start" = shrunk ] && height=24
     tmux -L "$socket" -f /dev/null new-session -d -s q -x 80 -y "$height" \
-        "cd '$work_dir' && QUILLMOR_DRIVE_A='$work_dir' TERM=xterm-256color '$program' 2>'$work_dir/err'; echo \$? > '$work_dir/.exit_status'; sleep 30"
+        "cd '$work_dir' && QUILLMOR_DRIVE_A='$work_dir' TERM=xterm-256color '$program' 2>'$work_dir/err'; status=\$?; stty -a > '$work_dir/modes'; echo \$status > '$work_dir/.exit_status'; sleep 30"
     if [ "$start" = shrunk ]; then
         wait_for "[O] OTHERS"
         send L T E S T Enter
@@ -40,6 +40,10 @@ for start in small shrunk; do
     wait_for_exit 2
     [ "$(cat "$work_dir/err")" = "quillmor: the terminal is 80 x 23, smaller than 80 x 24; left with Ctrl-C" ] ||
         fail "$start: stderr '$(cat "$work_dir/err")'"
+    # Line mode, echo and the newline translation are back.
+    for mode in icanon echo icrnl opost; do
+        grep -qE "(^| )$mode( |$)" "$work_dir/modes" || fail "$start: $mode is off after Ctrl-C"
+    done
     expect_pane_flag keypad_flag 0 "$start: after Ctrl-C"
     expect_pane_flag cursor_flag 1 "$start: after Ctrl-C"
     end_session
