@@ -6,10 +6,10 @@
 # keys go to a second run at 80 x 25, which shows the whole screen: at every
 # step the short terminal must show the rows of the whole screen the view
 # names, in order, with the cursor on the row that shows the cursor's row.
-# LOAD, EDIT down to the last row and back with a resize to 80 x 25 and back
-# on the way, ASSEMBLE, VISU ASM, EXEC until the unit's replies reach the
-# bottom, Ctrl-B, the ASM monitor, EDIT again (a new page from the top),
-# QUIT; under TERM=xterm-256color and TERM=screen.
+# LOAD, EDIT down to the last row (the label search there) and back, with a
+# resize to 80 x 25 and back on the way, ASSEMBLE, VISU ASM, EXEC until the
+# unit's replies reach the bottom, Ctrl-B, the ASM monitor, EDIT again (a new
+# page from the top), QUIT; under TERM=xterm-256color and TERM=screen.
 source "$(dirname "$0")/e2e_support.sh"
 source "$(dirname "$0")/link_support.sh"
 
@@ -108,6 +108,19 @@ run_steps() {
     both send Down Down Down
     on_whole expect_row 25 "* COMMENT 27"
     expect_view "1 3-25" "EDIT, scrolled"
+    # The label menu, its question and its message stand on the kept header.
+    both send C-l
+    both wait_for "LABEL: [F]FIND IN LAB.FIELD"
+    expect_view "1 3-25" "EDIT, label menu"
+    both send f
+    both wait_for "FIND LABEL IN LABEL FIELD"
+    expect_view "1 3-25" "EDIT, label question"
+    both send N O N E Enter
+    both wait_for "SEARCH FAILED"
+    expect_view "1 3-25" "EDIT, SEARCH FAILED"
+    both send Enter
+    both wait_for "[CTRL] [L]LABELS"
+    expect_view "1 3-25" "EDIT, back from the label search"
     # A resize to 80 x 25 shows the whole screen at once, and back.
     tmux -L "$socket" resize-window -t q -x 80 -y 25
     expect_view "1-25" "EDIT at 80 x 25"
