@@ -6,17 +6,26 @@
 // Words that start with "--" are options, read before the terminal is
 // touched; all others make the command tail, as on the machine the program
 // comes from. Exit status: 0 after QUIT, 2 on a usage error, without a
-// usable terminal, or when the terminal's input ends (a hang-up ends the
-// program as SIGHUP does, the terminal given back first).
+// usable terminal, or when the terminal's input ends. A terminating signal
+// (a hang-up among them) ends the program as that signal does, once the
+// serial port and the terminal are given back and a changed text is kept in
+// a recovery file (files/recovery_file.h); one line on standard error says
+// why the run ended and where the text is.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "app/start_up.h"
 #include "core/shared_state.h"
+#include "core/text_store.h"
+#include "editor/editor_state.h"
+#include "editor/text_update.h"
+#include "files/recovery_file.h"
 #include "platform/serial_port.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -33,6 +42,35 @@ constexpr char usage[] =
     "  --version  the name and version\n"
     "Drive X: is the directory in QUILLMOR_DRIVE_X (the current one if unset);\n"
     "QUILLMOR_COMn and QUILLMOR_LPTn choose the serial ports and printers.\n";
+
+std::string why_the_run_ended(int signal_number) {
+    if (signal_number == 0) return "the terminal's input has ended";
+    if (signal_number == SIGHUP) return "the terminal hung up";
+    return std::string("ended by ") + termination_signal_name(signal_number);
+}
+
+// The orderly end after a terminating signal or the loss of the terminal,
+// outside the signal handler: the serial device first (a unit's line gets
+// its settings back), then the terminal, then the text, and the signal last.
+int end_the_run(int signal_number) {
+    serial_close();
+    terminal_end();
+    // The editor's cursor line may hold typing that is not yet in the text.
+    if (editor.text == &source_buffer) commit_if_modified();
+    const Recovery recovery = keep_changed_source();
+    std::string line = "quillmor: " + why_the_run_ended(signal_number);
+    if (recovery.outcome == RecoveryOutcome::written) {
+        line += "; the changed text is in " + recovery.host_path;
+    } else if (recovery.outcome == RecoveryOutcome::failed) {
+        line += "; the changed text could not be kept in " + recovery.host_path + " (" +
+                recovery.reason + ")";
+    }
+    line += '\n';
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    if (signal_number != 0) termination_end(signal_number);
+    return exit_usage_or_no_terminal;
+}
 
 }  // namespace
 
@@ -55,6 +93,7 @@ int main(int argc, char** argv) {
         if (!command_tail.empty()) command_tail += ' ';
         command_tail += word;
     }
+    termination_watch();
     if (!terminal_start()) {
         std::fputs("quillmor: needs a terminal of at least 80 x 25\n", stderr);
         return exit_usage_or_no_terminal;
@@ -62,10 +101,8 @@ int main(int argc, char** argv) {
     sound_ring_bell(true);
     try {
         start_up(command_tail);
-    } catch (const TerminalGone& gone) {
-        // A connection to the unit may be open: its device gets its settings back.
-        serial_close();
-        return terminal_end_after_loss(gone);
+    } catch (const RunEnded& ended) {
+        return end_the_run(ended.signal_number);
     }
     terminal_end();
     return 0;

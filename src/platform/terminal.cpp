@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/terminal_description.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -263,29 +263,25 @@ bool translate_key(int status, wint_t input, Key& key) {
     return true;
 }
 
-volatile sig_atomic_t hang_up_received = 0;
-void note_hang_up(int) {
-    hang_up_received = 1;
-}
-
-// Ends the run (TerminalGone) when the terminal hung up or its input ended:
-// a hang-up was signalled, the descriptor reports one, or it is readable
-// with nothing to read. `wait_ms` -1 sleeps until input, a signal or the
-// end; 0 only looks.
+// Ends the run (RunEnded) when a terminating signal was noted, or when the
+// terminal's input ended: the descriptor reports a hang-up, or it is
+// readable with nothing to read. `wait_ms` -1 sleeps until input, a signal
+// or the end; 0 only looks.
 void wait_for_input(int wait_ms) {
-    if (hang_up_received != 0) throw TerminalGone{true};
-    pollfd terminal_input{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&terminal_input, 1, wait_ms);
-    if (hang_up_received != 0) throw TerminalGone{true};
+    termination_check();
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {termination_descriptor(), POLLIN, 0}};
+    const int ready = poll(watched, 2, wait_ms);
+    termination_check();
+    const pollfd& terminal_input = watched[0];
     if (ready < 0) {
         if (errno == EINTR) return;  // a resize, or another signal
-        throw TerminalGone{false};
+        throw RunEnded{0};
     }
-    if ((terminal_input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminalGone{false};
+    if ((terminal_input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw RunEnded{0};
     if ((terminal_input.revents & POLLIN) != 0) {
         int waiting_bytes = 0;
         if (ioctl(STDIN_FILENO, FIONREAD, &waiting_bytes) == 0 && waiting_bytes == 0) {
-            throw TerminalGone{false};
+            throw RunEnded{0};
         }
     }
 }
@@ -311,18 +307,6 @@ void poll_terminal(bool wait) {
     }
 }
 
-// A hang-up ends the run with the terminal restored; a run started with
-// hang-ups ignored (nohup) keeps ignoring them and ends at the end of input.
-void watch_for_hang_up() {
-    struct sigaction old_action;
-    if (sigaction(SIGHUP, nullptr, &old_action) == 0 && old_action.sa_handler == SIG_IGN) return;
-    struct sigaction action {};
-    action.sa_handler = note_hang_up;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: the wait in poll() ends at once
-    sigaction(SIGHUP, &action, nullptr);
-}
-
 }  // namespace
 
 bool terminal_start() {
@@ -345,7 +329,6 @@ bool terminal_start() {
     // program comes from, and the DOS shell runs below it.
     terminal_description_keep_normal_screen();
     if (!size_is_enough()) terminal_description_ask_for_size(screen_rows, screen_columns);
-    watch_for_hang_up();
     raw();
     noecho();
     nonl();
@@ -402,18 +385,6 @@ void terminal_refresh() {
         set_cursor(0);
     }
     refresh();
-}
-
-int terminal_end_after_loss(const TerminalGone& gone) {
-    terminal_end();
-    std::fputs(gone.hang_up ? "quillmor: the terminal hung up\n"
-                            : "quillmor: the terminal's input has ended\n",
-               stderr);
-    if (gone.hang_up) {
-        std::signal(SIGHUP, SIG_DFL);
-        std::raise(SIGHUP);
-    }
-    return 2;
 }
 
 bool terminal_key_waiting() {

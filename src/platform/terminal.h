@@ -17,16 +17,8 @@ void terminal_end();
 bool terminal_active();
 // Draws the cells of the screen model that changed since the last refresh.
 void terminal_refresh();
-// Thrown by the key reader when the terminal has gone: a hang-up (SIGHUP)
-// or the end of its input (the descriptor hung up, or reads nothing).
-struct TerminalGone {
-    bool hang_up;
-};
-// Gives the terminal back and says why the run ends on standard error; a
-// hang-up then ends the process as SIGHUP does. Returns the exit status.
-int terminal_end_after_loss(const TerminalGone& gone);
-
-// Refreshes, then waits for a key (throws TerminalGone).
+// Refreshes, then waits for a key. Throws RunEnded (platform/termination.h)
+// when a terminating signal arrives or the terminal's input ends.
 Key terminal_read_key();
 // Refreshes, then whether a key can be read at once.
 bool terminal_key_waiting();
