@@ -11,17 +11,13 @@
 // serial port and the terminal are given back and a changed text is kept in
 // a recovery file (files/recovery_file.h); one line on standard error says
 // why the run ended and where the text is.
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "app/run_end.h"
 #include "app/start_up.h"
 #include "core/shared_state.h"
-#include "core/text_store.h"
-#include "editor/editor_state.h"
-#include "editor/text_update.h"
-#include "files/recovery_file.h"
 #include "platform/serial_port.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
@@ -43,29 +39,13 @@ constexpr char usage[] =
     "Drive X: is the directory in QUILLMOR_DRIVE_X (the current one if unset);\n"
     "QUILLMOR_COMn and QUILLMOR_LPTn choose the serial ports and printers.\n";
 
-std::string why_the_run_ended(int signal_number) {
-    if (signal_number == 0) return "the terminal's input has ended";
-    if (signal_number == SIGHUP) return "the terminal hung up";
-    return std::string("ended by ") + termination_signal_name(signal_number);
-}
-
 // The orderly end after a terminating signal or the loss of the terminal,
 // outside the signal handler: the serial device first (a unit's line gets
 // its settings back), then the terminal, then the text, and the signal last.
 int end_the_run(int signal_number) {
     serial_close();
     terminal_end();
-    // The editor's cursor line may hold typing that is not yet in the text.
-    if (editor.text == &source_buffer) commit_if_modified();
-    const Recovery recovery = keep_changed_source();
-    std::string line = "quillmor: " + why_the_run_ended(signal_number);
-    if (recovery.outcome == RecoveryOutcome::written) {
-        line += "; the changed text is in " + recovery.host_path;
-    } else if (recovery.outcome == RecoveryOutcome::failed) {
-        line += "; the changed text could not be kept in " + recovery.host_path + " (" +
-                recovery.reason + ")";
-    }
-    line += '\n';
+    const std::string line = end_of_run_line(signal_number, keep_text_at_end());
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
     if (signal_number != 0) termination_end(signal_number);
