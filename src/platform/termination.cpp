@@ -107,7 +107,9 @@ const char* termination_signal_name(int signal_number) {
     }
     static char name[24];
     if (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX) {
-        std::snprintf(name, sizeof name, "SIGRTMIN+%d", signal_number - SIGRTMIN);
+        const int above = signal_number - SIGRTMIN;
+        if (above == 0) return "SIGRTMIN";
+        std::snprintf(name, sizeof name, "SIGRTMIN+%d", above);
     } else {
         std::snprintf(name, sizeof name, "signal %d", signal_number);
     }

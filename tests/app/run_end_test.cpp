@@ -124,6 +124,7 @@ TEST(RunEnd, TheLineSaysWhyAndWhereTheTextIs) {
          "/w/T.SRC.RECOVERED (access denied)\n"},
         {SIGQUIT, {RecoveryOutcome::unchanged, "", ""}, "quillmor: ended by SIGQUIT\n"},
         {SIGRTMIN + 2, {RecoveryOutcome::unchanged, "", ""}, "quillmor: ended by SIGRTMIN+2\n"},
+        {SIGRTMIN, {RecoveryOutcome::unchanged, "", ""}, "quillmor: ended by SIGRTMIN\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(end_of_run_line(c.signal_number, c.recovery), c.line);
