@@ -5,6 +5,7 @@
 # is the terminal of a window of a second tmux server, a pseudo-terminal
 # nobody reads; TARGET holds it when the signal comes.
 source "$(dirname "$0")/e2e_support.sh"
+source "$(dirname "$0")/link_support.sh"
 
 line_socket="$socket-line"
 trap 'tmux -L "$line_socket" kill-server 2>/dev/null || true; cleanup' EXIT
@@ -16,13 +17,13 @@ device_before="$(stty -F "$device" -g)"
 # its own session.
 tmux -L "$socket" -f /dev/null new-session -d -s keep -x 80 -y 25 "sleep 120"
 
-# Starts the program in a pane of $1 x $2 that notes the terminal's settings
+# Starts the program in a pane of $1 x $2 (COM1 the device, or $3) that notes the terminal's settings
 # before and after it, its process id and its standard error.
 start_noting() {
     rm -f "$work_dir/.before" "$work_dir/.after" "$work_dir/.pid" "$work_dir/err" "$work_dir/.exit_status"
     tmux -L "$socket" kill-session -t q 2>/dev/null || true
     tmux -L "$socket" new-session -d -s q -x "$1" -y "$2" \
-        "cd '$work_dir' && QUILLMOR_COM1='$device' QUILLMOR_DRIVE_A='$work_dir' TERM=xterm-256color bash -c 'stty -g > .before; echo \$\$ > .pid; exec \"\$0\"' '$program' 2>'$work_dir/err'; echo \$? > .exit_status; stty -g > .after; sleep 30"
+        "cd '$work_dir' && QUILLMOR_COM1='${3:-$device}' QUILLMOR_DRIVE_A='$work_dir' TERM=xterm-256color bash -c 'stty -g > .before; echo \$\$ > .pid; exec \"\$0\"' '$program' 2>'$work_dir/err'; echo \$? > .exit_status; stty -g > .after; sleep 30"
 }
 
 # Checks what the run that ended by signal $1 (a name) with status $2 left.
@@ -57,4 +58,19 @@ wait_for "Please enlarge the terminal to 80 x 25."
 expect_pane_flag cursor_flag 0 "the request hides the cursor"
 kill -s USR1 "$(cat "$work_dir/.pid")"
 check_given_back USR1 $((128 + $(kill -l USR1)))
+
+# A signal during EXEC, while the unit's program runs and the cursor is
+# hidden (the simulated unit on COM1).
+write_test_program TEST.SRC
+start_noting 80 25 sim
+wait_for "[O] OTHERS"
+send L T E S T Enter
+wait_for " TEST.SRC LOADED"
+send A
+wait_for " TOTAL ERRORS 0"
+send X
+wait_long "RUNNING FROM 080"
+expect_cursor 0
+kill -s QUIT "$(cat "$work_dir/.pid")"
+check_given_back QUIT $((128 + $(kill -l QUIT)))
 echo "ok"
