@@ -6,17 +6,22 @@
 // Words that start with "--" are options, read before the terminal is
 // touched; all others make the command tail, as on the machine the program
 // comes from. Exit status: 0 after QUIT, 2 on a usage error, without a
-// usable terminal, or when the terminal's input ends (a hang-up ends the
-// program as SIGHUP does, the terminal given back first).
+// usable terminal, or when the terminal's input ends. A terminating signal
+// (a hang-up among them) ends the program as that signal does, once the
+// serial port and the terminal are given back and a changed text is kept in
+// a recovery file (files/recovery_file.h); one line on standard error says
+// why the run ended and where the text is.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "app/run_end.h"
 #include "app/start_up.h"
 #include "core/shared_state.h"
 #include "platform/serial_port.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -33,6 +38,19 @@ constexpr char usage[] =
     "  --version  the name and version\n"
     "Drive X: is the directory in QUILLMOR_DRIVE_X (the current one if unset);\n"
     "QUILLMOR_COMn and QUILLMOR_LPTn choose the serial ports and printers.\n";
+
+// The orderly end after a terminating signal or the loss of the terminal,
+// outside the signal handler: the serial device first (a unit's line gets
+// its settings back), then the terminal, then the text, and the signal last.
+int end_the_run(const RunEnded& ended) {
+    serial_close();
+    terminal_end();
+    const std::string line = end_of_run_line(ended, keep_text_at_end());
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    if (ended.signal_number != 0) termination_end(ended.signal_number);
+    return exit_usage_or_no_terminal;
+}
 
 }  // namespace
 
@@ -55,6 +73,7 @@ int main(int argc, char** argv) {
         if (!command_tail.empty()) command_tail += ' ';
         command_tail += word;
     }
+    termination_watch();
     if (!terminal_start()) {
         std::fprintf(stderr, "quillmor: %s\n", terminal_refusal().c_str());
         return exit_usage_or_no_terminal;
@@ -62,10 +81,8 @@ int main(int argc, char** argv) {
     sound_ring_bell(true);
     try {
         start_up(command_tail);
-    } catch (const TerminalGone& gone) {
-        // A connection to the unit may be open: its device gets its settings back.
-        serial_close();
-        return terminal_end_after_loss(gone);
+    } catch (const RunEnded& ended) {
+        return end_the_run(ended);
     }
     terminal_end();
     return 0;

@@ -5,6 +5,7 @@
 #include "base/ascii.h"
 #include "core/products.h"
 #include "core/shared_state.h"
+#include "core/source_on_disc.h"
 #include "core/text_store.h"
 #include "editor/editor_state.h"
 #include "platform/screen.h"
@@ -32,6 +33,7 @@ void read_command_tail(const std::string& command_tail) {
 
 void reset_shared_state() {
     make_empty(source_buffer);
+    note_source_on_disc();
     reset_editor_state();
     discard_products();
     menu_choice = 0;

@@ -4,6 +4,7 @@
 #include "core/products.h"
 #include "core/prompt.h"
 #include "core/shared_state.h"
+#include "core/source_on_disc.h"
 #include "core/status.h"
 #include "core/text_store.h"
 #include "platform/files.h"
@@ -59,6 +60,7 @@ void create_file() {
     clear_status_line();
     if (!take_new_name(name, exists)) return;
     make_empty(source_buffer);
+    note_source_on_disc();
     discard_products();
 }
 

@@ -4,6 +4,7 @@
 #include "core/products.h"
 #include "core/prompt.h"
 #include "core/shared_state.h"
+#include "core/source_on_disc.h"
 #include "core/status.h"
 #include "core/text_file.h"
 #include "platform/files.h"
@@ -105,6 +106,7 @@ void load_source() {
         return;
     }
     install_loaded_text(length);
+    note_source_on_disc();
     discard_products();
     clear_status_line();
     console_print(" " + current_file_name + " LOADED");
@@ -133,6 +135,7 @@ void save_text(SaveMode mode) {
         console_end_row();
         return;
     }
+    if (source) note_source_on_disc();
     console_column(1);
     console_print(std::string(79, ' '));
     console_column(1);

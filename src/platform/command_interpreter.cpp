@@ -1,5 +1,6 @@
 #include "platform/command_interpreter.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,39 @@
 #include <cstdlib>
 
 #include "platform/terminal.h"
+#include "platform/termination.h"
+
+namespace {
+
+// While the shell runs, Ctrl-C and Ctrl-\ on the terminal are the shell's
+// (as system() ignores SIGINT and SIGQUIT while its child runs), so that a
+// program in the shell can be interrupted without ending this one.
+struct KeyboardSignalsIgnored {
+    struct sigaction interrupt;
+    struct sigaction quit;
+    KeyboardSignalsIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, &interrupt);
+        sigaction(SIGQUIT, &ignore, &quit);
+    }
+    ~KeyboardSignalsIgnored() {
+        sigaction(SIGINT, &interrupt, nullptr);
+        sigaction(SIGQUIT, &quit, nullptr);
+    }
+    KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
+    KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
+};
+
+// Waits for the shell to end. Another terminating signal ends the wait (and
+// then the run) at once; the shell goes on, as after system() its caller's end.
+void wait_for_shell(pid_t child) {
+    int status;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) termination_check();
+}
+
+}  // namespace
 
 void run_command_interpreter(const char* banner) {
     const char* shell = std::getenv("COMSPEC");
@@ -21,15 +55,16 @@ void run_command_interpreter(const char* banner) {
         std::fputs("\n", stdout);
         std::fflush(stdout);
     }
-    pid_t child = fork();
-    if (child == 0) {
-        execl(shell, shell, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (child > 0) {
-        int status;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    {
+        KeyboardSignalsIgnored keyboard_signals;
+        const pid_t child = fork();
+        if (child == 0) {
+            // The shell starts with the signals as this program found them.
+            termination_restore_for_child();
+            execl(shell, shell, static_cast<char*>(nullptr));
+            _exit(127);
         }
+        if (child > 0) wait_for_shell(child);
     }
     if (was_active) {
         terminal_start();

@@ -68,6 +68,8 @@ int dos_error_of(int error_number) {
             return dos_disc_full;
         case EBADF:
             return dos_invalid_handle;
+        case EEXIST:
+            return dos_file_exists;
         default:
             return dos_general_failure;
     }
@@ -337,11 +339,12 @@ int file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got
     return dos_ok;
 }
 
-int file_create(std::string_view dos_name, FileHandle& handle) {
-    handle = FileHandle{};
-    ignore_file_size_signal();
-    std::string path = host_path_of(dos_name);
-    if (int fault = take_fault(FileOperation::create, path)) return dos_error_of(fault);
+namespace {
+
+// Starts the replacement of the file at the host path `path` (or of the
+// file a link there names) by a temporary file beside it, made with mkstemp:
+// a unique name, created exclusively, so no planted file or link is used.
+int create_replacing(std::string path, FileHandle& handle) {
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         // Replace the file the link names, and keep the link.
@@ -374,6 +377,69 @@ int file_create(std::string_view dos_name, FileHandle& handle) {
     return dos_ok;
 }
 
+// The descriptor a standard stream's name stands for (/dev/stdout,
+// /dev/stderr, /dev/fd/N, /proc/self/fd/N), or -1 for any other name.
+int standard_stream_descriptor(const std::string& path) {
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (path.compare(0, prefix.size(), prefix) != 0 || path.size() == prefix.size()) continue;
+        const std::string digits = path.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6) {
+            return -1;
+        }
+        return std::atoi(digits.c_str());
+    }
+    return -1;
+}
+
+}  // namespace
+
+int file_create(std::string_view dos_name, FileHandle& handle) {
+    handle = FileHandle{};
+    ignore_file_size_signal();
+    const std::string path = host_path_of(dos_name);
+    if (int fault = take_fault(FileOperation::create, path)) return dos_error_of(fault);
+    return create_replacing(path, handle);
+}
+
+int file_create_output(const std::string& host_path, FileHandle& handle) {
+    handle = FileHandle{};
+    ignore_file_size_signal();
+    if (int fault = take_fault(FileOperation::create, host_path)) return dos_error_of(fault);
+    handle.final_path = host_path;
+    // A standard stream is written where it stands, after what it holds.
+    const int stream = standard_stream_descriptor(host_path);
+    if (stream >= 0) {
+        handle.descriptor = fcntl(stream, F_DUPFD_CLOEXEC, 0);
+        return handle.descriptor >= 0 ? dos_ok : dos_error_of(errno);
+    }
+    struct stat info;
+    if (stat(host_path.c_str(), &info) != 0) {
+        if (errno != ENOENT) return dos_error_of(errno);
+        return create_replacing(host_path, handle);
+    }
+    if (S_ISREG(info.st_mode)) return create_replacing(host_path, handle);
+    if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) return dos_access_denied;
+    // A device or FIFO takes the bytes itself; a rename would put a file in its place.
+    handle.descriptor = open(host_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    return handle.descriptor >= 0 ? dos_ok : dos_error_of(errno);
+}
+
+int file_create_new(std::string_view dos_name, FileHandle& handle) {
+    handle = FileHandle{};
+    ignore_file_size_signal();
+    const std::string path = host_path_of(dos_name);
+    if (int fault = take_fault(FileOperation::create, path)) return dos_error_of(fault);
+    const int descriptor =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0) return dos_error_of(errno);
+    handle.descriptor = descriptor;
+    handle.final_path = path;
+    handle.sync_on_close = true;
+    return dos_ok;
+}
+
 int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written) {
     written = 0;
     if (int fault = take_fault(FileOperation::write, handle.final_path)) {
@@ -398,9 +464,15 @@ int file_close(FileHandle& handle) {
     if (handle.descriptor < 0) return dos_invalid_handle;
     int fault = take_fault(FileOperation::close, handle.final_path);
     if (handle.temp_path.empty()) {
-        close(handle.descriptor);
+        int error_number = fault;
+        if (error_number == 0 && handle.sync_on_close && fsync(handle.descriptor) != 0) {
+            error_number = errno;
+        }
+        if (close(handle.descriptor) != 0 && error_number == 0 && handle.sync_on_close) {
+            error_number = errno;
+        }
         handle.descriptor = -1;
-        return fault != 0 ? dos_error_of(fault) : dos_ok;
+        return error_number != 0 ? dos_error_of(error_number) : dos_ok;
     }
     mode_t mode = handle.existing_mode;
     if (!handle.replaces_existing) {

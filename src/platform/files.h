@@ -22,6 +22,7 @@ enum DosError : int {
     dos_write_protected = 19,
     dos_general_failure = 31,
     dos_disc_full = 39,
+    dos_file_exists = 80,
 };
 
 // The host path for a DOS name, with existing components resolved
@@ -55,6 +56,8 @@ struct FileHandle {
     bool write_in_place = false;
     uint64_t existing_device = 0;
     uint64_t existing_inode = 0;
+    // Written straight into its final place: made durable on close.
+    bool sync_on_close = false;
 };
 
 // Opens an existing normal file for reading; `size` receives its length.
@@ -67,6 +70,20 @@ int file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got
 // nobody may write (read-only), also for the superuser. A full disc or quota
 // is dos_disc_full.
 int file_create(std::string_view dos_name, FileHandle& handle);
+// The same at a host path taken as written (no drive letter, no
+// case-insensitive match), for the command-line tools' output files: a
+// regular file is replaced as above, the file a symbolic link names is
+// replaced and the link stays, and a new name is created the same way. A
+// character device, a FIFO and a standard stream (/dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/self/fd/N) are written directly, never replaced.
+// Anything else (a directory, a block device, a socket) is refused with
+// dos_access_denied.
+int file_create_output(const std::string& host_path, FileHandle& handle);
+// Creates a file that does not exist yet and writes straight into it, for
+// the user alone (mode 0600): a name that exists in any form (a file, a
+// link, even one that names nothing) is refused with dos_file_exists, so no
+// file is ever written over. file_close makes its bytes durable.
+int file_create_new(std::string_view dos_name, FileHandle& handle);
 // Writes `count` bytes; a full disc is a short write with dos_ok.
 int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written);
 // Closes the file; a created one replaces the old file (keeping its permission

@@ -13,6 +13,7 @@
 #include "platform/serial_backend.h"
 #include "platform/serial_parmrk.h"
 #include "platform/serial_receive_queue.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -121,7 +122,12 @@ SerialOpenResult termios_open(const std::string& device_path, const SerialRate& 
 }
 
 void termios_close() {
-    tcsetattr(port.fd, TCSADRAIN, &port.saved);
+    // A drain that a signal breaks off (a device that takes nothing) still
+    // gives the device its settings back.
+    if (tcsetattr(port.fd, TCSADRAIN, &port.saved) != 0) {
+        tcflush(port.fd, TCOFLUSH);
+        tcsetattr(port.fd, TCSANOW, &port.saved);
+    }
     ioctl(port.fd, TIOCNXCL);
     close(port.fd);
     port.fd = -1;
@@ -138,6 +144,7 @@ void wait_for_driver_queue() {
     int queued = 0;
     while (ioctl(port.fd, TIOCOUTQ, &queued) == 0 && queued > bytes_left_in_driver) {
         sleep_one_byte_time();
+        termination_check();
     }
 }
 
@@ -147,10 +154,12 @@ bool termios_write_byte(uint8_t byte) {
     for (;;) {
         const ssize_t written = write(port.fd, &byte, 1);
         if (written == 1) return true;
+        // A device that takes nothing holds the write until a signal ends the run.
+        termination_check();
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && errno == EAGAIN) {
-            pollfd writable{port.fd, POLLOUT, 0};
-            poll(&writable, 1, writable_wait_milliseconds);
+            pollfd writable[2] = {{port.fd, POLLOUT, 0}, {termination_descriptor(), POLLIN, 0}};
+            poll(writable, 2, writable_wait_milliseconds);
             continue;
         }
         port.failed = true;

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/serial_port.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ void wait_virtually(uint64_t target) {
 }
 
 void wait_in_poll(uint64_t target, bool keys) {
-    pollfd descriptors[2];
-    nfds_t count = 0;
+    // A terminating signal wakes the wait at once.
+    pollfd descriptors[3] = {{termination_descriptor(), POLLIN, 0}};
+    nfds_t count = 1;
     const int keyboard = keys ? keyboard_descriptor() : -1;
     if (keyboard >= 0) descriptors[count++] = pollfd{keyboard, POLLIN, 0};
     const int line = serial_descriptor();
@@ -40,11 +42,13 @@ void wait_in_poll(uint64_t target, bool keys) {
         // A wait that cannot poll still must not spin.
         clock_wait_milliseconds(1);
     }
+    termination_check();
 }
 
 }  // namespace
 
 void wait_for_input(uint64_t deadline, WakeOn wake) {
+    termination_check();
     const bool keys = wake == WakeOn::keys_and_line;
     if (keys && key_waiting()) return;
     uint64_t target = std::min(deadline, serial_next_event_microseconds());

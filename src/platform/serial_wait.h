@@ -13,5 +13,6 @@ enum class WakeOn {
 // Returns at once when something it wakes on is already there. `deadline` is
 // a program-clock time in microseconds; UINT64_MAX waits without one. In a
 // script session a script that is over ends the session (KeyScriptEnded), as
-// does a wait for which nothing can ever come.
+// does a wait for which nothing can ever come. A terminating signal ends the
+// wait at once with RunEnded (platform/termination.h).
 void wait_for_input(uint64_t deadline, WakeOn wake);

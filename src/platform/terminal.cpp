@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "platform/screen_view.h"
 #include "platform/sound.h"
 #include "platform/terminal_description.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -285,29 +285,25 @@ bool translate_key(int status, wint_t input, Key& key) {
     return true;
 }
 
-volatile sig_atomic_t hang_up_received = 0;
-void note_hang_up(int) {
-    hang_up_received = 1;
-}
-
-// Ends the run (TerminalGone) when the terminal hung up or its input ended:
-// a hang-up was signalled, the descriptor reports one, or it is readable
-// with nothing to read. `wait_ms` -1 sleeps until input, a signal or the
-// end; 0 only looks.
+// Ends the run (RunEnded) when a terminating signal was noted, or when the
+// terminal's input ended: the descriptor reports a hang-up, or it is
+// readable with nothing to read. `wait_ms` -1 sleeps until input, a signal
+// or the end; 0 only looks.
 void wait_for_input(int wait_ms) {
-    if (hang_up_received != 0) throw TerminalGone{true};
-    pollfd terminal_input{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&terminal_input, 1, wait_ms);
-    if (hang_up_received != 0) throw TerminalGone{true};
+    termination_check();
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {termination_descriptor(), POLLIN, 0}};
+    const int ready = poll(watched, 2, wait_ms);
+    termination_check();
+    const pollfd& terminal_input = watched[0];
     if (ready < 0) {
         if (errno == EINTR) return;  // a resize, or another signal
-        throw TerminalGone{false};
+        throw RunEnded{0};
     }
-    if ((terminal_input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminalGone{false};
+    if ((terminal_input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw RunEnded{0};
     if ((terminal_input.revents & POLLIN) != 0) {
         int waiting_bytes = 0;
         if (ioctl(STDIN_FILENO, FIONREAD, &waiting_bytes) == 0 && waiting_bytes == 0) {
-            throw TerminalGone{false};
+            throw RunEnded{0};
         }
     }
 }
@@ -330,23 +326,11 @@ void poll_terminal(bool wait) {
         if (!too_small) {
             pending_keys.push_back(key);
         } else if (key.code == key_leave_request && key.scan == 0) {
-            throw TerminalGone{false, true};
+            throw RunEnded{0, true};
         }
     } else if (redraw_all) {
         terminal_refresh();
     }
-}
-
-// A hang-up ends the run with the terminal restored; a run started with
-// hang-ups ignored (nohup) keeps ignoring them and ends at the end of input.
-void watch_for_hang_up() {
-    struct sigaction old_action;
-    if (sigaction(SIGHUP, nullptr, &old_action) == 0 && old_action.sa_handler == SIG_IGN) return;
-    struct sigaction action {};
-    action.sa_handler = note_hang_up;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: the wait in poll() ends at once
-    sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace
@@ -387,7 +371,6 @@ bool terminal_start() {
     // Only a terminal too small to run is asked to take the model's size; one
     // of 80 x 24 runs as it is.
     if (!size_is_enough()) terminal_description_ask_for_size(screen_rows, screen_columns);
-    watch_for_hang_up();
     raw();
     noecho();
     nonl();
@@ -465,22 +448,9 @@ void terminal_refresh() {
     refresh();
 }
 
-int terminal_end_after_loss(const TerminalGone& gone) {
-    const std::string found = size_text(COLS, LINES);
-    terminal_end();
-    if (gone.left_too_small) {
-        std::fprintf(stderr, "quillmor: the terminal is %s, smaller than %s; left with Ctrl-C\n",
-                     found.c_str(), size_text(screen_columns, fewest_rows).c_str());
-    } else {
-        std::fputs(gone.hang_up ? "quillmor: the terminal hung up\n"
-                                : "quillmor: the terminal's input has ended\n",
-                   stderr);
-    }
-    if (gone.hang_up) {
-        std::signal(SIGHUP, SIG_DFL);
-        std::raise(SIGHUP);
-    }
-    return 2;
+std::string terminal_too_small_text() {
+    return "the terminal is " + size_text(COLS, LINES) + ", smaller than " +
+           size_text(screen_columns, fewest_rows) + "; left with Ctrl-C";
 }
 
 bool terminal_key_waiting() {

@@ -22,21 +22,16 @@ void terminal_end();
 bool terminal_active();
 // Draws the cells of the screen model that changed since the last refresh.
 void terminal_refresh();
-// Thrown by the key reader when the terminal has gone: a hang-up (SIGHUP)
-// or the end of its input (the descriptor hung up, or reads nothing); or
-// when the user left the request to enlarge a terminal too small to run in.
-struct TerminalGone {
-    bool hang_up;
-    bool left_too_small = false;
-};
-// Gives the terminal back and says why the run ends on standard error; a
-// hang-up then ends the process as SIGHUP does. Returns the exit status.
-int terminal_end_after_loss(const TerminalGone& gone);
+// Why the user left the request to enlarge a terminal too small to run in:
+// "the terminal is 80 x 23, smaller than 80 x 24; left with Ctrl-C".
+std::string terminal_too_small_text();
 
-// Refreshes, then waits for a key (throws TerminalGone). A terminal of 24
-// rows shows the 24 of the model's 25 that hold the cursor's row (see
-// screen_view_top); a smaller one shows a request to enlarge it, which
-// Ctrl-C leaves.
+// Refreshes, then waits for a key. Throws RunEnded (platform/termination.h)
+// when a terminating signal arrives or the terminal's input ends, or when
+// the user leaves the request to enlarge a terminal too small to run in. A
+// terminal of 24 rows shows the 24 of the model's 25 that hold the cursor's
+// row (see screen_view.h); a smaller one shows a request to enlarge it,
+// which Ctrl-C leaves.
 Key terminal_read_key();
 // Refreshes, then whether a key can be read at once.
 bool terminal_key_waiting();

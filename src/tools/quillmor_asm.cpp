@@ -10,8 +10,9 @@
 // the store's 80000-byte limit applies to the text so read. Standard output
 // gets the lines ASSEMBLE prints on the screen (unless --quiet); an assembly
 // error also gives "SOURCE:LINE: error: MESSAGE" on standard error. Output
-// files are written only after a successful run, each through a temporary
-// file renamed into place. Exit status: 0 success, 1 assembly error, 2 usage
+// files are written only after a successful run, each through a unique
+// temporary file renamed into place (a device, a FIFO or a standard stream
+// is written directly). Exit status: 0 success, 1 assembly error, 2 usage
 // or file error.
 #include <algorithm>
 #include <cerrno>
@@ -36,6 +37,7 @@
 #include "core/products.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -238,28 +240,42 @@ std::string output_bytes(OutputKind kind) {
     return kind == output_srec ? s_records_from_image(image) : intel_hex_from_image(image);
 }
 
-// Writes `bytes` to a temporary file beside `path` and renames it over `path`.
+// Why an output file could not be written, in words.
+std::string write_failure_reason(int dos_error) {
+    switch (dos_error) {
+        case dos_access_denied:
+            return "permission denied, or not a file, a device or a FIFO";
+        case dos_path_not_found:
+        case dos_file_not_found:
+            return "no such directory";
+        case dos_write_protected:
+            return "read-only file system";
+        case dos_disc_full:
+            return "no space left";
+        default:
+            return "write error";
+    }
+}
+
+// Writes `bytes` to `path` through the platform's replacement of a file: a
+// unique temporary file beside it renamed over it (the file a link names,
+// the link kept), or straight into a device, a FIFO or a standard stream.
 bool write_output(const std::string& path, const std::string& bytes) {
-    std::filesystem::path final_path(path);
-    std::filesystem::path temp_path = final_path;
-    temp_path += ".quillmor-asm-tmp";
-    {
-        std::ofstream out(temp_path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp_path, ignored);
-            fail("cannot write " + path);
-            return false;
+    FileHandle handle;
+    int error = file_create_output(path, handle);
+    if (error == dos_ok) {
+        uint32_t written = 0;
+        const auto count = static_cast<uint32_t>(bytes.size());
+        error = file_write(handle, reinterpret_cast<const uint8_t*>(bytes.data()), count, written);
+        if (error == dos_ok && written != count) error = dos_disc_full;
+        if (error == dos_ok) {
+            error = file_close(handle);
+        } else {
+            file_discard(handle);
         }
     }
-    std::error_code error;
-    std::filesystem::rename(temp_path, final_path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temp_path, ignored);
-        fail("cannot write " + path + ": " + error.message());
+    if (error != dos_ok) {
+        fail("cannot write " + path + ": " + write_failure_reason(error));
         return false;
     }
     return true;
