@@ -175,6 +175,18 @@ TEST(PatternCharacters, NameNoFileInAnyCommand) {
     }
 }
 
+// The name of a batch run is LOAD's name, and ends the run the same way.
+TEST(PatternCharacters, EndTheBatchRunAsAMissingFile) {
+    SessionDir dir;
+    dir.write_file("DEMO.SRC", "S9030000FC\r\n");
+    run_session(Keys{}, "DEM? /S");
+    EXPECT_EQ(screen_row_trimmed(7), " FILE NOT FOUND") << screen_dump();
+    EXPECT_EQ(error_beep_count(), 1);
+    EXPECT_FALSE(batch_mode);
+    EXPECT_EQ(current_file_name, "");
+    EXPECT_EQ(source_buffer.length, 0u);
+}
+
 TEST(ReadOnlyFiles, SaveAndKillLeaveThemWhole) {
     struct Case {
         const char* name;
