@@ -39,7 +39,7 @@ void reset_run() {
     clear_symbol_table();
     discard_products();
     listing_reset();
-    assembler.read_cursor = text_start();
+    set_read_cursor(text_start());
     clear_transcript();
 }
 
@@ -47,7 +47,7 @@ void start_pass(Pass pass) {
     assembler.pass = pass;
     assembler.location_counter = 0;
     assembler.end_seen = false;
-    assembler.read_cursor = text_start();
+    set_read_cursor(text_start());
 }
 
 void run_pass() {
@@ -118,7 +118,7 @@ void write_listing_line() {
     const MnemonicText& mnemonic = assembler.line_mnemonic;
     listing_put_text(std::string_view(mnemonic.text, mnemonic.length));
     listing_put_blanks(mnemonic_field_width - mnemonic.length);
-    assembler.read_cursor = assembler.operand_start;
+    set_read_cursor(assembler.operand_start);
     listing_copy_line_rest(statement_text_column);
     if (assembler.page_flag) listing_new_line();
 }

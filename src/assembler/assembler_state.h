@@ -39,6 +39,7 @@ struct AssemblerState {
     uint8_t line_object_record[line_record_capacity];  // the line's object stream bytes
     uint32_t line_record_length;
     TextPos read_cursor;       // the forward read cursor over source_buffer
+    bool read_cursor_past_cr;  // at a bare LF: the CR it stands for is read, its LF is next
     TextPos line_start;        // first byte of the current line
     TextPos operand_start;     // first non-blank byte after the mnemonic
     int32_t expression_value;  // result of the last number or expression

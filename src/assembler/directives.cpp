@@ -36,14 +36,13 @@ void move_location(bool relative) {
     if (in_pass_two()) record_load_address(assembler.location_counter);
 }
 
-// The list of FCB and FDB has ended at `pos`: a CR, or a blank followed by a
-// blank or CR.
-bool list_ended(TextPos pos) {
-    uint8_t c = byte_at(source_buffer, pos);
+// The list of FCB and FDB has ended at `pos`, which reads as `c`: a CR, or a
+// blank followed by a blank or CR.
+bool list_ended(uint8_t c, TextPos pos) {
     if (c == byte_cr) return true;
     if (c != byte_blank) return false;
     step_forward(pos);
-    c = byte_at(source_buffer, pos);
+    c = line_byte(pos);
     return c == byte_blank || c == byte_cr;
 }
 
@@ -51,12 +50,10 @@ bool list_ended(TextPos pos) {
 uint32_t count_list_items() {
     TextPos pos = assembler.read_cursor;
     uint32_t count = 0;
-    while (!list_ended(pos)) {
+    while (!list_ended(line_byte(pos), pos)) {
         ++count;
-        for (uint8_t c; (c = byte_at(source_buffer, pos)) != byte_blank && c != byte_cr;) {
-            step_forward(pos);
-        }
-        if (!list_ended(pos)) step_forward(pos);
+        for (uint8_t c; (c = line_byte(pos)) != byte_blank && c != byte_cr;) step_forward(pos);
+        if (!list_ended(line_byte(pos), pos)) step_forward(pos);
     }
     return count;
 }
@@ -70,7 +67,7 @@ void process_data_list(uint32_t item_size) {
         return;
     }
     uint32_t items = 0;
-    while (!list_ended(assembler.read_cursor)) {
+    while (!list_ended(current_byte(), assembler.read_cursor)) {
         if (current_byte() == byte_blank) advance();
         if (!evaluate_expression()) return;
         int32_t value = assembler.expression_value;

@@ -21,8 +21,7 @@ void generate_opcode(const OpcodeRow& row, AddressingMode mode) {
 // Whether a "," occurs before the first blank or CR of the operand.
 bool operand_is_indexed() {
     TextPos pos = assembler.operand_start;
-    for (uint8_t c; (c = byte_at(source_buffer, pos)) != byte_blank && c != byte_cr;
-         step_forward(pos)) {
+    for (uint8_t c; (c = line_byte(pos)) != byte_blank && c != byte_cr; step_forward(pos)) {
         if (c == ',') return true;
     }
     return false;

@@ -5,6 +5,13 @@
 // past the text (they are not part of it). Every scan of a field stops at a
 // CR, so a last line without its CR LF, or any byte sequence at all, never
 // leads a scan past the text's storage.
+//
+// A LF that does not follow a CR (a bare LF, as editors on Linux end their
+// lines) is read as the CR LF it stands for: the cursor reads a CR there,
+// after one advance the LF, and the next advance leaves the line. So every
+// scan meets the same bytes whichever line ends the text has, also one that
+// steps over a line's CR unchecked (a bit form's separator, a character
+// constant), and the text itself is never changed.
 #pragma once
 
 #include "assembler/assembler_state.h"
@@ -14,14 +21,38 @@
 // Writes CR LF just past the text; false when the text leaves no room for it.
 bool place_line_end_guard();
 
+// Whether the LF at `pos` has no CR in front of it.
+inline bool is_bare_lf(TextPos pos) {
+    if (pos.block == 1 && pos.offset == 0) return true;
+    step_back(pos);
+    return byte_at(source_buffer, pos) != byte_cr;
+}
+
+// The byte at `pos` as a scan of a field reads it: CR for a bare LF.
+inline uint8_t line_byte(TextPos pos) {
+    const uint8_t c = byte_at(source_buffer, pos);
+    return c == byte_lf && is_bare_lf(pos) ? byte_cr : c;
+}
+
+inline void set_read_cursor(TextPos pos) {
+    assembler.read_cursor = pos;
+    assembler.read_cursor_past_cr = false;
+}
 inline uint8_t current_byte() {
-    return byte_at(source_buffer, assembler.read_cursor);
+    return assembler.read_cursor_past_cr ? byte_lf : line_byte(assembler.read_cursor);
 }
 inline void advance() {
+    if (!assembler.read_cursor_past_cr &&
+        byte_at(source_buffer, assembler.read_cursor) == byte_lf &&
+        is_bare_lf(assembler.read_cursor)) {
+        assembler.read_cursor_past_cr = true;
+        return;
+    }
+    assembler.read_cursor_past_cr = false;
     step_forward(assembler.read_cursor);
 }
 inline void skip_blanks() {
-    skip_spaces(assembler.read_cursor, source_buffer);
+    if (!assembler.read_cursor_past_cr) skip_spaces(assembler.read_cursor, source_buffer);
 }
 
 // Moves the cursor from `from` past the next LF; true when that reaches the

@@ -16,6 +16,10 @@ std::string normalise_source_name(const std::string& typed_name) {
     return typed_name + source_extension;
 }
 
+bool is_pattern_name(const std::string& name) {
+    return name.find_first_of("?*") != std::string::npos;
+}
+
 std::string name_stem(const std::string& source_name) {
     if (source_name.size() < extension_length) return std::string();
     return source_name.substr(0, source_name.size() - extension_length);

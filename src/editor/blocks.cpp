@@ -203,6 +203,11 @@ void save_block_as(const std::string& name, TextPos first, TextPos last) {
     const uint32_t from = linear_index(first);
     const uint32_t count = linear_index(last) >= from ? linear_index(last) - from + 1 : 0;
     if (count == 0 || name.empty()) return;
+    // A pattern name names no file (core/file_names.h).
+    if (is_pattern_name(name)) {
+        header_failure("FILE NOT FOUND");
+        return;
+    }
     header_in_progress();
     const std::string full_name = source_path + name;
     FindData found;

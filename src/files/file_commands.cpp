@@ -18,7 +18,8 @@ constexpr int directory_entries_per_row = 3;
 constexpr int directory_rows_per_page = 4;
 
 // Asks for a name and looks it up in source_path, showing progress. Returns
-// false when the user cancelled; `name` is then empty.
+// false when the user cancelled; `name` is then empty. A pattern name is
+// not looked up: it names no file.
 bool ask_and_look_up(std::string& name, bool& exists) {
     prompt_input();
     name.clear();
@@ -26,13 +27,24 @@ bool ask_and_look_up(std::string& name, bool& exists) {
     name = normalise_source_name(prompt_answer);
     show_in_progress();
     FindData found;
-    exists = file_find_first(source_path + name, found) == dos_ok;
+    exists = !is_pattern_name(name) && file_find_first(source_path + name, found) == dos_ok;
     return true;
 }
 
-// CREATE and RENAME: a name taken on disc is refused; a free one becomes
-// current_file_name. Returns true when the name was taken up.
+void report_file_not_found() {
+    error_beep();
+    console_print(" FILE NOT FOUND");
+    console_end_row();
+}
+
+// CREATE and RENAME: a name taken on disc is refused, and so is a pattern
+// name, as one of a missing file; a free one becomes current_file_name.
+// Returns true when the name was taken up.
 bool take_new_name(const std::string& name, bool exists) {
+    if (is_pattern_name(name)) {
+        report_file_not_found();
+        return false;
+    }
     if (exists) {
         error_beep();
         console_print(" FILE ALREADY EXISTS");
@@ -84,9 +96,7 @@ void kill_file() {
     if (!ask_and_look_up(name, exists)) return;
     clear_status_line();
     if (!exists) {
-        error_beep();
-        console_print(" FILE NOT FOUND");
-        console_end_row();
+        report_file_not_found();
         return;
     }
     clear_status_line();

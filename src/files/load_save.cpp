@@ -80,6 +80,10 @@ void load_source() {
     if (prompt_answer.empty()) return;
 
     current_file_name = normalise_source_name(prompt_answer);
+    if (is_pattern_name(current_file_name)) {
+        load_failed(old_name, " FILE NOT FOUND");
+        return;
+    }
     const std::string full_name = source_path + current_file_name;
     FindData found;
     const int find_error = file_find_first(full_name, found);

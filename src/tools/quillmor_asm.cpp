@@ -5,9 +5,10 @@
 //   quillmor-asm --help | --version
 //
 // Reads SOURCE into the source store and runs the very assembler of the
-// program on it. A LF not preceded by CR is stored as CR LF, so a source
-// saved by a Linux editor assembles as the same source saved with CR LF;
-// the store's 80000-byte limit applies to the text so read. Standard output
+// program on it. The file goes into the store byte for byte, as LOAD puts
+// it there, so the tool and the program assemble the same file alike; the
+// assembler reads a LF not preceded by CR as CR LF, so a source saved by a
+// Linux editor assembles as the same source saved with CR LF. Standard output
 // gets the lines ASSEMBLE prints on the screen (unless --quiet); an assembly
 // error also gives "SOURCE:LINE: error: MESSAGE" on standard error. Output
 // files are written only after a successful run, each through a unique
@@ -143,47 +144,28 @@ bool parse_arguments(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Reads the source file into source_buffer, a bare LF as CR LF; false
-// (message printed) on failure, also when the text so read is over the
-// store's capacity.
+// Reads the source file into source_buffer byte for byte, as LOAD does;
+// false (message printed) on failure, also when the file is over the
+// store's capacity. The assembler reads a bare LF as CR LF.
 bool load_source_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         fail("cannot read " + path + ": " + std::generic_category().message(errno));
         return false;
     }
-    // One byte more than the store takes tells an oversize text.
-    static uint8_t text[source_capacity + 1];
-    static char chunk[1 << 16];
-    uint32_t length = 0;
-    bool widened = false;  // a CR was added before a LF
-    char previous = '\0';
-    auto put = [&](char c) {
-        if (length <= source_capacity) text[length++] = static_cast<uint8_t>(c);
-    };
-    while (length <= source_capacity && in) {
-        in.read(chunk, sizeof chunk);
-        const auto got = static_cast<size_t>(in.gcount());
-        for (size_t i = 0; i < got && length <= source_capacity; ++i) {
-            const char c = chunk[i];
-            if (c == '\n' && previous != '\r') {
-                put('\r');
-                widened = true;
-            }
-            put(c);
-            previous = c;
-        }
-    }
+    // One byte more than the store takes tells an oversize file.
+    static char text[source_capacity + 1];
+    in.read(text, sizeof text);
     if (in.bad()) {
         fail("cannot read " + path);
         return false;
     }
+    const auto length = static_cast<uint32_t>(in.gcount());
     if (length > source_capacity) {
-        fail(path + " is over " + std::to_string(source_capacity) + " bytes" +
-             (widened ? " with its LF line ends read as CR LF" : ""));
+        fail(path + " is over " + std::to_string(source_capacity) + " bytes");
         return false;
     }
-    write_text(source_buffer, 0, text, length);
+    write_text(source_buffer, 0, reinterpret_cast<const uint8_t*>(text), length);
     set_text_length(source_buffer, length);
     return true;
 }

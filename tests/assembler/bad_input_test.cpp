@@ -25,7 +25,7 @@ const BadInputCase bad_input_cases[] = {
     {"a store full of blanks", full_of_blanks, 1, 1},
     {"a store full of letters", full_of_letters, 4, 1},
     {"a lone LF", "\n", 1, 1},
-    {"lone LF lines", " NOP\n NOP\n END\n", 0, 1},  // the mnemonic runs on to the blank
+    {"lone LF lines", " NOP\n NOP\n END\n", -1, 0},  // a lone LF ends a line as CR LF does
     {"lone LF after an operand", " NOP a\n NOP b\r\n END\r\n", -1, 0},
     {"lone CR inside a line", " NOP\r junk\r\n END\r\n", -1, 0},
     {"NUL at a line start", std::string("\0 NOP\r\n END\r\n", 13), 1, 1},

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "app/main_menu.h"
 #include "assembler_fixture.h"
 #include "core/products.h"
 #include "core/text_store.h"
+#include "oracle_support.h"
 #include "platform/screen.h"
 
 namespace {
@@ -110,6 +112,101 @@ TEST(AssembleSession, FailedAssemblyLeavesInfoSizesAtZero) {
     EXPECT_GT(last_row_equal(info_row_with_lines(" ASM FILE :", 0, asm_bytes_text, 0)), 0)
         << screen_dump();
     EXPECT_GT(last_row_equal(info_row(" OBJ FILE :", 0, obj_bytes_text)), 0) << screen_dump();
+}
+
+// Every CR LF of a text made a bare LF; with `every_other`, only the first,
+// third and so on.
+std::string bare_line_ends(const std::string& text, bool every_other = false) {
+    std::string out;
+    bool bare = true;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
+            if (!bare) out += '\r';
+            if (every_other) bare = !bare;
+            continue;
+        }
+        out += text[k];
+    }
+    return out;
+}
+
+// The lines of a tool's standard output.
+std::vector<std::string> output_lines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The line number (from 1) of error_line_position in `text`.
+uint32_t error_line_in(const std::string& text) {
+    const uint32_t index = linear_index(error_line_position);
+    uint32_t line = 1;
+    for (uint32_t i = 0; i < index && i < text.size(); ++i) line += text[i] == '\n';
+    return line;
+}
+
+// Comment lines up to `size` bytes in all, each ended by a bare LF, and END.
+std::string lf_text_of_size(size_t size) {
+    std::string text = " ORG $80\n NOP\n";
+    const std::string end = " END\n";
+    while (text.size() + end.size() < size) {
+        const std::string line = "* LINE " + std::to_string(text.size()) + " OF COMMENT TEXT";
+        text += line.substr(0, size - end.size() - text.size() - 1) + "\n";
+    }
+    return text + end;
+}
+
+// The program's ASSEMBLE and quillmor-asm on one file with bare LF line ends:
+// the same lines on the screen and on standard output, the same listing byte
+// for byte and the same object; the file and the store stay as they were.
+TEST(AssembleSession, BareLfSourceAssemblesAsTheToolAssemblesIt) {
+    const std::string tool_program = crlf(
+        "* a small program\n ORG $80\nSTART LDA #0\n STA <$10\nLOOP BRSET 0,$10,LOOP\n"
+        " FCC /HELLO, WORLD/\n ORG $200\n FDB START LOOP 0\n BSET 3,$10\n FCB 1 'A 3\n END\n");
+    struct Case {
+        const char* name;
+        std::string source;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"LF only", bare_line_ends(tool_program), true},
+        {"both line ends", bare_line_ends(tool_program, true), true},
+        {"LF only, error on line 3", " NOP\n NOP\n LDA #256\n END\n", false},
+        {"bit form without its operands", " NOP\n BSET 3\n NOP\n END\n", false},
+        {"LF only, no END", " NOP\n NOP\n", false},
+        {"80000 bytes, LF only", lf_text_of_size(source_capacity), true},
+    };
+    ASSERT_EQ(cases[5].source.size(), source_capacity);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir tool_dir;
+        tool_dir.write("PROG.SRC", c.source);
+        const ToolRun tool =
+            run_tool(tool_dir, shell_quote(quillmor_asm_path) +
+                                   " PROG.SRC --listing PROG.ASM --object PROG.OBJ");
+        ASSERT_EQ(tool.status, c.ok ? 0 : 1) << tool.errors;
+
+        SessionDir dir;
+        dir.write_file("PROG.SRC", c.source);
+        run_session(Keys{}.type("LPROG").enter().type("A").type("M"));
+        const std::vector<std::string> tool_lines = output_lines(tool.output);
+        EXPECT_EQ(rows_from("ASSEMBLE PROG.SRC PASS 1", static_cast<int>(tool_lines.size())),
+                  tool_lines)
+            << screen_dump();
+        EXPECT_EQ(error_flag, !c.ok);
+        if (c.ok) {
+            EXPECT_EQ(dir.read_file("PROG.ASM"), tool_dir.read("PROG.ASM"));
+            EXPECT_EQ(object_stream(), tool_dir.read("PROG.OBJ"));
+        } else {
+            // The editor opens at the line the tool names.
+            const std::string prefix =
+                "PROG.SRC:" + std::to_string(error_line_in(c.source)) + ": error: ";
+            EXPECT_EQ(tool.errors.rfind(prefix, 0), 0u) << tool.errors;
+        }
+        EXPECT_EQ(source_text(), c.source);
+        EXPECT_EQ(dir.read_file("PROG.SRC"), c.source);
+    }
 }
 
 }  // namespace

@@ -274,31 +274,27 @@ TEST(AssemblerTool, LfSourcesAssembleAsTheirCrLfForm) {
     }
 }
 
-// The store's limit applies to the text as read, each bare LF counted as CR LF.
-TEST(AssemblerTool, TheCapacityCountsABareLfAsTwoBytes) {
+// The store's limit applies to the file's bytes, as LOAD's does: a bare LF
+// is one byte.
+TEST(AssemblerTool, TheCapacityCountsTheFilesBytes) {
     struct Case {
         std::string source;
         int status;
-        const char* message_part;
     };
-    const std::string head = " END\n";  // 6 bytes once read
+    const std::string head = " END\n";
     const Case cases[] = {
-        {head + std::string(80000 - 6, 'x'), 0, ""},
-        {head + std::string(80000 - 5, 'x'), 2,
-         "p.src is over 80000 bytes with its LF line ends read as CR LF"},
-        {" END\r\n" + std::string(80000 - 6, '\n'), 2,
-         "p.src is over 80000 bytes with its LF line ends read as CR LF"},
-        {" END\r\n" + std::string(80000 - 6, 'x'), 0, ""},
+        {head + std::string(80000 - head.size(), 'x'), 0},
+        {head + std::string(80000 - head.size(), '\n'), 0},
+        {head + std::string(80001 - head.size(), '\n'), 2},
+        {" END\r\n" + std::string(80001 - 6, 'x'), 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message_part);
+        SCOPED_TRACE(c.source.size());
         ScratchDir dir;
         dir.write("p.src", c.source);
         const ToolRun run = run_tool(dir, asm_command("--quiet p.src"));
         EXPECT_EQ(run.status, c.status);
-        if (c.status != 0) {
-            EXPECT_EQ(run.errors, "quillmor-asm: " + std::string(c.message_part) + "\n");
-        }
+        EXPECT_EQ(run.errors, c.status == 0 ? "" : "quillmor-asm: p.src is over 80000 bytes\n");
     }
 }
 

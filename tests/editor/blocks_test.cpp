@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -268,6 +269,29 @@ TEST(BlockSave, BlockAcrossTheStorageBlockBoundary) {
     keys.key(ctrl_s).key(ctrl_b).type("S").type("ALL").enter();
     run_session(keys);
     EXPECT_TRUE(dir.read_file("ALL.SRC") == text);
+}
+
+// "?" and "*" are DIR's pattern characters: a block name that holds one
+// names no file, whatever files it would match, and nothing is written.
+TEST(BlockSave, APatternNameNamesNoFile) {
+    for (const char* typed : {"NE*", "PAR?", "PART.SR?"}) {
+        SessionDir dir;
+        dir.write_file("PART.SRC", "OLD\r\n");
+        Keys keys = edit_text(dir, six_lines());
+        keys.key(ctrl_s).key(ctrl_e).key(ctrl_b).type("S").type(typed).enter();
+        run_session(keys);
+        EXPECT_EQ(screen_row_trimmed(1).substr(16), "FILE NOT FOUND") << typed;
+        EXPECT_EQ(error_beep_count(), 1) << typed;
+        keys.enter();
+        run_session(keys);
+        EXPECT_EQ(screen_row_trimmed(1).substr(0, 18), "\"TEST.SRC\"       [") << typed;
+        EXPECT_EQ(dir.read_file("PART.SRC"), "OLD\r\n") << typed;
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            files += entry.is_regular_file();
+        }
+        EXPECT_EQ(files, 2) << typed;  // TEST.SRC and PART.SRC
+    }
 }
 
 }  // namespace

@@ -143,4 +143,20 @@ TEST(Import, FailuresLeaveTheTextAlone) {
     }
 }
 
+// "?" and "*" are DIR's pattern characters: a name that holds one names no
+// file, also when a file would match it.
+TEST(Import, APatternNameNamesNoFile) {
+    for (const char* typed : {"PAR?", "P*", "*"}) {
+        SessionDir dir;
+        dir.write_file("PART.SRC", part);
+        Keys keys = edit_text(dir, "L1\r\nL2\r\n");
+        keys.key(ctrl_p).type(typed).enter();
+        run_session(keys);
+        EXPECT_EQ(screen_row_trimmed(1).substr(16), "FILE NOT FOUND") << typed;
+        EXPECT_EQ(error_beep_count(), 1) << typed;
+        EXPECT_EQ(source_text(), "L1\r\nL2\r\n") << typed;
+        EXPECT_FALSE(editor.text_changed) << typed;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -120,6 +121,70 @@ TEST(Kill, Failures) {
             EXPECT_TRUE(dir.exists("F.SRC"));
         }
     }
+}
+
+std::vector<std::string> names_on_disc(const SessionDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// "?" and "*" are DIR's pattern characters and no name of a file here: a
+// typed name that holds one names no file, so every command that takes a
+// name answers as for a missing file, whatever files the pattern would
+// match, and no file is read, asked about, deleted or made under it.
+TEST(PatternCharacters, NameNoFileInAnyCommand) {
+    struct Case {
+        const char* name;
+        Keys keys;  // after LOAD OLD
+    };
+    const Case cases[] = {
+        {"LOAD ?", Keys{}.type("L?EGMENT").enter()},
+        {"LOAD *", Keys{}.type("LSEG*").enter()},
+        {"LOAD no match", Keys{}.type("LZ?").enter()},
+        {"KILL ?", Keys{}.type("K?ITS").enter()},
+        {"KILL *", Keys{}.type("K*").enter()},
+        {"CREATE *", Keys{}.type("CNE*").enter()},
+        {"CREATE ? matching a file", Keys{}.type("C?EGMENT").enter()},
+        {"RENAME *", Keys{}.type("RNE*").enter()},
+        {"RENAME ? matching a file", Keys{}.type("R?EGMENT").enter()},
+        {"RENAME in the extension", Keys{}.type("RNEW.SR?").enter()},
+    };
+    const std::vector<std::string> files = {"BITS.SRC", "OLD.SRC", "SEGMENT.SRC"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionDir dir;
+        dir.write_file("OLD.SRC", "OLD\r\n");
+        dir.write_file("SEGMENT.SRC", "SEGMENT\r\n");
+        dir.write_file("BITS.SRC", "BITS\r\n");
+        run_session(Keys{}.type("LOLD").enter().then(c.keys));
+        EXPECT_EQ(last_result_row(), " FILE NOT FOUND") << screen_dump();
+        EXPECT_EQ(last_row_equal("CONFIRM"), 0) << screen_dump();
+        EXPECT_EQ(error_beep_count(), 1);
+        EXPECT_EQ(current_file_name, "OLD.SRC");
+        EXPECT_EQ(source_text(), "OLD\r\n");
+        // SAVE afterwards writes the current file again, under its own name.
+        run_session(Keys{}.type("LOLD").enter().then(c.keys).type("S").enter());
+        EXPECT_EQ(last_result_row(), " OLD.SRC SAVED") << screen_dump();
+        EXPECT_EQ(names_on_disc(dir), files);
+        EXPECT_EQ(dir.read_file("SEGMENT.SRC"), "SEGMENT\r\n");
+        EXPECT_EQ(dir.read_file("BITS.SRC"), "BITS\r\n");
+    }
+}
+
+// The name of a batch run is LOAD's name, and ends the run the same way.
+TEST(PatternCharacters, EndTheBatchRunAsAMissingFile) {
+    SessionDir dir;
+    dir.write_file("DEMO.SRC", "S9030000FC\r\n");
+    run_session(Keys{}, "DEM? /S");
+    EXPECT_EQ(screen_row_trimmed(7), " FILE NOT FOUND") << screen_dump();
+    EXPECT_EQ(error_beep_count(), 1);
+    EXPECT_FALSE(batch_mode);
+    EXPECT_EQ(current_file_name, "");
+    EXPECT_EQ(source_buffer.length, 0u);
 }
 
 TEST(ReadOnlyFiles, SaveAndKillLeaveThemWhole) {

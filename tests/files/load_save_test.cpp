@@ -211,6 +211,31 @@ TEST(Save, RoundTripOfSeventyThousandBytes) {
     EXPECT_EQ(directory_names(dir), std::vector<std::string>{"BIG.SRC"});
 }
 
+// Texts another editor wrote: LOAD, the editor walked over every line and
+// left, ASSEMBLE, and SAVE under the same and under a new name keep the
+// bytes as the file held them; no line end is changed on the way.
+TEST(Save, TextsWithOtherLineEndsComeBackByteForByte) {
+    const std::string texts[] = {
+        " ORG $80\nSTART NOP\n BRA START\n END\n",
+        "\n NOP\r\n NOP\n\n* LAST LINE WITHOUT ITS END",
+        " NOP\r JUNK\n\r\n END\n\x1a",
+    };
+    for (const std::string& text : texts) {
+        SessionDir dir;
+        dir.write_file("LF.SRC", text);
+        Keys keys = Keys{}.type("LLF").enter().type("E");
+        for (int k = 0; k < 8; ++k) keys.extended(scan_down).extended(scan_end);
+        keys.extended(scan_page_up).extended(scan_page_down).extended(scan_page_up).escape();
+        keys.type("A").type("S").enter().type("RCOPY").enter().type("S");
+        run_session(keys);
+        EXPECT_GT(last_row_equal(" LF.SRC SAVED"), 0) << screen_dump();
+        EXPECT_EQ(last_result_row(), " COPY.SRC SAVED") << screen_dump();
+        EXPECT_EQ(source_text(), text);
+        EXPECT_EQ(dir.read_file("LF.SRC"), text);
+        EXPECT_EQ(dir.read_file("COPY.SRC"), text);
+    }
+}
+
 TEST(Save, NewFileAfterRenameAndPermissionBitsKept) {
     SessionDir dir;
     dir.write_file("OLD.SRC", "TEXT\r\n");
