@@ -60,7 +60,9 @@ Keys target() {
 std::vector<std::string> break_intervals(const std::vector<LineRecord>& records) {
     std::vector<LineRecord> breaks;
     for (const LineRecord& r : records) {
-        if (r.kind != LineRecord::Kind::byte) breaks.push_back(r);
+        if (r.kind == LineRecord::Kind::break_on || r.kind == LineRecord::Kind::break_off) {
+            breaks.push_back(r);
+        }
     }
     std::vector<std::string> intervals;
     for (size_t k = 1; k < breaks.size(); ++k) {
@@ -189,6 +191,29 @@ TEST(StandIn, DownloadSendsTheObjectStreamAsAssembled) {
     EXPECT_EQ(unit.bytes_received(), "L" + object);
     EXPECT_GT(last_row_equal(" TEST.OBJ DOWNLOADED"), 0) << screen_dump();
     EXPECT_EQ(error_beep_count(), 0);
+}
+
+TEST(StandIn, ADownloadTheLineDoesNotTakeIsALinkError) {
+    struct Case {
+        const char* name;
+        size_t bytes_taken;  // of the object, before the line hangs up
+    };
+    const Case cases[] = {
+        {"the unit hangs up right after asking", 0},
+        {"the unit hangs up during the transfer", 5},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        StandInUnit unit{StandInScript{{ready_after_opening(), on_byte('L', download_request)}}};
+        unit.hang_up_after(1 + c.bytes_taken);  // the L, then that much of the object
+        Keys keys = load_and_assemble(dir, looping_program);
+        run_session(keys.type("T").pause(settle_ms).type("l").pause(1000));
+        EXPECT_EQ(unit.bytes_received(), "L" + object_stream().substr(0, c.bytes_taken)) << c.name;
+        EXPECT_GT(last_row_equal(" SERIAL LINK ERROR"), 0) << c.name << "\n" << screen_dump();
+        EXPECT_FALSE(screen_shows("DOWNLOADED")) << c.name << "\n" << screen_dump();
+        EXPECT_EQ(error_beep_count(), 1) << c.name;
+        EXPECT_FALSE(menu_waits()) << c.name;
+    }
 }
 
 TEST(StandIn, WhatTheKeyboardSendsToTheUnit) {
