@@ -13,7 +13,7 @@
 namespace {
 
 bool stops_the_transfer(const PendingKey& key) {
-    return pending_is(key, byte_blank) || pending_is(key, ctrl_b);
+    return pending_is(key, byte_blank) || pending_is(key, ctrl_b) || pending_is(key, leave_key);
 }
 
 }  // namespace

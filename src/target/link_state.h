@@ -20,7 +20,11 @@ inline bool pending_is(const PendingKey& key, uint8_t code) {
 }
 
 constexpr uint8_t ctrl_b = 0x02;  // the key of the short break
-constexpr int no_byte = -1;       // no byte received yet
+// Ctrl-]: ends the connection whatever the unit does; never sent to the
+// unit (the escape character of telnet and other terminal programs, and a
+// key no dialog of the unit asks for).
+constexpr uint8_t leave_key = 0x1D;
+constexpr int no_byte = -1;  // no byte received yet
 
 // Kept between connections.
 struct LinkState {

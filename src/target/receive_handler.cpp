@@ -130,7 +130,12 @@ void take_control_byte(uint8_t byte) {
         link.receive_events = false;
         download_object();
         link.receive_events = true;
-        if (pending_is(link.pending_key, byte_blank) || pending_is(link.pending_key, ctrl_b)) {
+        if (pending_is(link.pending_key, leave_key)) {
+            // Ctrl-] during the transfer: the connection ends, nothing more goes.
+            link.pending_key = PendingKey{{0, 0}, 0};
+            connection.exit_requested = true;
+        } else if (pending_is(link.pending_key, byte_blank) ||
+                   pending_is(link.pending_key, ctrl_b)) {
             link.download_interrupted = true;
         }
     } else if (byte == upload_request_byte) {

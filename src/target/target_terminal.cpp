@@ -94,6 +94,11 @@ void play_script() {
 // A key typed: the pending key. Returns false when ESC ends the connection.
 bool take_key(bool key_was_waiting) {
     link.pending_key = key_was_waiting ? pending_key_of(read_key()) : no_key;
+    if (pending_is(link.pending_key, leave_key)) {
+        link.pending_key = no_key;
+        interrupt_upload();
+        return false;
+    }
     if (is_break_key(link.pending_key) || link.download_interrupted) {
         link.receive_events = false;
         exec_mode = false;
@@ -149,6 +154,8 @@ bool script_can_go_on() {
 // One pass of the terminal loop; false when the connection ends.
 bool terminal_pass() {
     poll_receive();
+    // Ctrl-] during a download, or a refused upload: nothing more is sent.
+    if (connection.exit_requested) return false;
     const bool key = key_waiting();
     if (key || link.download_interrupted || (exec_mode && connection.script_expected != 0)) {
         if (key || link.download_interrupted) {

@@ -294,6 +294,71 @@ TEST(StandIn, WhatTheKeyboardSendsToTheUnit) {
     }
 }
 
+constexpr uint8_t leave_key_code = 0x1D;  // Ctrl-]
+
+TEST(StandIn, CtrlRightBracketEndsTheConnectionWhateverTheUnitDoes) {
+    struct Case {
+        const char* name;
+        std::string source;  // assembled before TARGET; "" for none
+        std::vector<Cue> cues;
+        Keys keys;  // after T, before Ctrl-]
+        std::string sent;
+    };
+    const std::string esc(1, '\x1b');
+    const Case cases[] = {
+        {"before the unit is ready", "", {}, Keys{}.pause(settle_ms), ""},
+        {"at the unit's prompt", "", {ready_after_opening()}, Keys{}.pause(settle_ms), ""},
+        // The unit takes H and then answers nothing, breaks included: ESC,
+        // Ctrl-B, space and F10 all go to the line.
+        {"a unit that stopped answering",
+         "",
+         {ready_after_opening()},
+         Keys{}
+             .pause(settle_ms)
+             .type("h")
+             .pause(100)
+             .escape()
+             .pause(100)
+             .key(ctrl_b_key)
+             .pause(settle_ms)
+             .type(" ")
+             .pause(2000)
+             .extended(68)
+             .pause(100),
+         "H" + esc + std::string("\0\x44", 2)},
+        {"during a download",
+         long_program(60),
+         {ready_after_opening(), on_byte('L', download_request)},
+         Keys{}.pause(settle_ms).type("l").pause(300),
+         "L"},
+        {"during an upload",
+         "",
+         {on_break_off(unit_ready + ":" + upload_request),
+          on_byte(upload_request[0], std::string(3000, 'S'))},
+         Keys{}.pause(settle_ms + 500),
+         upload_request},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        StandInUnit unit{StandInScript{c.cues}};
+        unit.set_byte_time(byte_time_9600);
+        Keys keys = c.source.empty() ? Keys{} : load_and_assemble(dir, c.source);
+        run_session(keys.type("T").then(c.keys).key(leave_key_code).pause(1000));
+        const std::string received = unit.bytes_received();
+        // The object, when one was asked for, went only in part.
+        EXPECT_EQ(received.substr(0, c.sent.size()), c.sent) << c.name;
+        if (!c.source.empty()) {
+            ASSERT_GT(object_length, 900) << c.name;
+            EXPECT_LT(received.size(), 1 + size_t{object_length}) << c.name;
+        } else {
+            EXPECT_EQ(received, c.sent) << c.name;
+        }
+        EXPECT_EQ(received.find(static_cast<char>(leave_key_code)), std::string::npos) << c.name;
+        EXPECT_TRUE(menu_waits()) << c.name << "\n" << screen_dump();
+        EXPECT_FALSE(screen_shows("DOWNLOADED")) << c.name;
+    }
+}
+
 TEST(StandIn, ControlBytesWithoutMeaningAreIgnored) {
     for (const uint8_t control : std::initializer_list<uint8_t>{0x83, 0x84, 0xA5, 0xFF}) {
         SessionDir dir;
