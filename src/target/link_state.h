@@ -45,6 +45,7 @@ struct Connection {
     size_t script_step;                // the step of the execution script being played
     uint8_t script_expected;           // the reply awaited before the next step; 0: none
     bool append_capture_pending;       // at the next ':' two captured characters are collected
+    bool step_line_captured;           // capture_text was taken from the line the step reads
     std::string collected_digits;      // hex digits gathered by the script
     bool upload_active;                // received bytes go into the source
     uint32_t upload_dropped;           // bytes of the upload the full source could not take

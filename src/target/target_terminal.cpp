@@ -37,6 +37,23 @@ void take_script_step() {
     const ScriptStep& step = exec_script[connection.script_step];
     if (step.send != 0) link.pending_key = PendingKey{{step.send, 0}, 1};
     connection.script_expected = step.await;
+    connection.step_line_captured = false;
+}
+
+void abandon_script() {
+    exec_mode = false;
+    link.pending_key = no_key;
+    show_failure(" RESET VECTOR NOT READ, SCRIPT ABANDONED");
+}
+
+bool is_hex_digit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The step's reply showed its line: the pattern, two hex digits and ':'.
+bool step_line_read() {
+    return connection.step_line_captured && capture_text.size() == capture_length &&
+           is_hex_digit(capture_text[0]) && is_hex_digit(capture_text[1]) && capture_text[2] == ':';
 }
 
 bool open_port() {
@@ -59,9 +76,7 @@ bool place_collected_digit() {
     }
     const size_t index = 1 + static_cast<size_t>(send_second_digit - send);  // 2nd .. 4th
     if (index >= connection.collected_digits.size()) {
-        exec_mode = false;
-        link.pending_key = no_key;
-        show_failure(" RESET VECTOR NOT READ, SCRIPT ABANDONED");
+        abandon_script();
         return false;
     }
     const uint8_t digit = static_cast<uint8_t>(connection.collected_digits[index]);
@@ -73,6 +88,11 @@ bool place_collected_digit() {
 void play_script() {
     if (link.last_received != connection.script_expected) return;
     if (connection.append_capture_pending) {
+        // Without its line the vector is unknown: nothing more goes.
+        if (!step_line_read()) {
+            abandon_script();
+            return;
+        }
         connection.collected_digits += capture_text.substr(0, 2);
         connection.append_capture_pending = false;
     }

@@ -469,8 +469,8 @@ TEST(StandIn, SpaceDuringAnUploadEndsItAndResetsTheUnit) {
 }
 
 // The unit's answers to EXEC until it has loaded the object and shown its
-// prompt after the short break of step 4.
-std::vector<Cue> unit_through_download() {
+// prompt after the short break of step 4 (with `registers` before it).
+std::vector<Cue> unit_through_download(const std::string& registers = "") {
     return {
         // The opening break, then both halves of the long break of step 1.
         on_break_off(),
@@ -481,7 +481,7 @@ std::vector<Cue> unit_through_download() {
         // The end record of the object stream.
         on_byte(0xFF, ":"),
         // The short break of step 4.
-        on_break_off(unit_ready + "\r\n:"),
+        on_break_off(registers + unit_ready + "\r\n:"),
     };
 }
 
@@ -497,22 +497,32 @@ void echo(std::vector<Cue>& cues, const std::string& keys) {
 }
 
 TEST(StandIn, ExecReadsTheResetVectorFromTheUnit) {
+    const std::string registers = "\r\n[P]=123 A=00 X=00 C=E0 S=7F";
     struct Case {
         const char* name;
-        const char* at_7fe;  // the unit's answer to the first CR of the memory dialog
-        const char* at_7ff;  // and to the second
-        const char* echoes;  // the digits it echoes, in order
-        std::string sent_after_p;
+        std::string at_step_4;  // what the unit shows before its prompt after the short break
+        const char* at_7fe;     // the unit's answer to the first CR of the memory dialog
+        const char* at_7ff;     // and to the second
+        const char* echoes;     // the digits it echoes, in order
+        std::string sent_after_memory;
         bool abandoned;
     };
     const Case cases[] = {
-        {"both bytes read", "\r\n7FE 07:", "\r\n7FF A0:", "7A0", "7A0\rVR", false},
-        {"neither byte read", "\r\n:", "\r\n:", "", "", true},
-        {"only the low byte read", "\r\n:", "\r\n7FF A0:", "0", "0", true},
+        {"both bytes read", "", "\r\n7FE 07:", "\r\n7FF A0:", "7A0", "\r\r\x1bRP7A0\rVR", false},
+        {"both read after a program counter", registers, "\r\n7FE 07:", "\r\n7FF A0:", "7A0",
+         "\r\r\x1bRP7A0\rVR", false},
+        {"neither byte read", "", "\r\n:", "\r\n:", "", "\r", true},
+        // The program counter shown before is no reset vector.
+        {"neither read after a program counter", registers, "\r\n:", "\r\n:", "123", "\r", true},
+        {"only the high byte read", "", "\r\n7FE 07:", "\r\n:", "707", "\r\r", true},
+        {"only the low byte read", "", "\r\n:", "\r\n7FF A0:", "0", "\r", true},
+        {"the lines in the wrong order", "", "\r\n7FF A0:", "\r\n7FE 07:", "0A0", "\r", true},
+        {"one digit only", "", "\r\n7FE 7:", "\r\n7FF A0:", "7A0", "\r", true},
+        {"no digits", "", "\r\n7FE ::", "\r\n7FF A0:", "", "\r", true},
     };
     for (const Case& c : cases) {
         SessionDir dir;
-        std::vector<Cue> cues = unit_through_download();
+        std::vector<Cue> cues = unit_through_download(c.at_step_4);
         prompt_after(cues, "DB1\r2\r3\r\x1bM");
         echo(cues, "7FE");
         cues.push_back(on_byte('\r', c.at_7fe));
@@ -528,8 +538,8 @@ TEST(StandIn, ExecReadsTheResetVectorFromTheUnit) {
         const std::string object = object_stream();
         ASSERT_EQ(object.find('\xFF'), object.size() - 1) << c.name;
         EXPECT_EQ(line_trace(unit.received()), "{break}{break}{break}CL" + object +
-                                                   "{break}DB1\r2\r3\r\x1bM7FE\r\r\x1bRP" +
-                                                   c.sent_after_p + "H")
+                                                   "{break}DB1\r2\r3\r\x1bM7FE" +
+                                                   c.sent_after_memory + "H")
             << c.name;
         EXPECT_EQ(last_row_equal(" RESET VECTOR NOT READ, SCRIPT ABANDONED") > 0, c.abandoned)
             << c.name << "\n"
