@@ -43,6 +43,8 @@ struct Connection {
     bool capture_active;               // capture_text is being filled
     size_t capture_count;              // characters taken so far
     size_t script_step;                // the step of the execution script being played
+    uint64_t script_hold_until;        // program clock; the script waits until then for the
+                                       // unit's answer to the opening break (0: not waiting)
     uint8_t script_expected;           // the reply awaited before the next step; 0: none
     bool append_capture_pending;       // at the next ':' two captured characters are collected
     bool step_line_captured;           // capture_text was taken from the line the step reads

@@ -5,6 +5,7 @@
 #include "base/ascii.h"
 #include "core/shared_state.h"
 #include "core/status.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
@@ -20,6 +21,12 @@ namespace {
 
 constexpr size_t port_name_length = 4;  // "COM1"
 constexpr PendingKey no_key{{0, 0}, 0};
+// The longest time the unit's answer to the opening break takes: it knows
+// a short break 0.3 s after the release (no second break came), and its
+// answer (the register line, the ready byte, CR LF, the prompt) is well
+// within 64 bytes.
+constexpr uint64_t break_reading_microseconds = 300000;
+constexpr uint64_t opening_answer_bytes = 64;
 
 void show_failure(const std::string& text) {
     error_beep();
@@ -153,6 +160,9 @@ void send_pending_break() {
         send_long_break();
     }
     link.break_active = false;
+    // What came during the break is no answer to it (the script's steps 1
+    // and 4 await the unit's prompt after their break).
+    link.last_received = no_byte;
     link.pending_key = no_key;
     link.download_interrupted = false;
 }
@@ -166,6 +176,25 @@ void open_monitor() {
     link.receive_events = true;
 }
 
+// EXEC's first step, the long break, waits for the unit's answer to the
+// opening break (its ':') or for the longest time that answer takes: sent
+// at once, it would follow the opening break so closely that a unit which
+// does not merge close breaks would read the two as one long break.
+void hold_script_for_opening_answer() {
+    if (!exec_mode) return;
+    connection.script_hold_until = clock_microseconds() + break_reading_microseconds +
+                                   opening_answer_bytes * serial_byte_microseconds();
+}
+
+void release_script_hold() {
+    if (connection.script_hold_until == 0) return;
+    if (link.last_received != ':' && clock_microseconds() < connection.script_hold_until) return;
+    connection.script_hold_until = 0;
+    // That ':' answered the opening break, not step 1.
+    link.last_received = no_byte;
+    if (exec_mode) take_script_step();
+}
+
 bool script_can_go_on() {
     return exec_mode && connection.script_expected != script_end &&
            link.last_received == connection.script_expected;
@@ -176,6 +205,7 @@ bool terminal_pass() {
     poll_receive();
     // Ctrl-] during a download, or a refused upload: nothing more is sent.
     if (connection.exit_requested) return false;
+    release_script_hold();
     const bool key = key_waiting();
     if (key || link.download_interrupted || (exec_mode && connection.script_expected != 0)) {
         if (key || link.download_interrupted) {
@@ -192,8 +222,14 @@ bool terminal_pass() {
 
 // Nothing to do until a key, a byte or an event of the line comes.
 bool idle() {
-    return !key_waiting() && !link.download_interrupted && !script_can_go_on() &&
+    const bool hold_over =
+        connection.script_hold_until != 0 && clock_microseconds() >= connection.script_hold_until;
+    return !key_waiting() && !link.download_interrupted && !script_can_go_on() && !hold_over &&
            serial_queued_events() == 0;
+}
+
+uint64_t idle_deadline() {
+    return connection.script_hold_until != 0 ? connection.script_hold_until : UINT64_MAX;
 }
 
 void start_connection() {
@@ -204,7 +240,6 @@ void start_connection() {
     // A ':' left from the last connection must not answer the first step.
     link.last_received = no_byte;
     link.download_interrupted = false;
-    if (exec_mode) take_script_step();
 }
 
 void end_connection() {
@@ -230,9 +265,12 @@ void target_terminal() {
     link.break_active = true;
     send_short_break();
     link.break_active = false;
+    // What came during the break is no answer to it.
+    link.last_received = no_byte;
+    hold_script_for_opening_answer();
     for (;;) {
         if (!terminal_pass()) break;
-        if (idle()) wait_for_input(UINT64_MAX, WakeOn::keys_and_line);
+        if (idle()) wait_for_input(idle_deadline(), WakeOn::keys_and_line);
     }
     end_connection();
 }

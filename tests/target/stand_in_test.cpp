@@ -581,15 +581,87 @@ TEST(StandIn, ExecWaitsForAMissingReplyUntilSpace) {
 
 TEST(StandIn, ExecAfterAConnectionThatEndedOnThePromptStillResetsTheUnit) {
     SessionDir dir;
-    // The script starts again at each open. The greeting lasts 1.3 s, past
-    // EXEC's long break: bytes during a break still count as received, so
-    // its prompt must come after it.
-    const std::string greeting = std::string(1300, '.') + unit_ready + ":";
+    // The script starts again at each open. The greeting lasts 1.7 s, past
+    // the end of EXEC's long break (its wait for an answer to the opening
+    // break, then 1.2 s): the ready byte is not taken during a break, so
+    // the greeting must end after it.
+    const std::string greeting = std::string(1700, '.') + unit_ready + ":";
     StandInUnit unit{StandInScript{{on_break_off(greeting), on_byte('C', "")}}};
     Keys keys = load_and_assemble(dir, looping_program);
     run_session(keys.type("T").pause(2500).escape().type("X").pause(3000));
     // The prompt the TARGET connection ended on does not answer step 1.
     EXPECT_EQ(line_trace(unit.received()), "{break}{break}{break}C");
+}
+
+Cue on_short_break(const std::string& text) {
+    return Cue{CueOn::short_break, 0, bytes_of(text)};
+}
+Cue on_long_break(const std::string& text) {
+    return Cue{CueOn::long_break, 0, bytes_of(text)};
+}
+
+// What the unit read, in order: the bytes, "{short}" and "{long}" for the
+// breaks as a unit that does not merge close breaks reads them.
+std::string unit_view(const std::vector<LineRecord>& records) {
+    std::string view;
+    for (const LineRecord& r : records) {
+        if (r.kind == LineRecord::Kind::byte) view.push_back(static_cast<char>(r.byte));
+        if (r.kind == LineRecord::Kind::short_break) view += "{short}";
+        if (r.kind == LineRecord::Kind::long_break) view += "{long}";
+    }
+    return view;
+}
+
+// The time from the release of the opening break to the next break.
+uint64_t gap_after_opening(const std::vector<LineRecord>& records) {
+    uint64_t released = 0;
+    for (const LineRecord& r : records) {
+        if (r.kind == LineRecord::Kind::break_off && released == 0) released = r.time;
+        if (r.kind == LineRecord::Kind::break_on && released != 0) return r.time - released;
+    }
+    return 0;
+}
+
+TEST(StandIn, ExecResetsAUnitThatDoesNotMergeCloseBreaks) {
+    // The opening answer's longest time at 9600 baud: 0.3 s and 64 bytes.
+    constexpr uint64_t answer_limit = 300000 + 64 * 1041;
+    const std::string prompt = unit_ready + "\r\n:";
+    struct Case {
+        const char* name;
+        std::vector<Cue> cues;
+        uint64_t shortest_gap;
+        uint64_t longest_gap;
+    };
+    const Case cases[] = {
+        // The script starts at the answer's prompt, 0.3 s and 4 bytes after the release.
+        {"a unit that answers the opening break",
+         {on_short_break(prompt), on_long_break(prompt), on_byte('C', "\r\nCLEARED\r\n:")},
+         304000,
+         304000},
+        {"a unit that does not answer it",
+         {on_long_break(prompt), on_byte('C', "\r\nCLEARED\r\n:")},
+         answer_limit,
+         answer_limit},
+        // An answer that ends after the longest time is not waited for, and
+        // its prompt, come during the long break, answers nothing.
+        {"a unit that answers too late",
+         {on_short_break(std::string(100, '.') + prompt), on_long_break(prompt),
+          on_byte('C', "\r\nCLEARED\r\n:")},
+         answer_limit,
+         answer_limit},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        StandInUnit unit{StandInScript{c.cues}};
+        run_session(load_and_assemble(dir, looping_program).type("X").pause(4000));
+        // The opening break alone is a short break; the long break resets
+        // the unit, and only then comes C, and L after its prompt.
+        const std::string view = unit_view(unit.received());
+        EXPECT_EQ(view, "{short}{long}CL") << c.name;
+        const uint64_t gap = gap_after_opening(unit.received());
+        EXPECT_GE(gap, c.shortest_gap) << c.name;
+        EXPECT_LE(gap, c.longest_gap) << c.name;
+    }
 }
 
 TEST(StandIn, ExecWithoutAnObjectNeverOpensThePort) {
