@@ -118,7 +118,8 @@ void play_script() {
     place_collected_digit();
 }
 
-// A key typed: the pending key. Returns false when ESC ends the connection.
+// A key typed: the pending key. Returns false when it ends the connection:
+// Ctrl-] always, ESC while ESC may end it.
 bool take_key(bool key_was_waiting) {
     link.pending_key = key_was_waiting ? pending_key_of(read_key()) : no_key;
     if (pending_is(link.pending_key, leave_key)) {
