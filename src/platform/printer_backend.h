@@ -27,6 +27,15 @@ struct PrinterBackend {
     bool (*finish)(bool complete);
 };
 
+// How long a device or file printer may take nothing (a FIFO without a
+// reader, a device that stopped taking bytes) before the print fails: the
+// time-out the Linux parallel port driver itself gives a polled printer
+// (LP_TIMEOUT_POLLED, 10 s), long enough for a printer that pauses to feed
+// a page or warm up, short enough that the user is not held for long.
+constexpr uint32_t printer_stall_milliseconds = 10000;
+// Test hook: another stall limit for device and file printers.
+void printer_set_stall_limit(uint32_t milliseconds);
+
 extern const PrinterBackend printer_cups_backend;
 extern const PrinterBackend printer_device_backend;
 extern const PrinterBackend printer_file_backend;

@@ -2,6 +2,13 @@
 // and each print as one job of the raw document format, so that CUPS passes
 // the bytes on unchanged (no filters, no page headers). Every print opens its
 // own connection to the scheduler and closes it at the end.
+//
+// A scheduler that takes the connection and never answers must not hold the
+// program for the minutes libcups waits by default: the connection is given
+// a time limit (httpConnect2), and so is every wait for the scheduler on it
+// (httpSetTimeout with no callback, so that a wait that runs out fails the
+// request). A scheduler on this machine or the network answers in
+// milliseconds; a few seconds mean it is hung.
 #include <cups/cups.h>
 
 #include <cstring>
@@ -10,7 +17,8 @@
 
 namespace {
 
-constexpr int connect_timeout_ms = 30000;
+constexpr int connect_timeout_ms = 5000;
+constexpr double request_timeout_seconds = 5.0;
 constexpr const char* state_idle = "3";
 constexpr const char* state_processing = "4";
 
@@ -24,8 +32,10 @@ struct CupsJob {
 CupsJob job;
 
 http_t* connect_to_scheduler() {
-    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                        connect_timeout_ms, nullptr);
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                connect_timeout_ms, nullptr);
+    if (http != nullptr) httpSetTimeout(http, request_timeout_seconds, nullptr, nullptr);
+    return http;
 }
 
 // The successful-ok statuses all lie below the redirection ones.
@@ -33,8 +43,29 @@ bool succeeded(ipp_status_t status) {
     return status >= IPP_STATUS_OK && status < IPP_STATUS_REDIRECTION_OTHER_SITE;
 }
 
+// Whether the scheduler, asked over `http` (within its time limits), has
+// the queue `name`.
+bool scheduler_has_queue(http_t* http, const std::string& name) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", name.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state");
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    const bool found = response != nullptr && succeeded(ippGetStatusCode(response));
+    ippDelete(response);
+    return found;
+}
+
+// The destination over `http`. A named queue is looked up on the scheduler
+// first: for a name it does not find, cupsGetNamedDest goes on to look for
+// printers on the network over a connection of its own, without our limits.
 cups_dest_t* find_destination(http_t* http, const std::string& queue) {
-    return cupsGetNamedDest(http, queue.empty() ? nullptr : queue.c_str(), nullptr);
+    if (queue.empty()) return cupsGetNamedDest(http, nullptr, nullptr);
+    if (!scheduler_has_queue(http, queue)) return nullptr;
+    return cupsGetNamedDest(http, queue.c_str(), nullptr);
 }
 
 bool option_is(const cups_dest_t* dest, const char* name, const char* value) {

@@ -1,18 +1,48 @@
 // Printers reached through a descriptor: a printer device node, with its
 // status read by LPGETSTATUS, and a file that prints are appended to.
+// Nothing here blocks: the descriptor is opened and written without
+// blocking, and a printer that takes nothing (no reader on a FIFO, a device
+// that stopped taking bytes) for the stall limit fails the print.
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/printer_backend.h"
 
 namespace {
+
+// How often a FIFO without a reader is tried again, and how long a wait for
+// a descriptor that polls writable but takes nothing sleeps.
+constexpr int retry_milliseconds = 50;
+constexpr int64_t nanoseconds_per_millisecond = 1'000'000;
+
+uint32_t stall_limit_milliseconds = printer_stall_milliseconds;
+
+int64_t now_milliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / nanoseconds_per_millisecond;
+}
+
+// The time left until `deadline`, at most one retry interval.
+int wait_before(int64_t deadline) {
+    return static_cast<int>(
+        std::clamp<int64_t>(deadline - now_milliseconds(), 0, retry_milliseconds));
+}
+
+void sleep_milliseconds(int milliseconds) {
+    poll(nullptr, 0, milliseconds);
+}
 
 // The status bits a ready printer shows (Linux names of the port's lines).
 constexpr int ready_mask = LP_PBUSY | LP_POUTPA | LP_PSELECD | LP_PERRORP;
@@ -51,10 +81,24 @@ bool file_ready(const std::string& path) {
     return std::filesystem::is_directory(directory, error) && access(directory.c_str(), W_OK) == 0;
 }
 
+bool is_fifo(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// Opens without blocking. A FIFO refuses a writer while no reader has it
+// open (ENXIO): it is tried again until a reader comes or the stall limit.
 bool open_descriptor(const std::string& path, int flags) {
     if (print_descriptor >= 0) return false;
-    print_descriptor = open(path.c_str(), flags | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
-    return print_descriptor >= 0;
+    const int64_t deadline = now_milliseconds() + stall_limit_milliseconds;
+    for (;;) {
+        print_descriptor =
+            open(path.c_str(), flags | O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        if (print_descriptor >= 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != ENXIO || !is_fifo(path) || now_milliseconds() >= deadline) return false;
+        sleep_milliseconds(wait_before(deadline));
+    }
 }
 
 bool device_open(const std::string& path, const std::string&) {
@@ -65,15 +109,55 @@ bool file_open(const std::string& path, const std::string&) {
     return open_descriptor(path, O_CREAT | O_APPEND);
 }
 
-// Every byte, in order: a write that stops short goes on with the rest, one
-// that takes nothing or fails ends the print.
+// A write with SIGPIPE held back: a reader that went away fails the print
+// with EPIPE instead of ending the program.
+ssize_t write_without_sigpipe(const uint8_t* bytes, uint32_t count) {
+    sigset_t pipe_signal;
+    sigset_t previous;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigprocmask(SIG_BLOCK, &pipe_signal, &previous);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool already_pending = sigismember(&pending, SIGPIPE) == 1;
+    const ssize_t written = write(print_descriptor, bytes, count);
+    const int error = errno;
+    if (written < 0 && error == EPIPE && !already_pending) {
+        const timespec no_wait{0, 0};
+        sigtimedwait(&pipe_signal, nullptr, &no_wait);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
+}
+
+// Every byte, in order, without blocking: a write that stops short goes on
+// with the rest once the descriptor is writable; a printer that takes
+// nothing for the stall limit, or a write that fails, ends the print. A
+// descriptor that says writable but takes nothing (a driver without poll)
+// is tried again after a short sleep, never in a spin.
 bool write_descriptor(const uint8_t* bytes, uint32_t count) {
+    int64_t deadline = now_milliseconds() + stall_limit_milliseconds;
+    bool said_writable = false;
     while (count > 0) {
-        const ssize_t written = write(print_descriptor, bytes, count);
+        const ssize_t written = write_without_sigpipe(bytes, count);
+        if (written > 0) {
+            bytes += written;
+            count -= static_cast<uint32_t>(written);
+            deadline = now_milliseconds() + stall_limit_milliseconds;
+            said_writable = false;
+            continue;
+        }
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        count -= static_cast<uint32_t>(written);
+        if (written == 0 || errno != EAGAIN) return false;
+        if (now_milliseconds() >= deadline) return false;
+        if (said_writable) {
+            sleep_milliseconds(wait_before(deadline));
+            said_writable = false;
+            continue;
+        }
+        pollfd writable{print_descriptor, POLLOUT, 0};
+        said_writable = poll(&writable, 1, wait_before(deadline)) > 0;
     }
     return true;
 }
@@ -85,6 +169,10 @@ bool finish_descriptor(bool) {
 }
 
 }  // namespace
+
+void printer_set_stall_limit(uint32_t milliseconds) {
+    stall_limit_milliseconds = milliseconds;
+}
 
 bool lp_status_ready(int status, bool reports_busy) {
     const int mask = reports_busy ? ready_mask : ready_mask & ~LP_PBUSY;

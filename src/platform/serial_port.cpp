@@ -19,6 +19,7 @@ constexpr std::string_view sim_device = "sim";
 
 SerialReceiveQueue receive_queue;
 const SerialBackend* open_backend = nullptr;
+const SerialRate* open_rate = nullptr;
 const SerialBackend* test_backend = nullptr;
 
 bool same_letters_ignoring_case(std::string_view text, std::string_view upper) {
@@ -63,7 +64,10 @@ SerialOpenResult serial_open(std::string_view port_name, std::string_view speed_
 
     receive_queue_clear(receive_queue);
     const SerialOpenResult result = backend.open(simulated ? std::string() : device, *rate);
-    if (result == SerialOpenResult::opened) open_backend = &backend;
+    if (result == SerialOpenResult::opened) {
+        open_backend = &backend;
+        open_rate = rate;
+    }
     return result;
 }
 
@@ -75,6 +79,7 @@ void serial_close() {
     if (open_backend == nullptr) return;
     open_backend->close();
     open_backend = nullptr;
+    open_rate = nullptr;
     receive_queue_clear(receive_queue);
 }
 
@@ -108,4 +113,11 @@ int serial_descriptor() {
 
 uint64_t serial_next_event_microseconds() {
     return open_backend != nullptr ? open_backend->next_event_microseconds() : UINT64_MAX;
+}
+
+uint64_t serial_byte_microseconds() {
+    constexpr uint64_t nanoseconds_per_microsecond = 1000;
+    return open_rate != nullptr
+               ? serial_byte_nanoseconds(open_rate->baud) / nanoseconds_per_microsecond
+               : 0;
 }

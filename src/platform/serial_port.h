@@ -34,6 +34,8 @@
 // serial_next_event_microseconds  program-clock time (clock_microseconds) by
 //                    which the port should be polled again; UINT64_MAX when
 //                    only its descriptor can tell (termios) or none is open.
+// serial_byte_microseconds  the time one byte takes on the open port's line
+//                    at its speed (8N1); 0 when no port is open.
 //
 // Receive events: a byte, or an error in its place (a framing or parity
 // error, a received break, a byte lost because the queue was full, a line
@@ -69,3 +71,4 @@ bool serial_take_event(SerialEvent& event);
 size_t serial_queued_events();
 int serial_descriptor();
 uint64_t serial_next_event_microseconds();
+uint64_t serial_byte_microseconds();

@@ -13,7 +13,7 @@
 namespace {
 
 bool stops_the_transfer(const PendingKey& key) {
-    return pending_is(key, byte_blank) || pending_is(key, ctrl_b);
+    return pending_is(key, byte_blank) || pending_is(key, ctrl_b) || pending_is(key, leave_key);
 }
 
 }  // namespace
@@ -30,7 +30,14 @@ void download_object() {
     }
     show_in_progress();
     for (uint32_t k = 0; k < object_length; ++k) {
-        serial_write_byte(object_buffer[k]);
+        if (!serial_write_byte(object_buffer[k])) {
+            // The line took nothing more (the unit hung up): the object did not go.
+            error_beep();
+            console_column(1);
+            console_print(" SERIAL LINK ERROR");
+            console_end_row();
+            return;
+        }
         if (!key_waiting()) continue;
         // Not upper-cased: only the space and Ctrl-B matter here.
         const Key key = read_key();

@@ -20,7 +20,11 @@ inline bool pending_is(const PendingKey& key, uint8_t code) {
 }
 
 constexpr uint8_t ctrl_b = 0x02;  // the key of the short break
-constexpr int no_byte = -1;       // no byte received yet
+// Ctrl-]: ends the connection whatever the unit does; never sent to the
+// unit (the escape character of telnet and other terminal programs, and a
+// key no dialog of the unit asks for).
+constexpr uint8_t leave_key = 0x1D;
+constexpr int no_byte = -1;  // no byte received yet
 
 // Kept between connections.
 struct LinkState {
@@ -39,8 +43,11 @@ struct Connection {
     bool capture_active;               // capture_text is being filled
     size_t capture_count;              // characters taken so far
     size_t script_step;                // the step of the execution script being played
+    uint64_t script_hold_until;        // program clock; the script waits until then for the
+                                       // unit's answer to the opening break (0: not waiting)
     uint8_t script_expected;           // the reply awaited before the next step; 0: none
     bool append_capture_pending;       // at the next ':' two captured characters are collected
+    bool step_line_captured;           // capture_text was taken from the line the step reads
     std::string collected_digits;      // hex digits gathered by the script
     bool upload_active;                // received bytes go into the source
     uint32_t upload_dropped;           // bytes of the upload the full source could not take

@@ -11,14 +11,13 @@
 #include "platform/screen.h"
 #include "platform/serial_port.h"
 #include "target/download.h"
+#include "target/exec_script.h"
 #include "target/link_state.h"
 #include "target/target_state.h"
 
 namespace {
 
 constexpr char program_counter_pattern[] = "[P]=";
-constexpr char reset_vector_high_pattern[] = "7FE ";
-constexpr char reset_vector_low_pattern[] = "7FF ";
 
 void show_message(const std::string& text) {
     console_column(1);
@@ -87,10 +86,13 @@ void capture(uint8_t byte) {
             connection.capture_active = false;
         }
     }
-    if (last_four_is(program_counter_pattern) ||
-        (exec_mode &&
-         (last_four_is(reset_vector_high_pattern) || last_four_is(reset_vector_low_pattern)))) {
+    // During EXEC the reset vector's lines are captured only in the step
+    // that reads them, so that no other text stands in for the vector.
+    const char* step_line = exec_mode ? exec_script[connection.script_step].reads : nullptr;
+    const bool step_line_starts = step_line != nullptr && last_four_is(step_line);
+    if (last_four_is(program_counter_pattern) || step_line_starts) {
         connection.capture_active = true;
+        connection.step_line_captured = step_line_starts;
         capture_text.clear();
         connection.capture_count = 0;
     }
@@ -130,7 +132,12 @@ void take_control_byte(uint8_t byte) {
         link.receive_events = false;
         download_object();
         link.receive_events = true;
-        if (pending_is(link.pending_key, byte_blank) || pending_is(link.pending_key, ctrl_b)) {
+        if (pending_is(link.pending_key, leave_key)) {
+            // Ctrl-] during the transfer: the connection ends, nothing more goes.
+            link.pending_key = PendingKey{{0, 0}, 0};
+            connection.exit_requested = true;
+        } else if (pending_is(link.pending_key, byte_blank) ||
+                   pending_is(link.pending_key, ctrl_b)) {
             link.download_interrupted = true;
         }
     } else if (byte == upload_request_byte) {

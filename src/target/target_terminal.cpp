@@ -5,6 +5,7 @@
 #include "base/ascii.h"
 #include "core/shared_state.h"
 #include "core/status.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
@@ -20,6 +21,12 @@ namespace {
 
 constexpr size_t port_name_length = 4;  // "COM1"
 constexpr PendingKey no_key{{0, 0}, 0};
+// The longest time the unit's answer to the opening break takes: it knows
+// a short break 0.3 s after the release (no second break came), and its
+// answer (the register line, the ready byte, CR LF, the prompt) is well
+// within 64 bytes.
+constexpr uint64_t break_reading_microseconds = 300000;
+constexpr uint64_t opening_answer_bytes = 64;
 
 void show_failure(const std::string& text) {
     error_beep();
@@ -37,6 +44,23 @@ void take_script_step() {
     const ScriptStep& step = exec_script[connection.script_step];
     if (step.send != 0) link.pending_key = PendingKey{{step.send, 0}, 1};
     connection.script_expected = step.await;
+    connection.step_line_captured = false;
+}
+
+void abandon_script() {
+    exec_mode = false;
+    link.pending_key = no_key;
+    show_failure(" RESET VECTOR NOT READ, SCRIPT ABANDONED");
+}
+
+bool is_hex_digit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The step's reply showed its line: the pattern, two hex digits and ':'.
+bool step_line_read() {
+    return connection.step_line_captured && capture_text.size() == capture_length &&
+           is_hex_digit(capture_text[0]) && is_hex_digit(capture_text[1]) && capture_text[2] == ':';
 }
 
 bool open_port() {
@@ -59,9 +83,7 @@ bool place_collected_digit() {
     }
     const size_t index = 1 + static_cast<size_t>(send_second_digit - send);  // 2nd .. 4th
     if (index >= connection.collected_digits.size()) {
-        exec_mode = false;
-        link.pending_key = no_key;
-        show_failure(" RESET VECTOR NOT READ, SCRIPT ABANDONED");
+        abandon_script();
         return false;
     }
     const uint8_t digit = static_cast<uint8_t>(connection.collected_digits[index]);
@@ -73,6 +95,11 @@ bool place_collected_digit() {
 void play_script() {
     if (link.last_received != connection.script_expected) return;
     if (connection.append_capture_pending) {
+        // Without its line the vector is unknown: nothing more goes.
+        if (!step_line_read()) {
+            abandon_script();
+            return;
+        }
         connection.collected_digits += capture_text.substr(0, 2);
         connection.append_capture_pending = false;
     }
@@ -91,9 +118,15 @@ void play_script() {
     place_collected_digit();
 }
 
-// A key typed: the pending key. Returns false when ESC ends the connection.
+// A key typed: the pending key. Returns false when it ends the connection:
+// Ctrl-] always, ESC while ESC may end it.
 bool take_key(bool key_was_waiting) {
     link.pending_key = key_was_waiting ? pending_key_of(read_key()) : no_key;
+    if (pending_is(link.pending_key, leave_key)) {
+        link.pending_key = no_key;
+        interrupt_upload();
+        return false;
+    }
     if (is_break_key(link.pending_key) || link.download_interrupted) {
         link.receive_events = false;
         exec_mode = false;
@@ -128,6 +161,9 @@ void send_pending_break() {
         send_long_break();
     }
     link.break_active = false;
+    // What came during the break is no answer to it (the script's steps 1
+    // and 4 await the unit's prompt after their break).
+    link.last_received = no_byte;
     link.pending_key = no_key;
     link.download_interrupted = false;
 }
@@ -141,6 +177,25 @@ void open_monitor() {
     link.receive_events = true;
 }
 
+// EXEC's first step, the long break, waits for the unit's answer to the
+// opening break (its ':') or for the longest time that answer takes: sent
+// at once, it would follow the opening break so closely that a unit which
+// does not merge close breaks would read the two as one long break.
+void hold_script_for_opening_answer() {
+    if (!exec_mode) return;
+    connection.script_hold_until = clock_microseconds() + break_reading_microseconds +
+                                   opening_answer_bytes * serial_byte_microseconds();
+}
+
+void release_script_hold() {
+    if (connection.script_hold_until == 0) return;
+    if (link.last_received != ':' && clock_microseconds() < connection.script_hold_until) return;
+    connection.script_hold_until = 0;
+    // That ':' answered the opening break, not step 1.
+    link.last_received = no_byte;
+    if (exec_mode) take_script_step();
+}
+
 bool script_can_go_on() {
     return exec_mode && connection.script_expected != script_end &&
            link.last_received == connection.script_expected;
@@ -149,6 +204,9 @@ bool script_can_go_on() {
 // One pass of the terminal loop; false when the connection ends.
 bool terminal_pass() {
     poll_receive();
+    // Ctrl-] during a download, or a refused upload: nothing more is sent.
+    if (connection.exit_requested) return false;
+    release_script_hold();
     const bool key = key_waiting();
     if (key || link.download_interrupted || (exec_mode && connection.script_expected != 0)) {
         if (key || link.download_interrupted) {
@@ -165,8 +223,14 @@ bool terminal_pass() {
 
 // Nothing to do until a key, a byte or an event of the line comes.
 bool idle() {
-    return !key_waiting() && !link.download_interrupted && !script_can_go_on() &&
+    const bool hold_over =
+        connection.script_hold_until != 0 && clock_microseconds() >= connection.script_hold_until;
+    return !key_waiting() && !link.download_interrupted && !script_can_go_on() && !hold_over &&
            serial_queued_events() == 0;
+}
+
+uint64_t idle_deadline() {
+    return connection.script_hold_until != 0 ? connection.script_hold_until : UINT64_MAX;
 }
 
 void start_connection() {
@@ -177,7 +241,6 @@ void start_connection() {
     // A ':' left from the last connection must not answer the first step.
     link.last_received = no_byte;
     link.download_interrupted = false;
-    if (exec_mode) take_script_step();
 }
 
 void end_connection() {
@@ -203,9 +266,12 @@ void target_terminal() {
     link.break_active = true;
     send_short_break();
     link.break_active = false;
+    // What came during the break is no answer to it.
+    link.last_received = no_byte;
+    hold_script_for_opening_answer();
     for (;;) {
         if (!terminal_pass()) break;
-        if (idle()) wait_for_input(UINT64_MAX, WakeOn::keys_and_line);
+        if (idle()) wait_for_input(idle_deadline(), WakeOn::keys_and_line);
     }
     end_connection();
 }

@@ -2,7 +2,8 @@
 # TARGET link on the real terminal with the simulated unit: LOAD, ASSEMBLE,
 # EXEC runs the program, Ctrl-B stops it at its loop, W opens the ASM
 # monitor at the unit's program counter, a label jump and a scroll, ESC back
-# to the terminal and out to the menu, QUIT. Once with each TERM.
+# to the terminal, a key to the unit, Ctrl-] out to the menu, QUIT. Once with
+# each TERM.
 source "$(dirname "$0")/e2e_support.sh"
 source "$(dirname "$0")/link_support.sh"
 
@@ -73,7 +74,10 @@ run_link_steps() {
     send_escape
     expect_row "$prompt" ">:"
     expect_cursor 1 3 "$prompt"
-    send_escape
+    # A key for the unit makes ESC a key for the unit too; Ctrl-] still leaves.
+    send H
+    wait_for "H  HELP, ALSO ?"
+    send C-]
     wait_for_menu
     send q
     wait_for_exit 0

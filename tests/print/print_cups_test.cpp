@@ -312,4 +312,49 @@ TEST_F(PrintCups, ARefusedJobIsCancelled) {
     EXPECT_FALSE(connection_waiting());
 }
 
+// A print server that takes the connection and never answers: a listener
+// that is never accepted from (the system completes the connection).
+class SilentServer {
+  public:
+    SilentServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener_, 16);
+        socklen_t length = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        server_ = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    }
+    ~SilentServer() { close(listener_); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    const std::string& server() const { return server_; }
+
+  private:
+    int listener_ = -1;
+    std::string server_;
+};
+
+TEST(PrintCupsServer, AServerThatNeverAnswersIsAnErrorWithinSeconds) {
+    // Far below the minutes libcups waits by itself, far above the limits.
+    constexpr int watchdog_seconds = 60;
+    const char* const settings[] = {nullptr, "cups:QUILLMOR_TEST"};
+    for (const char* setting : settings) {
+        SilentServer server;
+        PrinterVariable printer("LPT1", setting);
+        const std::string where = server.server();
+        const int status = status_within(watchdog_seconds, [where] {
+            setenv("CUPS_SERVER", where.c_str(), 1);
+            cupsSetServer(nullptr);
+            SessionDir dir;
+            dir.write_file("TEST.SRC", print_test_program);
+            run_session(load_and_assemble().type("PC"));
+            return last_row_equal(" ERROR ON LPT1") > 0 && error_beep_count() == 1 ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << (setting ? setting : "unset") << ": -1 is a print that hung";
+    }
+}
+
 }  // namespace

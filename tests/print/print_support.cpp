@@ -1,6 +1,10 @@
 #include "print_support.h"
 
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/text_store.h"
 
@@ -47,4 +51,21 @@ std::string listing_lines(size_t first, size_t last) {
     std::string joined;
     for (size_t k = first; k <= last && k < lines.size(); ++k) joined += lines[k];
     return joined;
+}
+
+int status_within(int seconds, const std::function<int()>& body) {
+    constexpr int check_milliseconds = 20;
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    if (child < 0) return -1;
+    int status = 0;
+    for (int waited = 0; waited < seconds * 1000; waited += check_milliseconds) {
+        if (waitpid(child, &status, WNOHANG) == child) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        poll(nullptr, 0, check_milliseconds);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
 }

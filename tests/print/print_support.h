@@ -2,6 +2,7 @@
 // listing split into lines, and a program whose listing lines are known.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,8 @@ Keys load_and_assemble();
 // The listing's lines with their CR LF, and lines first .. last joined.
 std::vector<std::string> listing_lines();
 std::string listing_lines(size_t first, size_t last);
+
+// Runs `body` in a child process, for a print that may hang: the child's
+// exit status, or -1 when it did not end within `seconds` (it is then
+// killed) or a signal ended it.
+int status_within(int seconds, const std::function<int()>& body);

@@ -1,8 +1,11 @@
 // The printer device: which printer a name stands for, the parallel port
 // status, and device nodes and files as printers, directly and through
 // PRINT ASM.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/lp.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -10,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/printer.h"
 #include "platform/printer_backend.h"
@@ -141,6 +146,111 @@ TEST(PrinterDevice, DevicePrintsTheListing) {
     run_session(load_and_assemble().type("PC"));
     EXPECT_GT(last_row_equal(" TEST.ASM PRINTED"), 0) << screen_dump();
     EXPECT_EQ(error_beep_count(), 0);
+}
+
+// Printers that take nothing: each runs in a child that must end well
+// within its watchdog, with a short stall limit.
+constexpr int watchdog_seconds = 30;
+constexpr uint32_t test_stall_milliseconds = 300;
+// More than a pipe or a pseudo-terminal holds unread.
+constexpr size_t big_print = 1 << 20;
+
+// Opens, writes `count` bytes and closes: 0 when the print succeeded, 1
+// when it failed.
+int print_bytes(size_t count) {
+    const std::vector<uint8_t> bytes(count, 'x');
+    bool sent = printer_open("LPT1", "TEST.ASM");
+    sent = printer_write(bytes.data(), static_cast<uint32_t>(bytes.size())) && sent;
+    return printer_close() && sent ? 0 : 1;
+}
+
+// The PRINT ASM session of expect_error_on_lpt1, as an exit status: 0 when
+// it failed with " ERROR ON LPT1" and one beep.
+int print_asm_fails() {
+    SessionDir dir;
+    dir.write_file("TEST.SRC", print_test_program);
+    run_session(load_and_assemble().type("PC"));
+    return last_row_equal(" ERROR ON LPT1") > 0 && last_row_equal(" TEST.ASM PRINTED") == 0 &&
+                   error_beep_count() == 1
+               ? 0
+               : 1;
+}
+
+struct Fifo {
+    Fifo() : path(dir.host_path("printer.fifo")) { mkfifo(path.c_str(), 0600); }
+    SessionDir dir;
+    std::string path;
+};
+
+TEST(PrinterDevice, AFifoWithoutAReaderIsAnError) {
+    Fifo fifo;
+    PrinterVariable printer("LPT1", fifo.path.c_str());
+    const int status = status_within(watchdog_seconds, [] {
+        printer_set_stall_limit(test_stall_milliseconds);
+        return print_asm_fails();
+    });
+    EXPECT_EQ(status, 0) << "-1: the print hung or the program died";
+}
+
+TEST(PrinterDevice, APseudoTerminalNobodyReadsIsAnError) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    PrinterVariable printer("LPT1", ptsname(master));
+    // The device opens and takes what its buffer holds, then nothing.
+    EXPECT_EQ(status_within(watchdog_seconds,
+                            [] {
+                                printer_set_stall_limit(test_stall_milliseconds);
+                                return printer_ready("LPT1") ? print_bytes(big_print) : 2;
+                            }),
+              1);
+    close(master);
+}
+
+// A reader of the FIFO that takes `limit` bytes (or all), slowly, then
+// closes it; how many it took.
+size_t read_fifo(const std::string& path, size_t limit) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    size_t taken = 0;
+    char buffer[4096];
+    while (taken < limit) {
+        const ssize_t got = read(fd, buffer, std::min(sizeof buffer, limit - taken));
+        if (got <= 0) break;
+        taken += static_cast<size_t>(got);
+        if (taken % (64 * 1024) < sizeof buffer) poll(nullptr, 0, 5);
+    }
+    close(fd);
+    return taken;
+}
+
+TEST(PrinterDevice, AFifoReaderGetsEveryByteOrFailsThePrint) {
+    struct Case {
+        const char* name;
+        size_t reader_takes;
+        int status;  // of the print: 0 printed, 1 failed
+    };
+    const Case cases[] = {
+        {"a reader that takes it all", SIZE_MAX, 0},
+        // The program lives on: a write to a FIFO nobody reads raises SIGPIPE.
+        {"a reader that goes away", 1000, 1},
+    };
+    for (const Case& c : cases) {
+        Fifo fifo;
+        PrinterVariable printer("LPT1", fifo.path.c_str());
+        const std::string path = fifo.path;
+        const size_t reader_takes = c.reader_takes;
+        const int status = status_within(watchdog_seconds, [path, reader_takes] {
+            printer_set_stall_limit(5000);
+            size_t taken = 0;
+            std::thread reader([&] { taken = read_fifo(path, reader_takes); });
+            const int printed = print_bytes(big_print);
+            reader.join();
+            if (printed == 0 && taken != big_print) return 3;
+            return printed;
+        });
+        EXPECT_EQ(status, c.status) << c.name;
+    }
 }
 
 }  // namespace

@@ -60,7 +60,9 @@ Keys target() {
 std::vector<std::string> break_intervals(const std::vector<LineRecord>& records) {
     std::vector<LineRecord> breaks;
     for (const LineRecord& r : records) {
-        if (r.kind != LineRecord::Kind::byte) breaks.push_back(r);
+        if (r.kind == LineRecord::Kind::break_on || r.kind == LineRecord::Kind::break_off) {
+            breaks.push_back(r);
+        }
     }
     std::vector<std::string> intervals;
     for (size_t k = 1; k < breaks.size(); ++k) {
@@ -191,6 +193,29 @@ TEST(StandIn, DownloadSendsTheObjectStreamAsAssembled) {
     EXPECT_EQ(error_beep_count(), 0);
 }
 
+TEST(StandIn, ADownloadTheLineDoesNotTakeIsALinkError) {
+    struct Case {
+        const char* name;
+        size_t bytes_taken;  // of the object, before the line hangs up
+    };
+    const Case cases[] = {
+        {"the unit hangs up right after asking", 0},
+        {"the unit hangs up during the transfer", 5},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        StandInUnit unit{StandInScript{{ready_after_opening(), on_byte('L', download_request)}}};
+        unit.hang_up_after(1 + c.bytes_taken);  // the L, then that much of the object
+        Keys keys = load_and_assemble(dir, looping_program);
+        run_session(keys.type("T").pause(settle_ms).type("l").pause(1000));
+        EXPECT_EQ(unit.bytes_received(), "L" + object_stream().substr(0, c.bytes_taken)) << c.name;
+        EXPECT_GT(last_row_equal(" SERIAL LINK ERROR"), 0) << c.name << "\n" << screen_dump();
+        EXPECT_FALSE(screen_shows("DOWNLOADED")) << c.name << "\n" << screen_dump();
+        EXPECT_EQ(error_beep_count(), 1) << c.name;
+        EXPECT_FALSE(menu_waits()) << c.name;
+    }
+}
+
 TEST(StandIn, WhatTheKeyboardSendsToTheUnit) {
     struct Case {
         const char* name;
@@ -266,6 +291,71 @@ TEST(StandIn, WhatTheKeyboardSendsToTheUnit) {
         run_session(target().then(c.keys));
         EXPECT_EQ(unit.bytes_received(), c.sent) << c.name;
         EXPECT_EQ(menu_waits(), c.ended) << c.name << "\n" << screen_dump();
+    }
+}
+
+constexpr uint8_t leave_key_code = 0x1D;  // Ctrl-]
+
+TEST(StandIn, CtrlRightBracketEndsTheConnectionWhateverTheUnitDoes) {
+    struct Case {
+        const char* name;
+        std::string source;  // assembled before TARGET; "" for none
+        std::vector<Cue> cues;
+        Keys keys;  // after T, before Ctrl-]
+        std::string sent;
+    };
+    const std::string esc(1, '\x1b');
+    const Case cases[] = {
+        {"before the unit is ready", "", {}, Keys{}.pause(settle_ms), ""},
+        {"at the unit's prompt", "", {ready_after_opening()}, Keys{}.pause(settle_ms), ""},
+        // The unit takes H and then answers nothing, breaks included: ESC,
+        // Ctrl-B, space and F10 all go to the line.
+        {"a unit that stopped answering",
+         "",
+         {ready_after_opening()},
+         Keys{}
+             .pause(settle_ms)
+             .type("h")
+             .pause(100)
+             .escape()
+             .pause(100)
+             .key(ctrl_b_key)
+             .pause(settle_ms)
+             .type(" ")
+             .pause(2000)
+             .extended(68)
+             .pause(100),
+         "H" + esc + std::string("\0\x44", 2)},
+        {"during a download",
+         long_program(60),
+         {ready_after_opening(), on_byte('L', download_request)},
+         Keys{}.pause(settle_ms).type("l").pause(300),
+         "L"},
+        {"during an upload",
+         "",
+         {on_break_off(unit_ready + ":" + upload_request),
+          on_byte(upload_request[0], std::string(3000, 'S'))},
+         Keys{}.pause(settle_ms + 500),
+         upload_request},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        StandInUnit unit{StandInScript{c.cues}};
+        unit.set_byte_time(byte_time_9600);
+        Keys keys = c.source.empty() ? Keys{} : load_and_assemble(dir, c.source);
+        run_session(keys.type("T").then(c.keys).key(leave_key_code).pause(1000));
+        const std::string received = unit.bytes_received();
+        // The object, when one was asked for, went only in part.
+        EXPECT_EQ(received.substr(0, c.sent.size()), c.sent) << c.name;
+        if (!c.source.empty()) {
+            ASSERT_GT(object_length, 900) << c.name;
+            EXPECT_LT(received.size(), 1 + size_t{object_length}) << c.name;
+        } else {
+            EXPECT_EQ(received, c.sent) << c.name;
+        }
+        EXPECT_EQ(received.find(static_cast<char>(leave_key_code)), std::string::npos) << c.name;
+        EXPECT_TRUE(menu_waits()) << c.name << "\n" << screen_dump();
+        EXPECT_FALSE(screen_shows("DOWNLOADED")) << c.name;
     }
 }
 
@@ -379,8 +469,8 @@ TEST(StandIn, SpaceDuringAnUploadEndsItAndResetsTheUnit) {
 }
 
 // The unit's answers to EXEC until it has loaded the object and shown its
-// prompt after the short break of step 4.
-std::vector<Cue> unit_through_download() {
+// prompt after the short break of step 4 (with `registers` before it).
+std::vector<Cue> unit_through_download(const std::string& registers = "") {
     return {
         // The opening break, then both halves of the long break of step 1.
         on_break_off(),
@@ -391,7 +481,7 @@ std::vector<Cue> unit_through_download() {
         // The end record of the object stream.
         on_byte(0xFF, ":"),
         // The short break of step 4.
-        on_break_off(unit_ready + "\r\n:"),
+        on_break_off(registers + unit_ready + "\r\n:"),
     };
 }
 
@@ -407,22 +497,32 @@ void echo(std::vector<Cue>& cues, const std::string& keys) {
 }
 
 TEST(StandIn, ExecReadsTheResetVectorFromTheUnit) {
+    const std::string registers = "\r\n[P]=123 A=00 X=00 C=E0 S=7F";
     struct Case {
         const char* name;
-        const char* at_7fe;  // the unit's answer to the first CR of the memory dialog
-        const char* at_7ff;  // and to the second
-        const char* echoes;  // the digits it echoes, in order
-        std::string sent_after_p;
+        std::string at_step_4;  // what the unit shows before its prompt after the short break
+        const char* at_7fe;     // the unit's answer to the first CR of the memory dialog
+        const char* at_7ff;     // and to the second
+        const char* echoes;     // the digits it echoes, in order
+        std::string sent_after_memory;
         bool abandoned;
     };
     const Case cases[] = {
-        {"both bytes read", "\r\n7FE 07:", "\r\n7FF A0:", "7A0", "7A0\rVR", false},
-        {"neither byte read", "\r\n:", "\r\n:", "", "", true},
-        {"only the low byte read", "\r\n:", "\r\n7FF A0:", "0", "0", true},
+        {"both bytes read", "", "\r\n7FE 07:", "\r\n7FF A0:", "7A0", "\r\r\x1bRP7A0\rVR", false},
+        {"both read after a program counter", registers, "\r\n7FE 07:", "\r\n7FF A0:", "7A0",
+         "\r\r\x1bRP7A0\rVR", false},
+        {"neither byte read", "", "\r\n:", "\r\n:", "", "\r", true},
+        // The program counter shown before is no reset vector.
+        {"neither read after a program counter", registers, "\r\n:", "\r\n:", "123", "\r", true},
+        {"only the high byte read", "", "\r\n7FE 07:", "\r\n:", "707", "\r\r", true},
+        {"only the low byte read", "", "\r\n:", "\r\n7FF A0:", "0", "\r", true},
+        {"the lines in the wrong order", "", "\r\n7FF A0:", "\r\n7FE 07:", "0A0", "\r", true},
+        {"one digit only", "", "\r\n7FE 7:", "\r\n7FF A0:", "7A0", "\r", true},
+        {"no digits", "", "\r\n7FE ::", "\r\n7FF A0:", "", "\r", true},
     };
     for (const Case& c : cases) {
         SessionDir dir;
-        std::vector<Cue> cues = unit_through_download();
+        std::vector<Cue> cues = unit_through_download(c.at_step_4);
         prompt_after(cues, "DB1\r2\r3\r\x1bM");
         echo(cues, "7FE");
         cues.push_back(on_byte('\r', c.at_7fe));
@@ -438,8 +538,8 @@ TEST(StandIn, ExecReadsTheResetVectorFromTheUnit) {
         const std::string object = object_stream();
         ASSERT_EQ(object.find('\xFF'), object.size() - 1) << c.name;
         EXPECT_EQ(line_trace(unit.received()), "{break}{break}{break}CL" + object +
-                                                   "{break}DB1\r2\r3\r\x1bM7FE\r\r\x1bRP" +
-                                                   c.sent_after_p + "H")
+                                                   "{break}DB1\r2\r3\r\x1bM7FE" +
+                                                   c.sent_after_memory + "H")
             << c.name;
         EXPECT_EQ(last_row_equal(" RESET VECTOR NOT READ, SCRIPT ABANDONED") > 0, c.abandoned)
             << c.name << "\n"
@@ -481,15 +581,87 @@ TEST(StandIn, ExecWaitsForAMissingReplyUntilSpace) {
 
 TEST(StandIn, ExecAfterAConnectionThatEndedOnThePromptStillResetsTheUnit) {
     SessionDir dir;
-    // The script starts again at each open. The greeting lasts 1.3 s, past
-    // EXEC's long break: bytes during a break still count as received, so
-    // its prompt must come after it.
-    const std::string greeting = std::string(1300, '.') + unit_ready + ":";
+    // The script starts again at each open. The greeting lasts 1.7 s, past
+    // the end of EXEC's long break (its wait for an answer to the opening
+    // break, then 1.2 s): the ready byte is not taken during a break, so
+    // the greeting must end after it.
+    const std::string greeting = std::string(1700, '.') + unit_ready + ":";
     StandInUnit unit{StandInScript{{on_break_off(greeting), on_byte('C', "")}}};
     Keys keys = load_and_assemble(dir, looping_program);
     run_session(keys.type("T").pause(2500).escape().type("X").pause(3000));
     // The prompt the TARGET connection ended on does not answer step 1.
     EXPECT_EQ(line_trace(unit.received()), "{break}{break}{break}C");
+}
+
+Cue on_short_break(const std::string& text) {
+    return Cue{CueOn::short_break, 0, bytes_of(text)};
+}
+Cue on_long_break(const std::string& text) {
+    return Cue{CueOn::long_break, 0, bytes_of(text)};
+}
+
+// What the unit read, in order: the bytes, "{short}" and "{long}" for the
+// breaks as a unit that does not merge close breaks reads them.
+std::string unit_view(const std::vector<LineRecord>& records) {
+    std::string view;
+    for (const LineRecord& r : records) {
+        if (r.kind == LineRecord::Kind::byte) view.push_back(static_cast<char>(r.byte));
+        if (r.kind == LineRecord::Kind::short_break) view += "{short}";
+        if (r.kind == LineRecord::Kind::long_break) view += "{long}";
+    }
+    return view;
+}
+
+// The time from the release of the opening break to the next break.
+uint64_t gap_after_opening(const std::vector<LineRecord>& records) {
+    uint64_t released = 0;
+    for (const LineRecord& r : records) {
+        if (r.kind == LineRecord::Kind::break_off && released == 0) released = r.time;
+        if (r.kind == LineRecord::Kind::break_on && released != 0) return r.time - released;
+    }
+    return 0;
+}
+
+TEST(StandIn, ExecResetsAUnitThatDoesNotMergeCloseBreaks) {
+    // The opening answer's longest time at 9600 baud: 0.3 s and 64 bytes.
+    constexpr uint64_t answer_limit = 300000 + 64 * 1041;
+    const std::string prompt = unit_ready + "\r\n:";
+    struct Case {
+        const char* name;
+        std::vector<Cue> cues;
+        uint64_t shortest_gap;
+        uint64_t longest_gap;
+    };
+    const Case cases[] = {
+        // The script starts at the answer's prompt, 0.3 s and 4 bytes after the release.
+        {"a unit that answers the opening break",
+         {on_short_break(prompt), on_long_break(prompt), on_byte('C', "\r\nCLEARED\r\n:")},
+         304000,
+         304000},
+        {"a unit that does not answer it",
+         {on_long_break(prompt), on_byte('C', "\r\nCLEARED\r\n:")},
+         answer_limit,
+         answer_limit},
+        // An answer that ends after the longest time is not waited for, and
+        // its prompt, come during the long break, answers nothing.
+        {"a unit that answers too late",
+         {on_short_break(std::string(100, '.') + prompt), on_long_break(prompt),
+          on_byte('C', "\r\nCLEARED\r\n:")},
+         answer_limit,
+         answer_limit},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        StandInUnit unit{StandInScript{c.cues}};
+        run_session(load_and_assemble(dir, looping_program).type("X").pause(4000));
+        // The opening break alone is a short break; the long break resets
+        // the unit, and only then comes C, and L after its prompt.
+        const std::string view = unit_view(unit.received());
+        EXPECT_EQ(view, "{short}{long}CL") << c.name;
+        const uint64_t gap = gap_after_opening(unit.received());
+        EXPECT_GE(gap, c.shortest_gap) << c.name;
+        EXPECT_LE(gap, c.longest_gap) << c.name;
+    }
 }
 
 TEST(StandIn, ExecWithoutAnObjectNeverOpensThePort) {

@@ -1,5 +1,7 @@
 #include "stand_in_unit.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 
 #include "platform/clock.h"
@@ -9,6 +11,9 @@
 namespace {
 
 constexpr uint64_t reply_gap_microseconds = 1000;
+// A break that begins within this time of the last release pairs with it.
+constexpr uint64_t pairing_microseconds = 300000;
+constexpr uint64_t no_time = UINT64_MAX;
 
 struct ScheduledEvent {
     SerialEvent event;
@@ -21,6 +26,9 @@ struct StandInState {
     std::vector<LineRecord> received;
     std::deque<ScheduledEvent> outgoing;
     uint64_t byte_microseconds = 0;
+    size_t writes_left = SIZE_MAX;       // bytes taken before the line hangs up
+    uint64_t single_deadline = no_time;  // a released break is short after this
+    bool second_of_pair = false;         // the break held pairs with the one before
 };
 StandInState state;
 
@@ -47,10 +55,24 @@ void record(LineRecord::Kind kind, uint8_t byte) {
     state.received.push_back(LineRecord{kind, byte, clock_microseconds()});
 }
 
+void read_break(LineRecord::Kind kind, CueOn on) {
+    record(kind, 0);
+    fire_if(on, 0);
+}
+
+// A released break with no other begun within the pairing time is short.
+void read_pending_short_break() {
+    if (state.single_deadline == no_time || clock_microseconds() < state.single_deadline) return;
+    state.single_deadline = no_time;
+    read_break(LineRecord::Kind::short_break, CueOn::short_break);
+}
+
 SerialOpenResult stand_in_open(const std::string&, const SerialRate&) {
     state.next_cue = 0;
     state.received.clear();
     state.outgoing.clear();
+    state.single_deadline = no_time;
+    state.second_of_pair = false;
     fire_if(CueOn::open, 0);
     return SerialOpenResult::opened;
 }
@@ -58,6 +80,8 @@ SerialOpenResult stand_in_open(const std::string&, const SerialRate&) {
 void stand_in_close() {}
 
 bool stand_in_write_byte(uint8_t byte) {
+    if (state.writes_left == 0) return false;
+    if (state.writes_left != SIZE_MAX) --state.writes_left;
     if (state.byte_microseconds > 0) clock_wait_microseconds(state.byte_microseconds);
     record(LineRecord::Kind::byte, byte);
     fire_if(CueOn::byte, byte);
@@ -65,12 +89,25 @@ bool stand_in_write_byte(uint8_t byte) {
 }
 
 bool stand_in_set_break(bool on) {
+    read_pending_short_break();
     record(on ? LineRecord::Kind::break_on : LineRecord::Kind::break_off, 0);
-    if (!on) fire_if(CueOn::break_off, 0);
+    if (on) {
+        state.second_of_pair = state.single_deadline != no_time;
+        state.single_deadline = no_time;
+        return true;
+    }
+    fire_if(CueOn::break_off, 0);
+    if (state.second_of_pair) {
+        state.second_of_pair = false;
+        read_break(LineRecord::Kind::long_break, CueOn::long_break);
+    } else {
+        state.single_deadline = clock_microseconds() + pairing_microseconds;
+    }
     return true;
 }
 
 void stand_in_poll() {
+    read_pending_short_break();
     const uint64_t now = clock_microseconds();
     while (!state.outgoing.empty() && state.outgoing.front().time <= now) {
         receive_queue_push(serial_receive_queue(), state.outgoing.front().event);
@@ -83,7 +120,8 @@ int stand_in_descriptor() {
 }
 
 uint64_t stand_in_next_event() {
-    return state.outgoing.empty() ? UINT64_MAX : state.outgoing.front().time;
+    const uint64_t reply = state.outgoing.empty() ? no_time : state.outgoing.front().time;
+    return std::min(reply, state.single_deadline);
 }
 
 const SerialBackend stand_in_backend = {
@@ -115,6 +153,10 @@ StandInUnit::~StandInUnit() {
 
 void StandInUnit::set_byte_time(uint64_t microseconds) {
     state.byte_microseconds = microseconds;
+}
+
+void StandInUnit::hang_up_after(size_t count) {
+    state.writes_left = count;
 }
 
 const std::vector<LineRecord>& StandInUnit::received() const {

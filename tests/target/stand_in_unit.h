@@ -1,7 +1,10 @@
 // A stand-in for the unit that a test scripts, for what the simulated unit
 // never does: it sends given bytes (and receive errors) on cue, one every
 // millisecond, and records every byte and break it receives with the time
-// of the program clock.
+// of the program clock. It also reads the breaks as a unit that does not
+// merge close breaks: a break followed by another within 0.3 s of its
+// release makes the two one long break (read when the second is released);
+// a break with no other within 0.3 s is a short break.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +14,8 @@
 #include "platform/serial_port.h"
 
 struct LineRecord {
-    enum class Kind { byte, break_on, break_off };
+    // short_break and long_break: how the stand-in read the breaks.
+    enum class Kind { byte, break_on, break_off, short_break, long_break };
     Kind kind;
     uint8_t byte;   // for a byte
     uint64_t time;  // program clock, microseconds
@@ -19,9 +23,11 @@ struct LineRecord {
 
 // What sets a cue off.
 enum class CueOn {
-    open,       // the port opens
-    byte,       // the stand-in receives `byte`
-    break_off,  // a break is released
+    open,         // the port opens
+    byte,         // the stand-in receives `byte`
+    break_off,    // a break is released
+    short_break,  // the stand-in reads a short break
+    long_break,   // the stand-in reads a long break
 };
 
 struct Cue {
@@ -53,6 +59,9 @@ class StandInUnit {
     // Each byte sent to the stand-in then takes this long on the program
     // clock, as on a real line (0, the default: no time at all).
     void set_byte_time(uint64_t microseconds);
+    // The line hangs up once the stand-in has taken `count` more bytes:
+    // every write after them fails.
+    void hang_up_after(size_t count);
     // What the stand-in received since the last open.
     const std::vector<LineRecord>& received() const;
     // The bytes alone, in order.
