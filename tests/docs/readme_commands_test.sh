@@ -233,7 +233,8 @@ run_installing_command() {
     case "$command" in
     "sudo apt install "*)
         # Not run (it changes the machine); the package it names is there.
-        local named=(${command#sudo apt install })
+        local named
+        mapfile -t named < <(cd "$clone" && bash -c "ls -d ${command#sudo apt install }" 2>/dev/null)
         [ ${#named[@]} = 1 ] && [ -f "$clone/${named[0]}" ] || fail "$command: no such package"
         dpkg-deb -I "$clone/${named[0]}" >/dev/null || fail "$command: not a package"
         ;;
