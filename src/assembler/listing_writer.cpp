@@ -4,6 +4,7 @@
 #include "assembler/diagnostic.h"
 #include "assembler/error_codes.h"
 #include "assembler/source_reader.h"
+#include "base/hex.h"
 #include "core/products.h"
 
 namespace {
@@ -36,7 +37,7 @@ void listing_put_hex(uint32_t value, int width) {
     char digits[8];
     int count = 0;
     do {
-        digits[count++] = "0123456789ABCDEF"[value & 0xF];
+        digits[count++] = hex_digit(value);
         value >>= 4;
     } while (value != 0);
     for (int i = count; i < width; ++i) put_byte('0');

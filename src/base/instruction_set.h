@@ -10,7 +10,7 @@
 
 namespace mc6805 {
 
-// The instructions, in the order of the table's rows (ORDER MNEMONIC).
+// The instructions, in the order of the table's rows (checked below).
 enum class Mnemonic : uint8_t {
     BRSET,  // branch if bit n of a direct byte is set (C = the bit)
     BRCLR,  // branch if bit n of a direct byte is clear (C = the bit)

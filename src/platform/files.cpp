@@ -49,7 +49,7 @@ int take_fault(FileOperation operation, const std::string& path) {
     return fault.error_number;
 }
 
-int dos_error_of(int error_number) {
+DosError dos_error_of(int error_number) {
     switch (error_number) {
         case ENOENT:
             return dos_file_not_found;
@@ -76,7 +76,7 @@ int dos_error_of(int error_number) {
 // Whether the user may change the existing file at `path`: the host's check
 // with the effective ids; and a file that nobody may write is read-only for
 // everyone, the superuser too, whom the host's check lets write anything.
-int check_writable(const std::string& path, const struct stat& info) {
+DosError check_writable(const std::string& path, const struct stat& info) {
     if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return dos_error_of(errno);
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return dos_access_denied;
     return dos_ok;
@@ -266,7 +266,7 @@ std::string host_path_of(std::string_view dos_name) {
     return resolved;
 }
 
-int file_find_first(std::string_view pattern, FindData& found) {
+DosError file_find_first(std::string_view pattern, FindData& found) {
     found = FindData{};
     const std::string path = host_path_of(pattern);
     if (int fault = take_fault(FileOperation::find, path)) {
@@ -293,7 +293,7 @@ int file_find_first(std::string_view pattern, FindData& found) {
     return file_find_next(found);
 }
 
-int file_find_next(FindData& found) {
+DosError file_find_next(FindData& found) {
     if (found.next >= found.matches.size()) return dos_no_more_files;
     found.name = found.matches[found.next].first;
     found.size = found.matches[found.next].second;
@@ -301,7 +301,7 @@ int file_find_next(FindData& found) {
     return dos_ok;
 }
 
-int file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size) {
+DosError file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size) {
     handle = FileHandle{};
     std::string path = host_path_of(dos_name);
     if (int fault = take_fault(FileOperation::open, path)) return dos_error_of(fault);
@@ -320,7 +320,7 @@ int file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size
     return dos_ok;
 }
 
-int file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got) {
+DosError file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got) {
     got = 0;
     if (int fault = take_fault(FileOperation::read, handle.final_path)) return dos_error_of(fault);
     if (handle.descriptor < 0) return dos_invalid_handle;
@@ -337,7 +337,7 @@ int file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got
     return dos_ok;
 }
 
-int file_create(std::string_view dos_name, FileHandle& handle) {
+DosError file_create(std::string_view dos_name, FileHandle& handle) {
     handle = FileHandle{};
     ignore_file_size_signal();
     std::string path = host_path_of(dos_name);
@@ -350,7 +350,7 @@ int file_create(std::string_view dos_name, FileHandle& handle) {
     }
     if (stat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) return dos_access_denied;
-        if (int refused = check_writable(path, info)) return refused;
+        if (DosError refused = check_writable(path, info)) return refused;
         handle.replaces_existing = true;
         handle.existing_mode = info.st_mode & 07777;
         handle.existing_owner = static_cast<uint32_t>(info.st_uid);
@@ -374,7 +374,7 @@ int file_create(std::string_view dos_name, FileHandle& handle) {
     return dos_ok;
 }
 
-int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written) {
+DosError file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written) {
     written = 0;
     if (int fault = take_fault(FileOperation::write, handle.final_path)) {
         return fault == ENOSPC || fault == EDQUOT || fault == EFBIG ? dos_ok : dos_error_of(fault);
@@ -394,7 +394,7 @@ int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32
     return dos_ok;
 }
 
-int file_close(FileHandle& handle) {
+DosError file_close(FileHandle& handle) {
     if (handle.descriptor < 0) return dos_invalid_handle;
     int fault = take_fault(FileOperation::close, handle.final_path);
     if (handle.temp_path.empty()) {
@@ -459,7 +459,7 @@ void file_discard(FileHandle& handle) {
     handle.temp_path.clear();
 }
 
-int file_delete(std::string_view dos_name) {
+DosError file_delete(std::string_view dos_name) {
     std::string path = host_path_of(dos_name);
     if (int fault = take_fault(FileOperation::remove, path)) return dos_error_of(fault);
     struct stat info;
@@ -469,7 +469,7 @@ int file_delete(std::string_view dos_name) {
     // be writable: a read-only file is not deleted.
     struct stat target;
     if (stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
-        if (int refused = check_writable(path, target)) return refused;
+        if (DosError refused = check_writable(path, target)) return refused;
     }
     if (unlink(path.c_str()) != 0) return dos_error_of(errno);
     return dos_ok;
