@@ -45,6 +45,9 @@ inline bool listing_append(uint8_t byte) {
     ++store.length;
     return true;
 }
+// Appends `count` bytes to the end of the listing, as many as fit; false when
+// the store could not take them all.
+bool listing_append_bytes(const uint8_t* bytes, uint32_t count);
 // Ends the listing line with CR LF and counts it; false when the store
 // refused a byte.
 bool listing_end_line();
