@@ -11,7 +11,7 @@
 #include "editor/editor.h"
 #include "editor/editor_state.h"
 #include "editor/line_editing.h"
-#include "editor/text_search.h"
+#include "core/text_search.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"

@@ -1,6 +1,6 @@
 // The assembler's state: one record, kept between commands. The products it
 // leaves for the rest of the program (listing counters, object stream, error
-// mark) are in assembler/products.h.
+// mark) are in core/products.h.
 #pragma once
 
 #include <cstdint>

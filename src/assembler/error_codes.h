@@ -1,6 +1,5 @@
-// The assembler's error codes. Codes 0 to 31 index the message table
-// `assembler_messages`; 32 to 34 are the stops for a full store, which the
-// table of `capacity_messages` names in the same layout.
+// The assembler's error codes, each a row of the message table (messages.h):
+// 0 to 31 the errors of a line, 32 to 34 the stops for a full store.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +42,4 @@ enum AssemblerError : uint8_t {
     error_symbol_table_full = 34,           // a 502nd symbol
 };
 
-constexpr int assembler_message_count = 32;  // codes with an entry in assembler_messages
-constexpr int capacity_message_count = 3;    // codes 32 .. 34
-constexpr int assembler_error_count = assembler_message_count + capacity_message_count;
+constexpr int assembler_error_count = error_symbol_table_full + 1;

@@ -4,6 +4,7 @@
 #include "assembler/error_codes.h"
 #include "assembler/source_reader.h"
 #include "assembler/symbol_table.h"
+#include "base/hex.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ bool ends_expression(uint8_t c) {
     return c == byte_blank || c == byte_cr || c == ',' || c == ']';
 }
 
-int hexadecimal_digit(uint8_t c) {
-    if (is_digit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 NumberScan read_decimal() {
     int32_t value = 0;
     int count = 0;
@@ -51,7 +46,7 @@ NumberScan read_hexadecimal() {
     advance();  // the "$"
     int32_t value = 0;
     int count = 0;
-    for (int digit; (digit = hexadecimal_digit(current_byte())) >= 0; advance()) {
+    for (int digit; (digit = upper_hex_value(current_byte())) >= 0; advance()) {
         if (count == hexadecimal_digit_limit) return number_error(error_hexadecimal_digits);
         value = value * 16 + digit;
         ++count;

@@ -4,6 +4,7 @@
 #include "assembler/diagnostic.h"
 #include "assembler/error_codes.h"
 #include "assembler/source_reader.h"
+#include "base/hex.h"
 #include "core/products.h"
 
 namespace {
@@ -22,6 +23,10 @@ void put_byte(uint8_t value) {
     if (!store_full && !listing_append(value)) refuse();
 }
 
+void put_bytes(const uint8_t* bytes, uint32_t count) {
+    if (!store_full && !listing_append_bytes(bytes, count)) refuse();
+}
+
 }  // namespace
 
 void listing_reset() {
@@ -29,14 +34,18 @@ void listing_reset() {
 }
 
 void listing_put_blanks(uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) put_byte(byte_blank);
+    constexpr uint32_t run_length = 16;
+    static constexpr uint8_t blanks[run_length] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (; count > run_length; count -= run_length) put_bytes(blanks, run_length);
+    put_bytes(blanks, count);
 }
 
 void listing_put_hex(uint32_t value, int width) {
     char digits[8];
     int count = 0;
     do {
-        digits[count++] = "0123456789ABCDEF"[value & 0xF];
+        digits[count++] = hex_digit(value);
         value >>= 4;
     } while (value != 0);
     for (int i = count; i < width; ++i) put_byte('0');
@@ -51,17 +60,33 @@ void listing_new_line() {
     if (!store_full && !listing_end_line()) refuse();
 }
 
+// The line's bytes are gathered up to the wrap column and stored as one run:
+// a store per byte would reload the stores' state after every byte.
 void listing_copy_line_rest(int start_column) {
-    int column = start_column;
-    uint8_t c;
-    while ((c = current_byte()) != byte_cr && c != byte_lf && !cursor_at_text_end()) {
-        advance();
-        if (column == listing_line_width) {
-            listing_new_line();
-            listing_put_blanks(static_cast<uint32_t>(start_column));
-            column = start_column;
-            if (c == byte_blank) continue;
+    uint8_t run[listing_line_width];
+    uint32_t column = static_cast<uint32_t>(start_column);
+    for (;;) {
+        uint32_t count = 0;
+        uint8_t c;
+        bool wraps = false;
+        while ((c = current_byte()) != byte_cr && c != byte_lf && !cursor_at_text_end()) {
+            if (column + count == listing_line_width) {
+                wraps = true;
+                break;
+            }
+            run[count++] = c;
+            advance();
         }
+        put_bytes(run, count);
+        if (store_full) return;
+        if (!wraps) break;
+        // The byte past the wrap column begins a continuation line, indented
+        // to the start column; a blank there is dropped.
+        advance();
+        listing_new_line();
+        listing_put_blanks(static_cast<uint32_t>(start_column));
+        column = static_cast<uint32_t>(start_column);
+        if (c == byte_blank) continue;
         put_byte(c);
         ++column;
         if (store_full) return;

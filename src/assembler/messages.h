@@ -1,7 +1,8 @@
-// The assembler's message table. Each non-empty text is shown as its words
-// padded with blanks to 50 characters, then "' ERC(" k ")", where k is the
-// code for codes 0..24 and one less than the code for 26..31 (entry 25 is
-// empty). The stops for a full store (codes 32..34) follow in the same layout.
+// The assembler's message table: every error code with its words and the k
+// it shows. Each non-empty text is shown as its words padded with blanks to
+// 50 characters, then "' ERC(" k ")", where k is the code for codes 0..24 and
+// one less than the code for 26..34 (entry 25 is empty). The stops for a full
+// store (codes 32..34) are rows of the same table.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,10 @@
 #include "assembler/error_codes.h"
 
 struct AssemblerMessage {
+    AssemblerError code;     // the row's own code: the table is checked against it
     std::string_view words;  // the message words, empty for entry 25
     int8_t number;           // k of "ERC(k)"; -1 for the empty entry
 };
-
-extern const AssemblerMessage assembler_messages[assembler_message_count];
-extern const AssemblerMessage capacity_messages[capacity_message_count];
 
 constexpr int message_words_width = 50;
 // Longest displayed text: 50 columns of words and "' ERC(" k ")".

@@ -1,16 +1,20 @@
-// The mnemonic table: every statement the assembler knows, looked up
-// linearly and exactly. A mnemonic's 1-based position is its
+// The mnemonic table: every statement the assembler knows, looked up exactly
+// (upper case as written). A mnemonic's 1-based position is its
 // `statement_index`: 1..8 the directives, 9..89 the instructions in the order
-// of the opcode table. The table is closed by the entry "F", which is not a
-// mnemonic itself.
+// of the instruction table of base/instruction_set.h, from which their names
+// are taken.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
 
-// Statement indexes. ORDER STATEMENT: the directives, then the first and last
-// instruction; the instructions follow the opcode table row for row.
+#include "base/instruction_set.h"
+
+// Statement indexes: the directives, then the first and last instruction; the
+// instructions follow the instruction table row for row.
 enum StatementIndex : uint8_t {
     statement_end = 1,  // END: ends the pass
     statement_pge = 2,  // PGE: an empty line after this one in the listing
@@ -28,34 +32,53 @@ enum StatementIndex : uint8_t {
     last_instruction_index = 89,
 };
 
-constexpr int mnemonic_count = 89;  // statements, without the closing "F"
-
-// clang-format off
-inline constexpr std::string_view mnemonic_table[] = {
-    "END", "PGE", "RMB", "ORG", "FCB", "FDB", "FCC", "EQU",         // 1..8 directives
-    "BRSET", "BRCLR", "BSET", "BCLR",                               // 9..12 bit forms
-    "BRA", "BRN", "BHI", "BLS", "BCC", "BCS", "BNE", "BEQ",         // 13..20
-    "BHCC", "BHCS", "BPL", "BMI", "BMC", "BMS", "BIL", "BIH",       // 21..28
-    "BSR",                                                          // 29
-    "TAX", "TXA", "SEC", "CLC", "SEI", "CLI", "SWI", "RTS",         // 30..37
-    "RTI", "RSP", "NOP",                                            // 38..40
-    "LDA", "LDX", "STA", "STX", "ADD", "ADC", "SUB", "SBC",         // 41..48
-    "AND", "ORA", "EOR", "CMP", "CPX", "BIT", "JMP", "JSR",         // 49..56
-    "INCA", "INCX", "INC", "DECA", "DECX", "DEC",                   // 57..62
-    "CLRA", "CLRX", "CLR", "COMA", "COMX", "COM",                   // 63..68
-    "NEGA", "NEGX", "NEG", "ROLA", "ROLX", "ROL",                   // 69..74
-    "RORA", "RORX", "ROR", "LSLA", "LSLX", "LSL",                   // 75..80
-    "LSRA", "LSRX", "LSR", "ASRA", "ASRX", "ASR",                   // 81..86
-    "TSTA", "TSTX", "TST",                                          // 87..89
-    "F",                                                            // closes the table
+struct DirectiveRow {
+    StatementIndex index;
+    std::string_view name;
 };
-// clang-format on
-static_assert(std::size(mnemonic_table) == mnemonic_count + 1);
-static_assert(last_instruction_index == mnemonic_count);
+
+inline constexpr DirectiveRow directive_table[] = {
+    {statement_end, "END"}, {statement_pge, "PGE"}, {statement_rmb, "RMB"}, {statement_org, "ORG"},
+    {statement_fcb, "FCB"}, {statement_fdb, "FDB"}, {statement_fcc, "FCC"}, {statement_equ, "EQU"},
+};
+constexpr int directive_count = static_cast<int>(std::size(directive_table));
+
+constexpr bool directives_follow_indexes() {
+    for (int i = 0; i < directive_count; ++i) {
+        if (directive_table[i].index != i + 1) return false;
+    }
+    return directive_count + 1 == first_instruction_index;
+}
+static_assert(directives_follow_indexes());
+
+// The statement_index of an instruction.
+constexpr int statement_of(mc6805::Mnemonic mnemonic) {
+    return first_instruction_index + static_cast<int>(mnemonic);
+}
+static_assert(statement_of(mc6805::Mnemonic::BRSET) == statement_brset);
+static_assert(statement_of(mc6805::Mnemonic::BRCLR) == statement_brclr);
+static_assert(statement_of(mc6805::Mnemonic::BSET) == statement_bset);
+static_assert(statement_of(mc6805::Mnemonic::BCLR) == statement_bclr);
+static_assert(statement_of(mc6805::Mnemonic::TST) == last_instruction_index);
+
+constexpr int mnemonic_count = last_instruction_index;  // directives and instructions
+
+// mnemonic_table[i] is the name of statement_index i + 1.
+constexpr std::array<std::string_view, mnemonic_count> build_mnemonic_table() {
+    std::array<std::string_view, mnemonic_count> table{};
+    for (const DirectiveRow& row : directive_table) table[row.index - 1] = row.name;
+    for (const mc6805::InstructionRow& row : mc6805::instruction_table) {
+        table[statement_of(row.mnemonic) - 1] = row.name;
+    }
+    return table;
+}
+inline constexpr std::array<std::string_view, mnemonic_count> mnemonic_table =
+    build_mnemonic_table();
 
 // A mnemonic as written on a line: 1 to 5 characters.
+constexpr size_t mnemonic_text_capacity = 5;
 struct MnemonicText {
-    char text[5];
+    char text[mnemonic_text_capacity];
     uint8_t length;
 };
 

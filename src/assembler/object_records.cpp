@@ -2,15 +2,14 @@
 
 #include <cstring>
 
+#include "base/hex.h"
 #include "core/products.h"
 
 namespace {
 
-constexpr char hex_digits[] = "0123456789ABCDEF";
-
 void put_hex_byte(std::string& out, uint8_t value) {
-    out.push_back(hex_digits[value >> 4]);
-    out.push_back(hex_digits[value & 0xF]);
+    out.push_back(hex_digit(value >> 4));
+    out.push_back(hex_digit(value));
 }
 
 // A run of loaded addresses [start, end), at most record_data_limit long.

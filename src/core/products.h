@@ -9,7 +9,7 @@
 #include "base/unit_protocol.h"
 #include "core/text_store.h"
 
-// The object stream in the format of wire/unit_protocol.h.
+// The object stream in the format of base/unit_protocol.h.
 constexpr uint32_t object_buffer_size = 4002;
 extern uint8_t object_buffer[object_buffer_size];
 extern uint16_t object_length;           // bytes in object_buffer; 0 = no object
@@ -45,6 +45,9 @@ inline bool listing_append(uint8_t byte) {
     ++store.length;
     return true;
 }
+// Appends `count` bytes to the end of the listing, as many as fit; false when
+// the store could not take them all.
+bool listing_append_bytes(const uint8_t* bytes, uint32_t count);
 // Ends the listing line with CR LF and counts it; false when the store
 // refused a byte.
 bool listing_end_line();

@@ -1,6 +1,6 @@
 // The program-wide state that every command reads and writes by name.
-// The text stores live in text/text_store.h, the assembler's products in
-// assembler/products.h.
+// The text stores live in core/text_store.h, the assembler's products in
+// core/products.h.
 #pragma once
 
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "base/ascii.h"
 #include "core/text_store.h"
-#include "editor/text_search.h"
+#include "core/text_search.h"
 
 constexpr int window_top_row = 2;  // row 1 is the header
 constexpr int window_bottom_row = 25;

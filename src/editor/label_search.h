@@ -1,6 +1,6 @@
 // Ctrl+L: finding a label in the label field, finding a text anywhere, and
 // finding and replacing it occurrence by occurrence, all through search_text
-// (editor/text_search.h) on the editor's store and view.
+// (core/text_search.h) on the editor's store and view.
 #pragma once
 
 void labels_menu();

@@ -49,7 +49,7 @@ int take_fault(FileOperation operation, const std::string& path) {
     return fault.error_number;
 }
 
-int dos_error_of(int error_number) {
+DosError dos_error_of(int error_number) {
     switch (error_number) {
         case ENOENT:
             return dos_file_not_found;
@@ -78,7 +78,7 @@ int dos_error_of(int error_number) {
 // Whether the user may change the existing file at `path`: the host's check
 // with the effective ids; and a file that nobody may write is read-only for
 // everyone, the superuser too, whom the host's check lets write anything.
-int check_writable(const std::string& path, const struct stat& info) {
+DosError check_writable(const std::string& path, const struct stat& info) {
     if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return dos_error_of(errno);
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return dos_access_denied;
     return dos_ok;
@@ -268,7 +268,7 @@ std::string host_path_of(std::string_view dos_name) {
     return resolved;
 }
 
-int file_find_first(std::string_view pattern, FindData& found) {
+DosError file_find_first(std::string_view pattern, FindData& found) {
     found = FindData{};
     const std::string path = host_path_of(pattern);
     if (int fault = take_fault(FileOperation::find, path)) {
@@ -295,7 +295,7 @@ int file_find_first(std::string_view pattern, FindData& found) {
     return file_find_next(found);
 }
 
-int file_find_next(FindData& found) {
+DosError file_find_next(FindData& found) {
     if (found.next >= found.matches.size()) return dos_no_more_files;
     found.name = found.matches[found.next].first;
     found.size = found.matches[found.next].second;
@@ -303,7 +303,7 @@ int file_find_next(FindData& found) {
     return dos_ok;
 }
 
-int file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size) {
+DosError file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size) {
     handle = FileHandle{};
     std::string path = host_path_of(dos_name);
     if (int fault = take_fault(FileOperation::open, path)) return dos_error_of(fault);
@@ -322,7 +322,7 @@ int file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size
     return dos_ok;
 }
 
-int file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got) {
+DosError file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got) {
     got = 0;
     if (int fault = take_fault(FileOperation::read, handle.final_path)) return dos_error_of(fault);
     if (handle.descriptor < 0) return dos_invalid_handle;
@@ -344,7 +344,7 @@ namespace {
 // Starts the replacement of the file at the host path `path` (or of the
 // file a link there names) by a temporary file beside it, made with mkstemp:
 // a unique name, created exclusively, so no planted file or link is used.
-int create_replacing(std::string path, FileHandle& handle) {
+DosError create_replacing(std::string path, FileHandle& handle) {
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         // Replace the file the link names, and keep the link.
@@ -353,7 +353,7 @@ int create_replacing(std::string path, FileHandle& handle) {
     }
     if (stat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) return dos_access_denied;
-        if (int refused = check_writable(path, info)) return refused;
+        if (DosError refused = check_writable(path, info)) return refused;
         handle.replaces_existing = true;
         handle.existing_mode = info.st_mode & 07777;
         handle.existing_owner = static_cast<uint32_t>(info.st_uid);
@@ -395,7 +395,7 @@ int standard_stream_descriptor(const std::string& path) {
 
 }  // namespace
 
-int file_create(std::string_view dos_name, FileHandle& handle) {
+DosError file_create(std::string_view dos_name, FileHandle& handle) {
     handle = FileHandle{};
     ignore_file_size_signal();
     const std::string path = host_path_of(dos_name);
@@ -403,7 +403,7 @@ int file_create(std::string_view dos_name, FileHandle& handle) {
     return create_replacing(path, handle);
 }
 
-int file_create_output(const std::string& host_path, FileHandle& handle) {
+DosError file_create_output(const std::string& host_path, FileHandle& handle) {
     handle = FileHandle{};
     ignore_file_size_signal();
     if (int fault = take_fault(FileOperation::create, host_path)) return dos_error_of(fault);
@@ -426,7 +426,7 @@ int file_create_output(const std::string& host_path, FileHandle& handle) {
     return handle.descriptor >= 0 ? dos_ok : dos_error_of(errno);
 }
 
-int file_create_new(std::string_view dos_name, FileHandle& handle) {
+DosError file_create_new(std::string_view dos_name, FileHandle& handle) {
     handle = FileHandle{};
     ignore_file_size_signal();
     const std::string path = host_path_of(dos_name);
@@ -440,7 +440,7 @@ int file_create_new(std::string_view dos_name, FileHandle& handle) {
     return dos_ok;
 }
 
-int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written) {
+DosError file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written) {
     written = 0;
     if (int fault = take_fault(FileOperation::write, handle.final_path)) {
         return fault == ENOSPC || fault == EDQUOT || fault == EFBIG ? dos_ok : dos_error_of(fault);
@@ -460,7 +460,7 @@ int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32
     return dos_ok;
 }
 
-int file_close(FileHandle& handle) {
+DosError file_close(FileHandle& handle) {
     if (handle.descriptor < 0) return dos_invalid_handle;
     int fault = take_fault(FileOperation::close, handle.final_path);
     if (handle.temp_path.empty()) {
@@ -531,7 +531,7 @@ void file_discard(FileHandle& handle) {
     handle.temp_path.clear();
 }
 
-int file_delete(std::string_view dos_name) {
+DosError file_delete(std::string_view dos_name) {
     std::string path = host_path_of(dos_name);
     if (int fault = take_fault(FileOperation::remove, path)) return dos_error_of(fault);
     struct stat info;
@@ -541,7 +541,7 @@ int file_delete(std::string_view dos_name) {
     // be writable: a read-only file is not deleted.
     struct stat target;
     if (stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
-        if (int refused = check_writable(path, target)) return refused;
+        if (DosError refused = check_writable(path, target)) return refused;
     }
     if (unlink(path.c_str()) != 0) return dos_error_of(errno);
     return dos_ok;

@@ -39,8 +39,8 @@ struct FindData {
 // The last component of `pattern` may hold * and ?, matched without regard to
 // case. Returns dos_ok with the first match, dos_no_more_files when nothing
 // matches, dos_path_not_found when the directory is missing.
-int file_find_first(std::string_view pattern, FindData& found);
-int file_find_next(FindData& found);
+DosError file_find_first(std::string_view pattern, FindData& found);
+DosError file_find_next(FindData& found);
 
 struct FileHandle {
     int descriptor = -1;
@@ -61,15 +61,15 @@ struct FileHandle {
 };
 
 // Opens an existing normal file for reading; `size` receives its length.
-int file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size);
+DosError file_open_read(std::string_view dos_name, FileHandle& handle, uint64_t& size);
 // Reads up to `count` bytes; `got` receives how many were read.
-int file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got);
+DosError file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t& got);
 // Starts writing a file: the bytes go to a temporary file in the same
 // directory, which file_close puts in place of any old file. An old file the
 // user may not write is refused with dos_access_denied, and so is one that
 // nobody may write (read-only), also for the superuser. A full disc or quota
 // is dos_disc_full.
-int file_create(std::string_view dos_name, FileHandle& handle);
+DosError file_create(std::string_view dos_name, FileHandle& handle);
 // The same at a host path taken as written (no drive letter, no
 // case-insensitive match), for the command-line tools' output files: a
 // regular file is replaced as above, the file a symbolic link names is
@@ -78,25 +78,25 @@ int file_create(std::string_view dos_name, FileHandle& handle);
 // /dev/fd/N, /proc/self/fd/N) are written directly, never replaced.
 // Anything else (a directory, a block device, a socket) is refused with
 // dos_access_denied.
-int file_create_output(const std::string& host_path, FileHandle& handle);
+DosError file_create_output(const std::string& host_path, FileHandle& handle);
 // Creates a file that does not exist yet and writes straight into it, for
 // the user alone (mode 0600): a name that exists in any form (a file, a
 // link, even one that names nothing) is refused with dos_file_exists, so no
 // file is ever written over. file_close makes its bytes durable.
-int file_create_new(std::string_view dos_name, FileHandle& handle);
+DosError file_create_new(std::string_view dos_name, FileHandle& handle);
 // Writes `count` bytes; a full disc is a short write with dos_ok.
-int file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written);
+DosError file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, uint32_t& written);
 // Closes the file; a created one replaces the old file (keeping its permission
 // bits, and its owner and group where the user may give them) only now, when
 // every byte is written. An old file with several links is overwritten in
 // place instead; should that fail part way, the complete new text takes the
 // name by the rename after all, and the failure is returned.
-int file_close(FileHandle& handle);
+DosError file_close(FileHandle& handle);
 // Gives a created file up: the temporary file is removed, the old file stays.
 void file_discard(FileHandle& handle);
 // Deletes a normal file; one the user may not write, or that nobody may write,
 // is refused with dos_access_denied (as DOS refuses a read-only file).
-int file_delete(std::string_view dos_name);
+DosError file_delete(std::string_view dos_name);
 
 // Test hook: the next call of the operation on a path that holds `name_part`
 // (any path when empty) fails with the given errno value.

@@ -5,7 +5,7 @@
 
 #include "base/ascii.h"
 #include "core/text_store.h"
-#include "editor/text_search.h"
+#include "core/text_search.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "target/target_state.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/hex.h"
 #include "core/products.h"
 #include "core/shared_state.h"
 #include "core/status.h"
@@ -44,9 +45,8 @@ uint8_t read_char() {
 // A hexadecimal digit's value; any other character counts as 0 and marks
 // the record as damaged.
 uint8_t digit_value(uint8_t c) {
-    if (c >= '0' && c <= '9') return static_cast<uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'F') return static_cast<uint8_t>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f') return static_cast<uint8_t>(c - 'a' + 10);
+    const int value = hex_value(c);
+    if (value >= 0) return static_cast<uint8_t>(value);
     translation.bad_digit = true;
     return 0;
 }

@@ -1,6 +1,7 @@
 // The decoding table of the CPU: for each of the 256 opcode bytes, the
 // instruction, its addressing mode, its cycles and (bit forms) its bit
-// number. Built at compile time from instruction_table, so the two cannot
+// number. Built at compile time from the one instruction table of
+// base/instruction_set.h, which the assembler reads too, so the two cannot
 // disagree; an opcode outside the table decodes to Mode::none.
 #pragma once
 

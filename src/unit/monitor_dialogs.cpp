@@ -2,6 +2,7 @@
 // monitor is in.
 #include <iterator>
 
+#include "base/hex.h"
 #include "unit/monitor.h"
 #include "unit/monitor_text.h"
 
@@ -10,12 +11,6 @@ namespace sim {
 namespace {
 
 enum class EntryStep : uint8_t { typing, finished, cancelled };
-
-int hex_digit_value(uint8_t key) {
-    if (key >= '0' && key <= '9') return key - '0';
-    if (key >= 'A' && key <= 'F') return key - 'A' + 10;
-    return -1;
-}
 
 // Takes one key of a hex entry: digits up to the limit are echoed, BS takes
 // the last one back, CR finishes, ESC cancels; other keys are ignored.
@@ -29,7 +24,7 @@ EntryStep take_entry_key(Unit& unit, uint8_t key) {
         unit.output += "\b \b";
         return EntryStep::typing;
     }
-    const int digit = hex_digit_value(key);
+    const int digit = upper_hex_value(key);
     if (digit >= 0 && entry.digits < entry.max_digits) {
         entry.value = static_cast<uint16_t>(entry.value << 4 | digit);
         ++entry.digits;

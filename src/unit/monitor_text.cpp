@@ -1,12 +1,13 @@
 // Formatting of the unit's replies.
 #include "unit/monitor_text.h"
 
+#include "base/hex.h"
+
 namespace sim {
 
 void append_hex(std::string& out, uint32_t value, int digits) {
-    static constexpr char hex_digits[] = "0123456789ABCDEF";
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-        out += hex_digits[(value >> shift) & 0xF];
+        out += hex_digit(value >> shift);
     }
 }
 

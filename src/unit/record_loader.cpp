@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/hex.h"
+
 namespace sim {
 
 namespace {
@@ -15,21 +17,14 @@ struct RecordBytes {
     size_t count;
 };
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // Decodes pairs of hex digits; false on an odd count, a non-hex character
 // or more bytes than a record can hold.
 bool decode_hex(std::string_view digits, RecordBytes& out) {
     if (digits.size() % 2 != 0 || digits.size() / 2 > max_record_bytes) return false;
     out.count = digits.size() / 2;
     for (size_t i = 0; i < out.count; ++i) {
-        const int high = hex_value(digits[2 * i]);
-        const int low = hex_value(digits[2 * i + 1]);
+        const int high = hex_value(static_cast<uint8_t>(digits[2 * i]));
+        const int low = hex_value(static_cast<uint8_t>(digits[2 * i + 1]));
         if (high < 0 || low < 0) return false;
         out.bytes[i] = static_cast<uint8_t>(high << 4 | low);
     }

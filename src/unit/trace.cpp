@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/hex.h"
 #include "unit/decode_table.h"
 
 namespace sim {
@@ -25,10 +26,9 @@ struct HexPairs {
 };
 constexpr HexPairs make_hex_pairs() {
     HexPairs pairs{};
-    constexpr char hex[] = "0123456789ABCDEF";
     for (int value = 0; value < 256; ++value) {
-        pairs.digits[value][0] = hex[value >> 4];
-        pairs.digits[value][1] = hex[value & 0xF];
+        pairs.digits[value][0] = hex_alphabet[value >> 4];
+        pairs.digits[value][1] = hex_alphabet[value & 0xF];
     }
     return pairs;
 }

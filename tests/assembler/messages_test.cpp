@@ -14,10 +14,11 @@ std::string displayed(int code) {
     return std::string(text, static_cast<size_t>(displayed_message(code, text)));
 }
 
-// k is the code up to 24 and one less from 26 on; the store stops continue.
-int expected_number(int code) {
-    return code <= 24 ? code : code - 1;
-}
+// The k each code shows, code by code (25 shows nothing).
+constexpr int shown_number[assembler_error_count] = {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+    18, 19, 20, 21, 22, 23, 24, -1, 25, 26, 27, 28, 29, 30, 31, 32, 33,
+};
 
 TEST(AssemblerMessages, EveryEntryHasTheLayout) {
     for (int code = 0; code < assembler_error_count; ++code) {
@@ -26,7 +27,7 @@ TEST(AssemblerMessages, EveryEntryHasTheLayout) {
         ASSERT_FALSE(words.empty()) << code;
         ASSERT_LE(words.size(), 50u) << code;
         std::string expected = words + std::string(50 - words.size(), ' ') + "' ERC(" +
-                               std::to_string(expected_number(code)) + ")";
+                               std::to_string(shown_number[code]) + ")";
         EXPECT_EQ(displayed(code), expected) << code;
     }
 }

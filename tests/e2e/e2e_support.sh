@@ -101,7 +101,55 @@ wait_for() {
 # Row n (1-based) of the screen, trailing blanks removed.
 screen_row() { screen_text | sed -n "${1}p" | sed 's/ *$//'; }
 
+# The number of the last row that is not blank (0 when the screen is blank).
+last_text_row() {
+    local row=0 number=0 line
+    while IFS= read -r line; do
+        number=$((number + 1))
+        [ -n "${line// /}" ] && row=$number
+    done < <(screen_text)
+    echo "$row"
+}
+
+# Waits until the main menu stands at the bottom, waiting for its key: ">:"
+# on the last row with text and the title five rows above it.
+wait_for_menu() {
+    local last
+    for _ in $(seq 1 100); do
+        last="$(last_text_row)"
+        if [ "$last" -gt 5 ] && [ "$(screen_row "$last")" = ">:" ] &&
+            screen_row $((last - 5)) | grep -q '^QUILLMOR  -  MC68705 DEVELOPMENT SYSTEM'; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "the main menu did not come back"
+}
+
+# Waits until the screen no longer holds the text (a fixed string), or fails.
+wait_until_gone() {
+    poll_until_equal 400 "" screen_holds "$1" || fail "still shown: $1"
+}
+
 send() { tmux -L "$socket" send-keys -t q "$@"; }
+
+# ESC on its own, apart from the keys around it (the terminal waits a moment
+# after an ESC for the rest of an escape sequence).
+send_escape() { sleep 0.1; send Escape; sleep 0.2; }
+
+# Starts the program in 80x25, LOADs the source $1 (TEST unless given) and
+# ASSEMBLEs it, which must end without errors.
+start_loaded_and_assembled() {
+    local name="${1:-TEST}"
+    local letters
+    read -r -a letters <<<"$(sed 's/./& /g' <<<"$name")"
+    start_program 80 25
+    wait_for "[O] OTHERS"
+    send L "${letters[@]}" Enter
+    wait_for " $name.SRC LOADED"
+    send A
+    wait_for " TOTAL ERRORS 0"
+}
 
 # Waits until screen row $1 reads $2, or fails.
 expect_row() {

@@ -4,7 +4,6 @@
 source "$(dirname "$0")/e2e_support.sh"
 
 printf 'START   LDA  #1\r\nLOOP    BRX  LOOP\r\n        END\r\n' > "$work_dir/TEST.SRC"
-send_escape() { sleep 0.1; send Escape; sleep 0.2; }
 start_program 80 25
 wait_for "[O] OTHERS"
 send L T E S T Enter

@@ -11,7 +11,6 @@ printf 'P1 NOP\r\n' > "$work_dir/PART.SRC"
 
 # Waits until screen row $1 reads $2, or fails.
 # ESC goes alone, so that it is not read as Alt with the next key.
-send_escape() { sleep 0.1; send Escape; sleep 0.2; }
 
 start_program 80 25
 wait_for "[O] OTHERS"

@@ -4,7 +4,6 @@
 # type what is printed on them, Alt keys do nothing in the editor.
 source "$(dirname "$0")/e2e_support.sh"
 
-send_escape() { sleep 0.1; send Escape; sleep 0.2; }
 
 for e2e_term in ${e2e_terms:-tmux-256color screen xterm-256color}; do
     printf 'LINE 1\r\nLINE 2\r\n' > "$work_dir/TEST.SRC"

@@ -4,14 +4,6 @@
 # time. COM1 is the simulated unit in the program.
 unset QUILLMOR_COM1
 
-# fail as in e2e_support.sh, with the screen on standard error.
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- screen ---" >&2
-    tmux -L "$socket" capture-pane -p -t q >&2 2>/dev/null || true
-    exit 1
-}
-
 # A program that loops for ever from START ($80); its reset vector at $7FE
 # points at START. The lines after LOOP fill the monitor's window, so that a
 # jump to LOOP puts the LOOP line at the window's top.
@@ -53,16 +45,6 @@ listing_vector_line="07FE 0080           FDB   START"
 # Like wait_for, with a limit of 30 s.
 wait_long() { wait_for "$1" 600; }
 
-# The number of the last row that is not blank (0 when the screen is blank).
-last_text_row() {
-    local row=0 number=0 line
-    while IFS= read -r line; do
-        number=$((number + 1))
-        [ -n "${line// /}" ] && row=$number
-    done < <(screen_text)
-    echo "$row"
-}
-
 # Row number of the first row equal to the text (trailing blanks removed), or 0.
 row_equal() {
     screen_text | awk -v text="$1" '
@@ -71,7 +53,6 @@ row_equal() {
         END { print found + 0 }'
 }
 
-# Waits until the row's text (trailing blanks removed) is the one given.
 # Waits until the cursor is shown (1) or hidden (0); shown, also at the
 # given column and row (1-based).
 expect_cursor() {
@@ -89,25 +70,6 @@ expect_cursor() {
     done
     fail "cursor: expected '$expected' (flag x y, 0-based), got '$got'"
 }
-
-# Waits until the main menu stands at the bottom, waiting for its key: ">:"
-# on the last row with text and the title five rows above it.
-wait_for_menu() {
-    local last
-    for _ in $(seq 1 100); do
-        last="$(last_text_row)"
-        if [ "$last" -gt 5 ] && [ "$(screen_row "$last")" = ">:" ] &&
-            screen_row $((last - 5)) | grep -q '^QUILLMOR  -  MC68705 DEVELOPMENT SYSTEM'; then
-            return 0
-        fi
-        sleep 0.05
-    done
-    fail "the main menu did not come back"
-}
-
-# ESC on its own, apart from the keys around it (the terminal waits a moment
-# after an ESC for the rest of an escape sequence).
-send_escape() { sleep 0.1; send Escape; sleep 0.2; }
 
 # The program's process: the child of the shell in the tmux pane.
 program_pid() {

@@ -5,12 +5,7 @@ source "$(dirname "$0")/e2e_support.sh"
 
 printf '* E2E\r\nSTART   LDA  #1\r\nLOOP    BRA  LOOP\r\n        END\r\n' > "$work_dir/TEST.SRC"
 export QUILLMOR_LPT1="$work_dir/printer.out"
-start_program 80 25
-wait_for "[O] OTHERS"
-send L T E S T Enter
-wait_for " TEST.SRC LOADED"
-send A
-wait_for " TOTAL ERRORS 0"
+start_loaded_and_assembled
 send M
 wait_for " TEST.ASM SAVED"
 send P
@@ -18,7 +13,7 @@ wait_for "[C] COMPLETLY"
 send C
 wait_for " TEST.ASM PRINTED"
 send Escape
-sleep 0.2
+wait_for_menu
 send q
 wait_for_exit 0
 [ -s "$work_dir/TEST.ASM" ] || fail "no listing file"

@@ -26,9 +26,9 @@ wait_for "KILL FILE ON DISC"
 send a b BSpace C-h
 wait_for ">:AB"
 send Escape
-sleep 0.2
+wait_until_gone ">:AB"
 send Escape
-sleep 0.2
+wait_for_menu
 
 send q
 wait_for_exit 0

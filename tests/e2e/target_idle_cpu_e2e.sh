@@ -7,12 +7,7 @@ source "$(dirname "$0")/link_support.sh"
 
 write_test_program TEST.SRC
 
-start_program 80 25
-wait_for "[O] OTHERS"
-send L T E S T Enter
-wait_for " TEST.SRC LOADED"
-send A
-wait_for " TOTAL ERRORS 0"
+start_loaded_and_assembled
 
 send T
 wait_long "[P]=000 A=00 X=00 C=E8 S=7F"

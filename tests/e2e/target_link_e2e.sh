@@ -19,12 +19,7 @@ expect_window() {
 last_row_text() { screen_row "$(last_text_row)"; }
 
 run_link_steps() {
-    start_program 80 25
-    wait_for "[O] OTHERS"
-    send L T E S T Enter
-    wait_for " TEST.SRC LOADED"
-    send A
-    wait_for " TOTAL ERRORS 0"
+    start_loaded_and_assembled
 
     send X
     wait_for "EXECUTION"

@@ -8,12 +8,7 @@ source "$(dirname "$0")/link_support.sh"
 examples="$(dirname "$0")/../../examples"
 cp "$examples"/*.SRC "$examples"/QUILLMOR.CFG "$work_dir/"
 
-start_program 80 25
-wait_for "[O] OTHERS"
-send L S E G M E N T Enter
-wait_for " SEGMENT.SRC LOADED"
-send A
-wait_for " TOTAL ERRORS 0"
+start_loaded_and_assembled SEGMENT
 send X
 wait_for "EXECUTION"
 wait_long "RUNNING FROM 080"

@@ -1,76 +1,87 @@
-// The key lookup: extended keys against typed letters that share their
-// codes, and the view-only restrictions.
+// The key lookup: what each key does, extended keys against typed letters
+// that share their codes, and the view-only restrictions.
 #include <gtest/gtest.h>
 
 #include <iterator>
 
+#include "editor/blocks.h"
+#include "editor/cursor_moves.h"
 #include "editor/editor_keys.h"
+#include "editor/import.h"
+#include "editor/label_search.h"
+#include "editor/line_editing.h"
 
 namespace {
 
 struct LookupCase {
     Key key;
     bool view_only;
-    int index;  // expected command index, -1 none
+    EditorOperation operation;  // what the key does, nullptr: nothing
 };
 
-TEST(KeyLookup, CommandIndexes) {
+// The operation the key's command runs, or nullptr when the key is no command.
+EditorOperation operation_of(Key key, bool view_only) {
+    const int index = look_up_key(key, view_only);
+    return index < 0 ? nullptr : editor_key_table[index - 1].operation;
+}
+
+TEST(KeyLookup, EachKeyRunsItsCommand) {
     const LookupCase cases[] = {
-        {extended_key(75), false, 1},   // Left
-        {extended_key(77), false, 2},   // Right
-        {extended_key(71), false, 3},   // Home
-        {extended_key(79), false, 4},   // End
-        {extended_key(80), false, 5},   // Down
-        {extended_key(72), false, 6},   // Up
-        {extended_key(81), false, 7},   // Page Down
-        {extended_key(73), false, 8},   // Page Up
-        {extended_key(82), false, 9},   // Ins
-        {extended_key(83), false, 10},  // Del
-        {char_key(8), false, 11},       // Backspace
-        {char_key(9), false, 12},       // Tab
-        {char_key(13), false, 13},      // Enter
-        {char_key(127), false, 14},     // Ctrl+Backspace
-        {char_key(12), false, 15},      // Ctrl+L
-        {char_key(19), false, 16},      // Ctrl+S
-        {char_key(5), false, 17},       // Ctrl+E
-        {char_key(2), false, 18},       // Ctrl+B
-        {char_key(16), false, 19},      // Ctrl+P
+        {extended_key(75), false, cursor_left},        // Left
+        {extended_key(77), false, cursor_right},       // Right
+        {extended_key(71), false, cursor_home},        // Home
+        {extended_key(79), false, cursor_end},         // End
+        {extended_key(80), false, cursor_down},        // Down
+        {extended_key(72), false, cursor_up},          // Up
+        {extended_key(81), false, page_down},          // Page Down
+        {extended_key(73), false, page_up},            // Page Up
+        {extended_key(82), false, insert_line_above},  // Ins
+        {extended_key(83), false, delete_char},        // Del
+        {char_key(8), false, delete_char_left},        // Backspace
+        {char_key(9), false, insert_tab},              // Tab
+        {char_key(13), false, open_line_below},        // Enter
+        {char_key(127), false, delete_line},           // Ctrl+Backspace
+        {char_key(12), false, labels_menu},            // Ctrl+L
+        {char_key(19), false, mark_block_start},       // Ctrl+S
+        {char_key(5), false, mark_block_end},          // Ctrl+E
+        {char_key(2), false, block_menu},              // Ctrl+B
+        {char_key(16), false, import_file},            // Ctrl+P
         // Letters with the codes of the movement keys are typed, not commands.
-        {char_key('K'), false, -1},
-        {char_key('M'), false, -1},
-        {char_key('G'), false, -1},
-        {char_key('O'), false, -1},
-        {char_key('P'), false, -1},
-        {char_key('H'), false, -1},
-        {char_key('Q'), false, -1},
-        {char_key('I'), false, -1},
-        {char_key('R'), false, -1},
-        {char_key('S'), false, -1},
-        // Extended keys are not restricted from index 11 on: Alt+Q is Ctrl+P, Alt+R Ctrl+S.
-        {extended_key(16), false, 19},
-        {extended_key(19), false, 16},
-        {char_key(0), false, -1},
-        {extended_key(0), false, -1},
-        {char_key('A'), false, -1},
-        {extended_key(59), false, -1},  // F1
+        {char_key('K'), false, nullptr},
+        {char_key('M'), false, nullptr},
+        {char_key('G'), false, nullptr},
+        {char_key('O'), false, nullptr},
+        {char_key('P'), false, nullptr},
+        {char_key('H'), false, nullptr},
+        {char_key('Q'), false, nullptr},
+        {char_key('I'), false, nullptr},
+        {char_key('R'), false, nullptr},
+        {char_key('S'), false, nullptr},
+        // Extended keys with the codes of the control keys run them: Alt+Q is Ctrl+P, Alt+R Ctrl+S.
+        {extended_key(16), false, import_file},
+        {extended_key(19), false, mark_block_start},
+        {char_key(0), false, nullptr},
+        {extended_key(0), false, nullptr},
+        {char_key('A'), false, nullptr},
+        {extended_key(59), false, nullptr},  // F1
         // View-only: movement and Ctrl+L only.
-        {extended_key(80), true, 5},
-        {extended_key(73), true, 8},
-        {char_key(12), true, 15},
-        {extended_key(82), true, -1},
-        {extended_key(83), true, -1},
-        {char_key(8), true, -1},
-        {char_key(9), true, -1},
-        {char_key(13), true, -1},
-        {char_key(127), true, -1},
-        {char_key(19), true, -1},
-        {char_key(5), true, -1},
-        {char_key(2), true, -1},
-        {char_key(16), true, -1},
+        {extended_key(80), true, cursor_down},
+        {extended_key(73), true, page_up},
+        {char_key(12), true, labels_menu},
+        {extended_key(82), true, nullptr},
+        {extended_key(83), true, nullptr},
+        {char_key(8), true, nullptr},
+        {char_key(9), true, nullptr},
+        {char_key(13), true, nullptr},
+        {char_key(127), true, nullptr},
+        {char_key(19), true, nullptr},
+        {char_key(5), true, nullptr},
+        {char_key(2), true, nullptr},
+        {char_key(16), true, nullptr},
     };
     for (size_t k = 0; k < std::size(cases); ++k) {
         const LookupCase& c = cases[k];
-        EXPECT_EQ(look_up_key(c.key, c.view_only), c.index) << "case " << k;
+        EXPECT_EQ(operation_of(c.key, c.view_only), c.operation) << "case " << k;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "editor/text_search.h"
+#include "core/text_search.h"
 
 #include "base/ascii.h"
 

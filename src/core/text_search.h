@@ -1,6 +1,6 @@
-// Finding a text in a store: the label search of the editor, the listing
-// view, and the target's monitor, which searches the listing for the
-// program counter's line.
+// Finding a text in a store: the label search of the editor and the listing
+// view, the label question of the listing print, and the target's monitor,
+// which searches the listing for the program counter's line.
 #pragma once
 
 #include <string_view>
