@@ -50,6 +50,20 @@ TEST(StimulusReader, ReadsTimesTargetsAndValues) {
         {"10us PA0 0\n+3us PA0 1", 2'000'000, {{5, T::pin, 0, 0, 0}, {7, T::pin, 0, 0, 1}}},
         {"1s IRQ 1", 4'194'304, {{1'048'576, T::irq_pin, 0, 0, 1}}},
         {"", mhz4, {}},
+        // The example of the manual.
+        {"# PA0 is a push button, pressed 2 ms after the start for 500 us\n"
+         "2ms     PA0    0\n"
+         "+500us  PA0    1\n"
+         "# a byte on port B's inputs, the interrupt pin pulsed low\n"
+         "3000    PORTB  5A\n"
+         "4ms     IRQ    0\n"
+         "+10     IRQ    1\n",
+         mhz4,
+         {{2000, T::pin, 0, 0, 0},
+          {2500, T::pin, 0, 0, 1},
+          {3000, T::port, 1, 0, 0x5A},
+          {4000, T::irq_pin, 0, 0, 0},
+          {4010, T::irq_pin, 0, 0, 1}}},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.text);
