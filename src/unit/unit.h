@@ -73,7 +73,7 @@ struct Unit {
     // line with time 0 at the start of the run; none when has_stimulus is
     // false. It outlasts a power-on, as the wiring of a real unit would.
     Stimulus stimulus;
-    bool has_stimulus;
+    bool has_stimulus = false;
 };
 
 }  // namespace sim
