@@ -1,8 +1,7 @@
 // quillmor-asm: the ASSEMBLE command for scripts and build files.
 //
-//   quillmor-asm SOURCE [--listing FILE] [--object FILE] [--srec FILE]
-//                       [--ihex FILE] [--symbols FILE] [--quiet]
-//   quillmor-asm --help | --version
+//   quillmor-asm SOURCE [OPTION...]   (option_table below: the usage and --help
+//   quillmor-asm --help | --version    are made from it)
 //
 // Reads SOURCE into the source store and runs the very assembler of the
 // program on it. A LF not preceded by CR is stored as CR LF, so a source
@@ -36,29 +35,46 @@
 #include "core/products.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
+#include "tools/tool_options.h"
 
 namespace {
 
 constexpr int exit_success = 0;
 constexpr int exit_assembly_error = 1;
 constexpr int exit_usage_or_file_error = 2;
-constexpr char usage[] =
-    "usage: quillmor-asm SOURCE [--listing FILE] [--object FILE] [--srec FILE] [--ihex FILE] "
-    "[--symbols FILE] [--quiet]";
-constexpr char help_text[] =
-    "       quillmor-asm --help | --version\n"
+
+// The options, in the order of OptionIndex; the first five name the output files.
+enum OptionIndex {
+    option_listing,
+    option_object,
+    option_srec,
+    option_ihex,
+    option_symbols,
+    option_quiet,
+    option_help,
+    option_version,
+    option_count
+};
+
+constexpr ToolOption option_table[] = {
+    {"--listing", "FILE", "the listing, CR LF line ends", false},
+    {"--object", "FILE", "the object stream", false},
+    {"--srec", "FILE", "S1-S9 records", false},
+    {"--ihex", "FILE", "Intel HEX records", false},
+    {"--symbols", "FILE",
+     "the symbol table: a line NAME VALUE each, sorted by name,\nVALUE in 4 hex digits", false},
+    {"--quiet", nullptr, "nothing on standard output", false},
+    {"--help", nullptr, "this text", true},
+    {"--version", nullptr, "the name and version", true},
+};
+static_assert(std::size(option_table) == option_count);
+
+constexpr ToolOptions tool{"quillmor-asm", "SOURCE", option_table, option_count};
+
+constexpr char help_introduction[] =
     "Assembles the MC68705 source SOURCE as the ASSEMBLE command does and writes\n"
-    "what it makes. Line ends may be CR LF or LF (a bare LF is read as CR LF).\n"
-    "  --listing FILE   the listing, CR LF line ends\n"
-    "  --object FILE    the object stream\n"
-    "  --srec FILE      S1-S9 records\n"
-    "  --ihex FILE      Intel HEX records\n"
-    "  --symbols FILE   the symbol table: a line NAME VALUE each, sorted by name,\n"
-    "                   VALUE in 4 hex digits\n"
-    "  --quiet          nothing on standard output\n"
-    "  --help           this text\n"
-    "  --version        the name and version\n"
-    "Exit status: 0 assembled, 1 assembly error, 2 usage or file error.\n";
+    "what it makes. Line ends may be CR LF or LF (a bare LF is read as CR LF).\n";
+constexpr char help_end[] = "Exit status: 0 assembled, 1 assembly error, 2 usage or file error.\n";
 
 enum OutputKind {
     output_listing,
@@ -69,16 +85,10 @@ enum OutputKind {
     output_kind_count
 };
 
-struct OutputFlag {
-    std::string_view flag;
-    OutputKind kind;
-};
-
-constexpr OutputFlag output_flags[] = {
-    {"--listing", output_listing}, {"--object", output_object},   {"--srec", output_srec},
-    {"--ihex", output_ihex},       {"--symbols", output_symbols},
-};
-static_assert(std::size(output_flags) == output_kind_count);
+// An output option's index in the table is its output kind.
+static_assert(int(output_listing) == option_listing && int(output_object) == option_object &&
+              int(output_srec) == option_srec && int(output_ihex) == option_ihex &&
+              int(output_symbols) == option_symbols && int(output_kind_count) == option_quiet);
 
 // Standard output shows the lines ASSEMBLE shows on the screen; the tool has no bell.
 void print_line(std::string_view text, bool) {
@@ -103,41 +113,28 @@ int fail(const std::string& message) {
 
 // False (with the message printed) on a usage error.
 bool parse_arguments(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        if (argument == "--help" || argument == "--version") {
-            options.request = argument == "--help" ? Request::help : Request::version;
-            return true;
-        }
-        if (argument == "--quiet") {
-            options.quiet = true;
-            continue;
-        }
-        bool matched = false;
-        for (const OutputFlag& output : output_flags) {
-            if (argument != output.flag) continue;
-            if (i + 1 == argc) {
-                fail(std::string(argument) + " needs a file name; " + usage);
-                return false;
-            }
-            options.outputs[output.kind] = argv[++i];
-            matched = true;
-        }
-        if (matched) continue;
-        if (argument.size() > 1 && argument[0] == '-') {
-            fail("unknown option " + std::string(argument) + "; " + usage);
-            return false;
-        }
-        if (!options.source.empty()) {
-            fail("more than one SOURCE; " + std::string(usage));
-            return false;
-        }
-        options.source = argument;
+    const ParsedArguments parsed = parse_tool_arguments(tool, argc, argv);
+    const std::string usage = tool_usage_line(tool);
+    if (!parsed.error.empty()) {
+        fail(parsed.error + "; " + usage);
+        return false;
     }
-    if (options.source.empty()) {
+    for (const GivenOption& given : parsed.options) {
+        if (given.index == option_help) options.request = Request::help;
+        if (given.index == option_version) options.request = Request::version;
+        if (given.index == option_quiet) options.quiet = true;
+        if (given.index < output_kind_count) options.outputs[given.index] = given.argument;
+    }
+    if (options.request != Request::assemble) return true;
+    if (parsed.operands.size() > 1) {
+        fail("more than one SOURCE; " + usage);
+        return false;
+    }
+    if (parsed.operands.empty()) {
         fail(usage);
         return false;
     }
+    options.source = parsed.operands[0];
     return true;
 }
 
@@ -271,7 +268,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse_arguments(argc, argv, options)) return exit_usage_or_file_error;
     if (options.request == Request::help) {
-        std::cout << usage << '\n' << help_text;
+        std::cout << tool_usage_text(tool) << help_introduction << tool_options_text(tool)
+                  << help_end;
         return exit_success;
     }
     if (options.request == Request::version) {

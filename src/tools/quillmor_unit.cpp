@@ -23,6 +23,7 @@
 
 #include "base/version.h"
 #include "tools/bounded_read.h"
+#include "tools/tool_options.h"
 #include "tools/unit_options.h"
 #include "unit/cpu_run.h"
 #include "unit/object_loader.h"
@@ -81,8 +82,7 @@ int fail(const std::string& message) {
 }
 
 int usage_error(const std::string& message) {
-    std::cerr << "quillmor-unit: " << message << '\n' << unit_usage_text();
-    return exit_failure;
+    return fail(message + "; " + tool_usage_line(unit_tool_options));
 }
 
 // Hex with an optional 0x or $ prefix, at most 0x7FF.
@@ -114,105 +114,108 @@ bool parse_dump(const std::string& text, Options& options) {
 }
 
 // Takes one option of the table; `error` says why its value is refused.
-bool apply_option(const std::string& name, const std::string& value, Options& options,
-                  std::string& error) {
+bool apply_option(size_t index, const std::string& value, Options& options, std::string& error) {
     uint16_t address = 0;
-    const std::string given = name + " " + value;
-    if (name == "--object") {
-        options.object = true;
-    } else if (name == "--trace") {
-        options.trace = true;
-    } else if (name == "--until-halt") {
-        options.until_halt = true;
-    } else if (name == "--vcd-pc") {
-        options.vcd_pc = true;
-    } else if (name == "--pc" || name == "--until") {
-        if (!parse_address(value, address)) {
-            error = given + ": not a hex address 000-7FF";
-            return false;
+    const std::string given = std::string(unit_options[index].name) + " " + value;
+    switch (index) {
+        case unit_option_object:
+            options.object = true;
+            return true;
+        case unit_option_trace:
+            options.trace = true;
+            return true;
+        case unit_option_until_halt:
+            options.until_halt = true;
+            return true;
+        case unit_option_vcd_pc:
+            options.vcd_pc = true;
+            return true;
+        case unit_option_pc:
+        case unit_option_until:
+            if (!parse_address(value, address)) {
+                error = given + ": not a hex address 000-7FF";
+                return false;
+            }
+            (index == unit_option_pc ? options.pc : options.until) = address;
+            return true;
+        case unit_option_steps:
+        case unit_option_cycles: {
+            const bool steps = index == unit_option_steps;
+            if (!parse_count(value, steps ? options.steps : options.cycles)) {
+                error = given + ": not a decimal count";
+                return false;
+            }
+            (steps ? options.steps_given : options.cycles_given) = true;
+            return true;
         }
-        (name == "--pc" ? options.pc : options.until) = address;
-    } else if (name == "--steps" || name == "--cycles") {
-        const bool steps = name == "--steps";
-        if (!parse_count(value, steps ? options.steps : options.cycles)) {
-            error = given + ": not a decimal count";
-            return false;
+        case unit_option_dump:
+            if (!parse_dump(value, options)) {
+                error = given + ": not START:END, two hex addresses in order";
+                return false;
+            }
+            return true;
+        case unit_option_irq_pin:
+            if (value != "0" && value != "1") {
+                error = given + ": the level is 0 or 1";
+                return false;
+            }
+            options.irq_pin = value == "1";
+            return true;
+        case unit_option_expect: {
+            Expectation expectation;
+            std::string why;
+            if (!parse_expectation(value, expectation, why)) {
+                error = given + ": " + why;
+                return false;
+            }
+            options.expectations.push_back(expectation);
+            return true;
         }
-        (steps ? options.steps_given : options.cycles_given) = true;
-    } else if (name == "--dump") {
-        if (!parse_dump(value, options)) {
-            error = given + ": not START:END, two hex addresses in order";
-            return false;
-        }
-    } else if (name == "--irq-pin") {
-        if (value != "0" && value != "1") {
-            error = given + ": the level is 0 or 1";
-            return false;
-        }
-        options.irq_pin = value == "1";
-    } else if (name == "--expect") {
-        Expectation expectation;
-        std::string why;
-        if (!parse_expectation(value, expectation, why)) {
-            error = given + ": " + why;
-            return false;
-        }
-        options.expectations.push_back(expectation);
-    } else if (name == "--clock") {
-        if (!parse_count(value, options.crystal_hz) || options.crystal_hz == 0 ||
-            options.crystal_hz > highest_crystal_hz) {
-            error = given + ": the crystal in Hz, 1 to " + std::to_string(highest_crystal_hz);
-            return false;
-        }
-    } else if (name == "--stimulus") {
-        options.stimulus = value;
-    } else if (name == "--vcd") {
-        options.vcd = value;
-    } else if (name == "--profile") {
-        options.profile = value;
-    } else if (name == "--listing") {
-        options.listing = value;
-    } else {
-        error = "option " + name + " is in the table but not handled";
-        return false;
+        case unit_option_clock:
+            if (!parse_count(value, options.crystal_hz) || options.crystal_hz == 0 ||
+                options.crystal_hz > highest_crystal_hz) {
+                error = given + ": the crystal in Hz, 1 to " + std::to_string(highest_crystal_hz);
+                return false;
+            }
+            return true;
+        case unit_option_stimulus:
+            options.stimulus = value;
+            return true;
+        case unit_option_vcd:
+            options.vcd = value;
+            return true;
+        case unit_option_profile:
+            options.profile = value;
+            return true;
+        case unit_option_listing:
+            options.listing = value;
+            return true;
+        default:  // --help and --version answer before the options are taken
+            return true;
     }
-    return true;
 }
 
 // Returns false with `error` set on a usage error.
-bool parse_options(int argc, char** argv, Options& options, std::string& error) {
-    if (argc < 2 || std::string(argv[1]) != "run") {
-        error = argc < 2 ? "no command (run)" : "unknown command " + std::string(argv[1]);
+bool parse_options(const ParsedArguments& parsed, Options& options, std::string& error) {
+    if (!parsed.error.empty()) {
+        error = parsed.error;
         return false;
     }
-    for (int i = 2; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word.rfind("--", 0) != 0) {
-            if (!options.image.empty()) {
-                error = "more than one IMAGE: " + options.image + " and " + word;
-                return false;
-            }
-            options.image = word;
-            continue;
-        }
-        const UnitOption* option = find_unit_option(word);
-        if (option == nullptr) {
-            error = "unknown option " + word;
-            return false;
-        }
-        std::string value;
-        if (option->argument != nullptr) {
-            if (i + 1 >= argc) {
-                error = word + " needs " + option->argument;
-                return false;
-            }
-            value = argv[++i];
-        }
-        if (!apply_option(word, value, options, error)) return false;
+    if (parsed.operands.empty() || parsed.operands[0] != "run") {
+        error = parsed.operands.empty() ? "no command (run)" : "unknown command " + parsed.operands[0];
+        return false;
     }
-    if (options.image.empty()) {
+    if (parsed.operands.size() < 2) {
         error = "no IMAGE";
         return false;
+    }
+    if (parsed.operands.size() > 2) {
+        error = "more than one IMAGE: " + parsed.operands[1] + " and " + parsed.operands[2];
+        return false;
+    }
+    options.image = parsed.operands[1];
+    for (const GivenOption& given : parsed.options) {
+        if (!apply_option(given.index, given.argument, options, error)) return false;
     }
     if (options.vcd_pc && options.vcd.empty()) {
         error = "--vcd-pc adds to a --vcd FILE";
@@ -273,20 +276,31 @@ void pin_levels_of(const Cpu& cpu, uint8_t levels[3]) {
 
 }  // namespace
 
+constexpr char help_introduction[] =
+    "Loads IMAGE into the simulated MC68705P3 unit, resets it and runs it without\n"
+    "pacing, then prints PC=ppp A=aa X=xx SP=ss CC=cc CYCLES=n STEPS=n STOP=reason.\n"
+    "IMAGE is S1-S9 or Intel HEX record text. Without --steps or --cycles a run\n"
+    "ends at the latest after 10000000 instructions (STOP=LIMIT).\n";
+constexpr char help_end[] =
+    "STOP is STEPS, CYCLES, UNTIL, HALT, LIMIT or ILLEGAL-OPCODE-xx. Exit status:\n"
+    "0 ran and every expectation held, 1 an expectation failed (a line each on\n"
+    "standard error), 2 usage or file error.\n";
+
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(unit_help_text().c_str(), stdout);
-            return 0;
+    const ParsedArguments parsed = parse_tool_arguments(unit_tool_options, argc, argv);
+    if (parsed.error.empty() && parsed.options.size() == 1 &&
+        unit_options[parsed.options[0].index].alone) {
+        if (parsed.options[0].index == unit_option_help) {
+            std::cout << tool_usage_text(unit_tool_options) << help_introduction
+                      << tool_options_text(unit_tool_options) << help_end;
+        } else {
+            std::cout << "quillmor-unit " << quillmor_version << '\n';
         }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("quillmor-unit %s\n", quillmor_version);
-            return 0;
-        }
+        return 0;
     }
     Options options;
     std::string error;
-    if (!parse_options(argc, argv, options, error)) return usage_error(error);
+    if (!parse_options(parsed, options, error)) return usage_error(error);
     std::string contents;
     if (!read_bounded(options.image, image_limit, image_limit_reason, contents, error)) {
         return fail(error);

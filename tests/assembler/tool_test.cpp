@@ -84,7 +84,7 @@ struct UsageCase {
 
 const UsageCase usage_cases[] = {
     {"", "usage: quillmor-asm SOURCE"},
-    {"prog.src --listing", "--listing needs a file name"},
+    {"prog.src --listing", "--listing needs FILE"},
     {"prog.src --bogus", "unknown option --bogus"},
     {"prog.src other.src", "more than one SOURCE"},
     {"absent.src", "cannot read absent.src"},

@@ -5,7 +5,9 @@
 # command answers --version with the version
 # of src/base/version.h; each page carries that version, reads under groff
 # without a warning, has the sections a manual page needs, names the
-# environment variables, and describes every option its tool's --help lists.
+# environment variables, and describes every option its tool's --help lists;
+# for quillmor-asm, whose options come from one table, the page's synopsis
+# and option entries are exactly the usage and options of --help.
 #   install_test.sh CMAKE BUILD_DIR SOURCE_DIR
 set -euo pipefail
 cmake_command="$1"
@@ -59,5 +61,28 @@ for c in quillmor-asm quillmor-unit; do
   for option in $("$prefix/bin/$c" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
     grep -qE -- "^ +$option( |\$)" <<<"$text" || fail "$c.1: option $option has no entry"
   done
+done
+# A tool whose options come from its option table: the page's SYNOPSIS is
+# the usage its --help prints, and its OPTIONS entries are the options --help
+# lists with their arguments, no more and no fewer.
+squeeze() { tr -s ' ' | sed -E 's/^ //; s/ $//; s/ ?\| ?/|/g'; }
+for c in quillmor-asm; do
+  help=$("$prefix/bin/$c" --help)
+  # The usage: the first line and the indented lines after it, one form a line.
+  usage=$(awk 'NR == 1 || /^ / { print; next } { exit }' <<<"$help" | tr '\n' ' ' |
+          sed 's/^usage: //' | squeeze | sed "s/ $c /\n$c /g")
+  page="$prefix/share/man/man1/$c.1"
+  text=$(groff -man -Tascii -P-cbou -rLL=1000n "$page" 2>/dev/null)
+  synopsis=$(awk '/^SYNOPSIS$/ { on = 1; next } /^[A-Z]/ { on = 0 } on && NF' <<<"$text" |
+             while IFS= read -r line; do squeeze <<<"$line"; done)
+  [ "$synopsis" = "$usage" ] ||
+    fail "$c.1: SYNOPSIS differs from the usage of --help:"$'\n'"$(diff <(echo "$usage") <(echo "$synopsis"))"
+  listed=$(sed -nE 's/^  (--[a-z][a-z-]*( [^ ]+)?)  +[^ ].*/\1/p' <<<"$help" | sort)
+  # Each .TP entry's tag line of the OPTIONS section, as "--name ARGUMENT".
+  entries=$(awk '/^\.SH/ { on = ($2 == "OPTIONS") } on && tag { print; tag = 0 } on && /^\.TP/ { tag = 1 }' "$page" |
+            sed -E 's/^\.[A-Z]+ //; s/\\-/-/g; s/"//g' | squeeze | sort)
+  [ -n "$listed" ] || fail "$c --help lists no option"
+  [ "$entries" = "$listed" ] ||
+    fail "$c.1: OPTIONS entries differ from --help:"$'\n'"$(diff <(echo "$listed") <(echo "$entries"))"
 done
 exit $status

@@ -130,7 +130,7 @@ TEST_F(QuillmorUnitCommand, ReportsBytesItCouldNotLoad) {
     EXPECT_EQ(ran.err, "quillmor-unit: 2 bytes out of range were not loaded\n");
 }
 
-// A usage error names what is wrong on its first line, then gives the usage.
+// A usage error is one line: what is wrong, then the usage.
 TEST_F(QuillmorUnitCommand, UsageErrorsNameTheFaultAndExitWithTwo) {
     const std::string good = quoted(file("p.s19", program_s_records()));
     struct Case {
@@ -172,9 +172,9 @@ TEST_F(QuillmorUnitCommand, UsageErrorsNameTheFaultAndExitWithTwo) {
         EXPECT_EQ(outcome.out, "");
         const std::string prefix = "quillmor-unit: " + c.first_line;
         EXPECT_EQ(outcome.err.rfind(prefix, 0), 0u) << outcome.err;
-        const size_t second = outcome.err.find('\n') + 1;
-        EXPECT_EQ(outcome.err.find("usage: quillmor-unit run IMAGE [--object]", second), second)
+        EXPECT_NE(outcome.err.find("; usage: quillmor-unit run IMAGE [--object]"), std::string::npos)
             << outcome.err;
+        EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(QuillmorUnitCommand, HelpAndVersionAnswerOnStandardOutput) {
             continue;
         }
         EXPECT_EQ(outcome.out.rfind("usage: quillmor-unit run IMAGE", 0), 0u) << outcome.out;
-        for (const unit_tool::UnitOption& option : unit_tool::unit_options) {
+        for (const ToolOption& option : unit_tool::unit_options) {
             std::string entry = std::string("\n  ") + option.name;
             if (option.argument != nullptr) entry += std::string(" ") + option.argument;
             EXPECT_NE(outcome.out.find(entry + " "), std::string::npos) << entry;

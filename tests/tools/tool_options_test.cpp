@@ -1,0 +1,125 @@
+// The shared option table of the command-line tools: how words parse, and
+// the usage and --help texts the table makes.
+#include "tools/tool_options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A table with the kinds of option a tool has: with an argument, without, alone.
+constexpr ToolOption table[] = {
+    {"--listing", "FILE", "the listing", false},
+    {"--dump", "START:END", "memory from START to END,\nsixteen bytes a line", false},
+    {"--quiet", nullptr, "nothing on standard output", false},
+    {"--help", nullptr, "this text", true},
+    {"--version", nullptr, "the name and version", true},
+};
+constexpr ToolOptions tool{"demo-tool", "run IMAGE", table, std::size(table)};
+
+ParsedArguments parse(std::vector<const char*> words) {
+    words.insert(words.begin(), "demo-tool");
+    return parse_tool_arguments(tool, static_cast<int>(words.size()), words.data());
+}
+
+// The options as "index=argument" words, for comparing whole results.
+std::string options_of(const ParsedArguments& parsed) {
+    std::string text;
+    for (const GivenOption& option : parsed.options) {
+        text += (text.empty() ? "" : " ") + std::to_string(option.index) + "=" + option.argument;
+    }
+    return text;
+}
+
+std::string operands_of(const ParsedArguments& parsed) {
+    std::string text;
+    for (const std::string& operand : parsed.operands) text += (text.empty() ? "" : " ") + operand;
+    return text;
+}
+
+struct ParseCase {
+    std::vector<const char*> words;
+    const char* error;
+    const char* options;
+    const char* operands;
+};
+
+const ParseCase parse_cases[] = {
+    // Operands and options mix in any order; an argument is the next word, whatever it is.
+    {{"run", "--listing", "P.ASM", "P.S19", "--quiet"}, "", "0=P.ASM 2=", "run P.S19"},
+    {{"--listing", "--quiet", "P.S19"}, "", "0=--quiet", "P.S19"},
+    {{"-", "--dump", "80:8F"}, "", "1=80:8F", "-"},
+    // The option that does not parse is named.
+    {{"run", "--bogus", "P.S19"}, "unknown option --bogus", "", "run"},
+    {{"-x"}, "unknown option -x", "", ""},
+    {{"--listin", "P.ASM"}, "unknown option --listin", "", ""},
+    {{"P.S19", "--dump"}, "--dump needs START:END", "", "P.S19"},
+    // --help and --version answer whatever else is given.
+    {{"--bogus", "--version", "--help"}, "", "4=", ""},
+    {{"run", "--listing", "--help"}, "", "3=", ""},
+};
+
+TEST(ToolOptions, WordsParseAsTheTableSays) {
+    for (const ParseCase& c : parse_cases) {
+        const ParsedArguments parsed = parse(c.words);
+        std::string words;
+        for (const char* word : c.words) words += std::string(word) + " ";
+        EXPECT_EQ(parsed.error, c.error) << words;
+        if (parsed.error.empty()) {
+            EXPECT_EQ(options_of(parsed), c.options) << words;
+            EXPECT_EQ(operands_of(parsed), c.operands) << words;
+        }
+    }
+}
+
+TEST(ToolOptions, TheUsageLineHoldsEveryOptionButTheAnsweringOnes) {
+    EXPECT_EQ(tool_usage_line(tool),
+              "usage: demo-tool run IMAGE [--listing FILE] [--dump START:END] [--quiet]");
+}
+
+// Folded within 79 columns, the usage reads as the one-line usage; the
+// options that stand alone get their own line.
+TEST(ToolOptions, TheHelpUsageFoldsWithinTheLine) {
+    std::vector<ToolOption> many;
+    const char* names[] = {"--alpha",   "--bravo", "--charlie", "--delta", "--echo",
+                           "--foxtrot", "--golf",  "--hotel",   "--india"};
+    for (const char* name : names) many.push_back({name, "FILE", "a file", false});
+    many.push_back({"--help", nullptr, "this text", true});
+    const ToolOptions wide{"demo-tool", "run IMAGE", many.data(), many.size()};
+
+    std::istringstream lines(tool_usage_text(wide));
+    std::string line;
+    std::string joined;
+    std::vector<std::string> rows;
+    while (std::getline(lines, line)) rows.push_back(line);
+    ASSERT_GE(rows.size(), 3u);
+    for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
+    const size_t first_option = std::string("usage: demo-tool run IMAGE ").size();
+    for (size_t k = 0; k + 1 < rows.size(); ++k) {
+        if (k > 0) {
+            EXPECT_EQ(rows[k].find_first_not_of(' '), first_option) << rows[k];
+            rows[k].erase(0, first_option - 1);
+        }
+        joined += rows[k];
+    }
+    EXPECT_EQ(joined, tool_usage_line(wide));
+    EXPECT_EQ(rows.back(), "       demo-tool --help");
+}
+
+TEST(ToolOptions, TheHelpLinesAlignTheTextsAndContinueUnderThem) {
+    EXPECT_EQ(tool_options_text(tool),
+              "  --listing FILE     the listing\n"
+              "  --dump START:END   memory from START to END,\n"
+              "                     sixteen bytes a line\n"
+              "  --quiet            nothing on standard output\n"
+              "  --help             this text\n"
+              "  --version          the name and version\n");
+    EXPECT_EQ(tool_usage_text(tool),
+              "usage: demo-tool run IMAGE [--listing FILE] [--dump START:END] [--quiet]\n"
+              "       demo-tool --help | --version\n");
+}
+
+}  // namespace
