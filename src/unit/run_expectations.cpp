@@ -24,9 +24,14 @@ constexpr NamedRegister named[] = {
     {"STOP", Watched::stop, 0, 0},
 };
 
-bool parse_hex(std::string text, size_t max_digits, uint64_t& value) {
+std::string without_prefix(std::string text) {
     if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0) text.erase(0, 2);
     if (!text.empty() && text[0] == '$') text.erase(0, 1);
+    return text;
+}
+
+bool parse_hex(std::string text, size_t max_digits, uint64_t& value) {
+    text = without_prefix(text);
     if (text.empty() || text.size() > max_digits) return false;
     if (text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
     value = std::stoull(text, nullptr, 16);
@@ -98,7 +103,8 @@ bool parse_expectation(const std::string& text, Expectation& expectation, std::s
     uint64_t address = 0;
     if (entry == nullptr) {
         // Three digits, so that no address reads as a register's name.
-        if (name.size() != 3 || !parse_hex(name, 3, address) || address > address_mask) {
+        if (without_prefix(name).size() != 3 || !parse_hex(name, 3, address) ||
+            address > address_mask) {
             error = "unknown name " + text.substr(0, equals) +
                     " (A X SP CC PC PORTA-C PINA-C CYCLES STOP, or an address 000-7FF)";
             return false;

@@ -84,8 +84,10 @@ uint16_t signal_value(const Cpu& cpu, const Signal& signal) {
     return signal.width == 1 ? (value >> signal.bit) & 1 : value;
 }
 
+// Letters only: some readers take a '#' or '$' in an identifier for a time
+// or a keyword.
 char identifier(uint32_t index) {
-    return static_cast<char>('!' + index);
+    return static_cast<char>(index < 26 ? 'A' + index : 'a' + (index - 26));
 }
 
 void put_value(std::string& out, const Signal& signal, uint32_t index, uint16_t value) {
