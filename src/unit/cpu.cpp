@@ -10,6 +10,7 @@
 #include "unit/cpu_run.h"
 #include "unit/cpu_timer.h"
 #include "unit/decode_table.h"
+#include "unit/stimulus.h"
 
 namespace sim {
 
@@ -514,8 +515,9 @@ StepOutcome cpu_step(Cpu& cpu) {
     return step(cpu);
 }
 
-RunResult cpu_run(Cpu& cpu, const RunLimits& limits) {
-    bool passing = limits.pass_address >= 0;
+namespace {
+
+[[gnu::always_inline]] inline RunResult run(Cpu& cpu, const RunLimits& limits, bool passing) {
     for (;;) {
         if (cpu.steps >= limits.step_limit) return {RunStop::step_limit, 0};
         if (cpu.cycles >= limits.cycle_limit) return {RunStop::cycle_limit, 0};
@@ -527,6 +529,34 @@ RunResult cpu_run(Cpu& cpu, const RunLimits& limits) {
         if (outcome == StepOutcome::illegal_opcode) return {RunStop::illegal_opcode, 0};
         if (outcome == StepOutcome::executed) passing = false;
     }
+}
+
+// The run in stretches that end at the stimulus's events: the events due are
+// applied between instructions, at the first boundary at or after their
+// cycle, and each stretch is the plain run up to the next one.
+[[gnu::noinline]] RunResult run_with_stimulus(Cpu& cpu, const RunLimits& limits,
+                                              Stimulus& stimulus) {
+    const uint64_t start_steps = cpu.steps;
+    RunLimits stretch = limits;
+    for (;;) {
+        stimulus_apply_due(cpu, stimulus);
+        const uint64_t next = stimulus_next_cycle(stimulus);
+        stretch.cycle_limit = next < limits.cycle_limit ? next : limits.cycle_limit;
+        // The breakpoint at the start is passed until an instruction has run.
+        const bool passing = limits.pass_address >= 0 && cpu.steps == start_steps;
+        const RunResult result = run(cpu, stretch, passing);
+        if (result.stop != RunStop::cycle_limit || cpu.cycles >= limits.cycle_limit) {
+            stimulus_apply_due(cpu, stimulus);
+            return result;
+        }
+    }
+}
+
+}  // namespace
+
+RunResult cpu_run(Cpu& cpu, const RunLimits& limits) {
+    if (limits.stimulus != nullptr) return run_with_stimulus(cpu, limits, *limits.stimulus);
+    return run(cpu, limits, limits.pass_address >= 0);
 }
 
 }  // namespace sim
