@@ -32,6 +32,7 @@
 #include "unit/run_expectations.h"
 #include "unit/run_report.h"
 #include "unit/run_stops.h"
+#include "unit/stimulus.h"
 #include "unit/vcd_writer.h"
 
 using namespace sim;
@@ -40,12 +41,14 @@ using namespace unit_tool;
 namespace {
 
 constexpr uint64_t default_step_limit = 10'000'000;
-constexpr uint64_t default_crystal_hz = 4'000'000;
 constexpr uint64_t highest_crystal_hz = 100'000'000;
 // No image of a 2 KB chip comes near a megabyte: 2048 one-byte S1 records
 // with CR LF take 30 KB, the largest object stream 14 KB.
 constexpr size_t image_limit = 1 << 20;
 constexpr char image_limit_reason[] = "no image of the 2 KB unit is that large";
+// A stimulus of a million lines stays below this.
+constexpr size_t stimulus_limit = 64 << 20;
+constexpr char stimulus_limit_reason[] = "a stimulus is read whole";
 // A listing of the largest source (80000 bytes) stays far below this.
 constexpr size_t listing_limit = 16 << 20;
 constexpr char listing_limit_reason[] = "no listing of an 80000-byte source is that large";
@@ -264,16 +267,6 @@ struct Output {
     }
 };
 
-// The level of each port's pins outside the chip.
-void pin_levels_of(const Cpu& cpu, uint8_t levels[3]) {
-    for (uint16_t port = 0; port < 3; ++port) {
-        const uint8_t direction = cpu.memory[port_a_direction + port];
-        levels[port] =
-            static_cast<uint8_t>((cpu.memory[port_a_data + port] & direction) | ~direction);
-    }
-    levels[2] &= 0x0F;
-}
-
 }  // namespace
 
 constexpr char help_introduction[] =
@@ -305,6 +298,19 @@ int main(int argc, char** argv) {
     if (!read_bounded(options.image, image_limit, image_limit_reason, contents, error)) {
         return fail(error);
     }
+    static Stimulus stimulus;
+    if (!options.stimulus.empty()) {
+        std::string text;
+        if (!read_bounded(options.stimulus, stimulus_limit, stimulus_limit_reason, text, error)) {
+            return fail(error);
+        }
+        StimulusError stimulus_error;
+        if (!parse_stimulus(text, options.crystal_hz, stimulus, stimulus_error)) {
+            std::cerr << options.stimulus << ":" << stimulus_error.line
+                      << ": error: " << stimulus_error.message << '\n';
+            return exit_failure;
+        }
+    }
     std::string listing;
     if (!options.listing.empty() &&
         !read_bounded(options.listing, listing_limit, listing_limit_reason, listing, error)) {
@@ -332,6 +338,8 @@ int main(int argc, char** argv) {
     if (options.pc >= 0) cpu.pc = static_cast<uint16_t>(options.pc);
     // The pin starts high at power-on; holding it low is a falling edge.
     cpu_set_irq_pin(cpu, options.irq_pin == 1);
+    // The stimulus's time 0 is the start of the run.
+    stimulus_restart(stimulus, cpu.cycles);
 
     Output vcd_file;
     static VcdWriter vcd;
@@ -344,7 +352,8 @@ int main(int argc, char** argv) {
     const bool bounded = options.steps_given || options.cycles_given;
     const RunPlan plan{bounded ? (options.steps_given ? options.steps : UINT64_MAX)
                                : default_step_limit,
-                       options.cycles, options.until, options.until_halt};
+                       options.cycles, options.until, options.until_halt,
+                       options.stimulus.empty() ? nullptr : &stimulus};
     const RunWatchers watchers{options.trace ? &trace : nullptr,
                                options.vcd.empty() ? nullptr : &vcd,
                                options.profile.empty() ? nullptr : &profile};
@@ -368,11 +377,9 @@ int main(int argc, char** argv) {
     if (options.dump) std::cout << dump_lines(cpu, options.dump_first, options.dump_last);
     std::cout.flush();
 
-    uint8_t levels[3];
-    pin_levels_of(cpu, levels);
     int status = 0;
     for (const Expectation& expectation : options.expectations) {
-        const std::string failure = check_expectation(expectation, cpu, levels, reason);
+        const std::string failure = check_expectation(expectation, cpu, reason);
         if (failure.empty()) continue;
         std::cerr << options.image << ": " << failure << '\n';
         status = exit_expectation_failed;

@@ -2,6 +2,7 @@
 #include "unit/run_expectations.h"
 
 #include "unit/monitor_text.h"
+#include "unit/pins.h"
 
 namespace sim {
 
@@ -59,7 +60,7 @@ std::string value_text(const Expectation& expectation, uint64_t value) {
     return text;
 }
 
-uint64_t found_value(const Expectation& expectation, const Cpu& cpu, const uint8_t pin_levels[3]) {
+uint64_t found_value(const Expectation& expectation, const Cpu& cpu) {
     switch (expectation.what) {
         case Watched::a:
             return cpu.a;
@@ -72,9 +73,11 @@ uint64_t found_value(const Expectation& expectation, const Cpu& cpu, const uint8
         case Watched::pc:
             return cpu.pc;
         case Watched::latch:
-            return cpu.memory[port_a_data + expectation.index];
+            return cpu_port_latch(cpu, static_cast<uint8_t>(expectation.index));
         case Watched::pins:
-            return pin_levels[expectation.index];
+            // Port C has four pins: the bits above them are no level.
+            return cpu_pin_levels(cpu, static_cast<uint8_t>(expectation.index)) &
+                   port_pin_mask[expectation.index];
         case Watched::memory:
             return cpu.memory[expectation.index];
         case Watched::cycles:
@@ -152,13 +155,13 @@ std::string expectation_name(const Expectation& expectation) {
 }
 
 std::string check_expectation(const Expectation& expectation, const Cpu& cpu,
-                              const uint8_t pin_levels[3], const std::string& stop) {
+                              const std::string& stop) {
     const std::string name = expectation_name(expectation);
     if (expectation.what == Watched::stop) {
         if (expectation.word == stop) return "";
         return "expected STOP=" + expectation.word + ", found STOP=" + stop;
     }
-    const uint64_t found = found_value(expectation, cpu, pin_levels);
+    const uint64_t found = found_value(expectation, cpu);
     if (found == expectation.value) return "";
     return "expected " + name + "=" + value_text(expectation, expectation.value) + ", found " +
            name + "=" + value_text(expectation, found);

@@ -1,7 +1,7 @@
 // The expectations of `quillmor-unit run --expect NAME=VALUE`, checked when
 // the run has stopped. NAME is a register (A, X, SP, CC, PC), a port's
 // output latch (PORTA, PORTB, PORTC), the levels on a port's pins (PINA,
-// PINB, PINC), a memory byte by its address in three hex digits (010), CYCLES, or STOP
+// PINB, PINC; port C's four), a memory byte by its address in three hex digits (010), CYCLES, or STOP
 // (the stop reason as the report writes it). Values are hex as the unit
 // writes them (an optional $ or 0x is allowed), CYCLES decimal, STOP a word.
 #pragma once
@@ -35,9 +35,9 @@ bool parse_expectation(const std::string& text, Expectation& expectation, std::s
 
 // The name as the report of a failure writes it ("PORTA", "010").
 std::string expectation_name(const Expectation& expectation);
-// Empty when it holds, else "expected NAME=VALUE, found NAME=VALUE".
-// `pin_levels` gives the levels of the pins of port 0 (A), 1 (B), 2 (C).
+// Empty when it holds, else "expected NAME=VALUE, found NAME=VALUE"; `stop`
+// is the report's stop reason.
 std::string check_expectation(const Expectation& expectation, const Cpu& cpu,
-                              const uint8_t pin_levels[3], const std::string& stop);
+                              const std::string& stop);
 
 }  // namespace sim

@@ -48,11 +48,14 @@ class WatchedRun {
   private:
     RunEnd loop() {
         bool passing = true;  // the start address does not count as reached
+        if (plan_.stimulus != nullptr) apply_stimulus(*plan_.stimulus);
+        if (inputs_written_) vcd_record(*watchers_.vcd, cpu_, cpu_.cycles);
+        inputs_written_ = false;
         for (;;) {
             if (cpu_.steps >= plan_.step_limit) return RunEnd::steps;
             if (cpu_.cycles >= plan_.cycle_limit) return RunEnd::cycles;
             if (!passing && cpu_.pc == plan_.until) return RunEnd::until;
-            if (plan_.until_halt && run_halted(cpu_, false)) return RunEnd::halt;
+            if (plan_.until_halt && run_halted(cpu_, stimulus_left())) return RunEnd::halt;
             const uint16_t pc = cpu_.pc;
             const uint8_t opcode = cpu_.memory[pc];
             const bool external = cpu_.irq_latched;
@@ -75,8 +78,39 @@ class WatchedRun {
                                             cpu_.cycles - cycles_before);
                 }
             }
-            if (watchers_.vcd != nullptr) vcd_observe(*watchers_.vcd, cpu_, cpu_.cycles);
+            if (plan_.stimulus != nullptr) apply_stimulus(*plan_.stimulus);
+            if (watchers_.vcd != nullptr) {
+                if (inputs_written_) {
+                    vcd_record(*watchers_.vcd, cpu_, cpu_.cycles);
+                    inputs_written_ = false;
+                } else {
+                    vcd_observe(*watchers_.vcd, cpu_, cpu_.cycles);
+                }
+            }
             if (watchers_.trace != nullptr) trace(bytes, pc, external, executed);
+        }
+    }
+
+    bool stimulus_left() const {
+        return plan_.stimulus != nullptr && stimulus_next_cycle(*plan_.stimulus) != UINT64_MAX;
+    }
+
+    // Applies the events due at this boundary (after a step: those that fell
+    // inside it), one time after the other, so that the dump shows each level
+    // at the time the stimulus drives it; the CPU sees them all here, at the
+    // first boundary at or after their time, as in cpu_run.
+    void apply_stimulus(Stimulus& stimulus) {
+        for (;;) {
+            const uint64_t due = stimulus_next_cycle(stimulus);
+            if (due > cpu_.cycles) return;
+            const uint64_t now = cpu_.cycles;
+            cpu_.cycles = due;
+            stimulus_apply_due(cpu_, stimulus);
+            cpu_.cycles = now;
+            if (watchers_.vcd != nullptr) {
+                vcd_record_inputs(*watchers_.vcd, cpu_, due);
+                inputs_written_ = true;
+            }
         }
     }
 
@@ -96,6 +130,7 @@ class WatchedRun {
     const RunPlan& plan_;
     const RunWatchers& watchers_;
     size_t used_ = 0;
+    bool inputs_written_ = false;  // the dump has had inputs since the last full record
 };
 
 }  // namespace
@@ -116,9 +151,12 @@ RunEnd run_program(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
                          watchers.profile != nullptr || plan.until_halt;
     if (watched) return WatchedRun(cpu, plan, watchers).run();
     const uint16_t breakpoint = static_cast<uint16_t>(plan.until);
-    const RunLimits limits{plan.step_limit, plan.cycle_limit, &breakpoint,
+    const RunLimits limits{plan.step_limit,
+                           plan.cycle_limit,
+                           &breakpoint,
                            static_cast<uint8_t>(plan.until >= 0 ? 1 : 0),
-                           plan.until >= 0 ? static_cast<int32_t>(cpu.pc) : -1};
+                           plan.until >= 0 ? static_cast<int32_t>(cpu.pc) : -1,
+                           plan.stimulus};
     const RunResult result = cpu_run(cpu, limits);
     switch (result.stop) {
         case RunStop::step_limit:

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "unit/cpu.h"
+#include "unit/stimulus.h"
 #include "unit/trace.h"
 
 namespace sim {
@@ -28,6 +29,10 @@ struct RunPlan {
     uint64_t cycle_limit;  // stop when cpu.cycles reaches this
     int32_t until;         // stop when the PC is here, once an instruction has run (-1: none)
     bool until_halt;       // stop when the program has halted (run_halted)
+    // Levels put on the pins as the run passes their times, or nullptr. As in
+    // cpu_run, the events due are applied between instructions, at the first
+    // boundary at or after their time.
+    Stimulus* stimulus;
 };
 
 struct RunWatchers {

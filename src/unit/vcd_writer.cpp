@@ -2,6 +2,7 @@
 #include "unit/vcd_writer.h"
 
 #include "base/version.h"
+#include "unit/pins.h"
 
 namespace sim {
 
@@ -41,22 +42,14 @@ constexpr Signal signals[] = {
 constexpr uint32_t signal_count_with_pc = sizeof signals / sizeof signals[0];
 static_assert(signal_count_with_pc <= vcd_signal_limit);
 
-// The level a port's pins show outside: the latch where the pin is an
-// output, the level driven from outside (high when nothing drives it) where
-// it is an input.
-uint8_t outside_levels(const Cpu& cpu, uint16_t port) {
-    const uint8_t direction = cpu.memory[port_a_direction + port];
-    return static_cast<uint8_t>((cpu.memory[port_a_data + port] & direction) | ~direction);
-}
-
 uint16_t source_value(const Cpu& cpu, Source source) {
     switch (source) {
         case Source::pins_a:
-            return outside_levels(cpu, 0);
+            return cpu_pin_levels(cpu, 0);
         case Source::pins_b:
-            return outside_levels(cpu, 1);
+            return cpu_pin_levels(cpu, 1);
         case Source::pins_c:
-            return outside_levels(cpu, 2) & 0x0F;
+            return cpu_pin_levels(cpu, 2) & port_pin_mask[2];
         case Source::ddr_a:
             return cpu.memory[port_a_direction];
         case Source::ddr_b:
@@ -66,7 +59,7 @@ uint16_t source_value(const Cpu& cpu, Source source) {
         case Source::irq_pin:
             return cpu.irq_pin_high;
         case Source::timer_pin:
-            return 1;
+            return cpu.timer_pin_high;
         case Source::timer_count:
             return cpu.memory[timer_data];
         case Source::timer_request:
@@ -187,13 +180,29 @@ void vcd_start(VcdWriter& vcd, const Cpu& cpu, uint64_t crystal_hz, bool with_pc
     vcd_key(vcd, cpu, vcd.key_low, vcd.key_high);
 }
 
-void vcd_record(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle) {
-    vcd_key(vcd, cpu, vcd.key_low, vcd.key_high);
+namespace {
+
+// Writes the signals whose value differs, at `cycle`; with `inputs_only`,
+// only the pins' input bits and the interrupt and timer pins.
+void record(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle, bool inputs_only) {
     uint64_t time = time_of(vcd, cycle);
     if (time < vcd.last_time) time = vcd.last_time;
     bool stamped = false;
     for (uint32_t k = 0; k < vcd.signal_count; ++k) {
-        const uint16_t value = signal_value(cpu, signals[k]);
+        const Signal& signal = signals[k];
+        uint16_t value = signal_value(cpu, signal);
+        if (inputs_only) {
+            const auto source = static_cast<uint8_t>(signal.source);
+            if (source <= static_cast<uint8_t>(Source::pins_c)) {
+                // The output bits keep what was written; they change at the
+                // instruction's end.
+                const uint16_t outputs =
+                    static_cast<uint16_t>(cpu.memory[port_a_direction + source] >> signal.bit);
+                value = static_cast<uint16_t>((vcd.values[k] & outputs) | (value & ~outputs));
+            } else if (signal.source != Source::irq_pin && signal.source != Source::timer_pin) {
+                continue;
+            }
+        }
         if (value == vcd.values[k]) continue;
         if (!stamped && time != vcd.last_time) {
             vcd.buffer += '#';
@@ -203,9 +212,20 @@ void vcd_record(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle) {
         }
         stamped = true;
         vcd.values[k] = value;
-        put_value(vcd.buffer, signals[k], k, value);
+        put_value(vcd.buffer, signal, k, value);
     }
     flush_if_full(vcd);
+}
+
+}  // namespace
+
+void vcd_record(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle) {
+    vcd_key(vcd, cpu, vcd.key_low, vcd.key_high);
+    record(vcd, cpu, cycle, false);
+}
+
+void vcd_record_inputs(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle) {
+    record(vcd, cpu, cycle, true);
 }
 
 void vcd_finish(VcdWriter& vcd, const Cpu& cpu) {

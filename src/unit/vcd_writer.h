@@ -44,13 +44,21 @@ std::string vcd_timescale(uint64_t crystal_hz);
 
 // Writes what changed, at `cycle` (not before the last time written).
 void vcd_record(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle);
+// Writes, at `cycle`, only what the world outside drives: the interrupt and
+// timer pins and the levels of the pins that are inputs. A stimulus event
+// that falls inside an instruction is written so at its own time, before
+// the instruction's own changes at its end (vcd_record then).
+void vcd_record_inputs(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle);
 
 inline void vcd_key(const VcdWriter& vcd, const Cpu& cpu, uint64_t& low, uint64_t& high) {
-    std::memcpy(&low, cpu.memory, sizeof low);  // ports and DDRs (3 and 7 read 0)
+    // The ports as read (outputs' latches, inputs' levels: the pins) and the
+    // DDRs; 3 and 7 read 0.
+    std::memcpy(&low, cpu.memory, sizeof low);
     high = static_cast<uint64_t>(cpu.memory[timer_data]) |
            static_cast<uint64_t>(cpu.memory[timer_control] & tcr_request) << 8 |
            static_cast<uint64_t>(cpu.cc & cc_interrupt_mask) << 16 |
-           static_cast<uint64_t>(cpu.irq_pin_high) << 24;
+           static_cast<uint64_t>(cpu.irq_pin_high) << 24 |
+           static_cast<uint64_t>(cpu.timer_pin_high) << 25;
     if (vcd.with_pc) high |= static_cast<uint64_t>(cpu.pc) << 48;
 }
 

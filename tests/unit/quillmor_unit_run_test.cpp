@@ -87,13 +87,14 @@ TEST_F(UnitRun, AHaltIsALoopNoInterruptCanLeave) {
 
 TEST_F(UnitRun, ExpectationsThatHoldGiveStatusZeroAndNoLine) {
     // 100 LDA #$0F; STA <DDRA; LDA #$55; STA <PORTA; 108 BRA *: the low four
-    // pins drive the latch, the high four are inputs, high.
+    // pins drive the latch, the high four are inputs, high; a read of the
+    // port (its byte in memory) gives the pins.
     const std::string image = quoted(file(
         "ports.s19", image_at_100({0xA6, 0x0F, 0xB7, 0x04, 0xA6, 0x55, 0xB7, 0x00, 0x20, 0xFE})));
     const Outcome ran = unit("run " + image +
                              " --until-halt --expect PORTA=55 --expect PINA=F5 --expect pinb=ff "
                              "--expect PINC=F --expect A=55 --expect X=00 --expect SP=7F "
-                             "--expect CC=E8 --expect PC=108 --expect 004=0F --expect 0x000=55 "
+                             "--expect CC=E8 --expect PC=108 --expect 004=0F --expect 0x000=F5 "
                              "--expect CYCLES=14 --expect STOP=HALT --expect portb=0x00");
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.err, "");
