@@ -66,9 +66,9 @@ VcdRead read_vcd(const std::string& text) {
             words >> type >> width >> id >> name;
             names[id] = name;
         } else if (word == "$timescale") {
-            std::string number, unit;
-            words >> number >> unit;
-            read.timescale = number + " " + unit;
+            // "1 us" or "1us", on one line or more: read as "1us".
+            std::string part;
+            while (words >> part && part != "$end") read.timescale += part;
         } else if (word[0] == '#') {
             time = std::stoull(word.substr(1));
         } else if (word[0] == 'b') {

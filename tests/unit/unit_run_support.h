@@ -44,7 +44,7 @@ struct VcdChange {
     std::string value;  // "0", "1", or the bits of a vector
 };
 struct VcdRead {
-    std::string timescale;
+    std::string timescale;  // without blanks: "1us"
     std::map<std::string, std::vector<VcdChange>> signals;  // by name
 };
 VcdRead read_vcd(const std::string& text);
