@@ -33,7 +33,9 @@ bool loops_on_itself(const Cpu& cpu) {
 // The trace lines are made in one block, written when it is full.
 char trace_block[1 << 16];
 
-// The loop of single steps.
+// The loop of single steps, made for each set of watchers, so that a run
+// pays only for those it has.
+template <bool with_trace, bool with_vcd, bool with_profile>
 class WatchedRun {
   public:
     WatchedRun(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers)
@@ -46,48 +48,70 @@ class WatchedRun {
     }
 
   private:
+    // The limits and watchers are kept in locals, so that the call of each
+    // step does not make the loop load them again.
     RunEnd loop() {
+        Cpu& cpu = cpu_;
         bool passing = true;  // the start address does not count as reached
         if (plan_.stimulus != nullptr) apply_stimulus(*plan_.stimulus);
-        if (inputs_written_) vcd_record(*watchers_.vcd, cpu_, cpu_.cycles);
-        inputs_written_ = false;
+        VcdWriter* const vcd = watchers_.vcd;
+        Profile* const profile = watchers_.profile;
+        uint64_t key_low = 0;
+        uint64_t key_high = 0;
+        if constexpr (with_vcd) {
+            vcd_observe(*vcd, cpu, cpu.cycles);
+            key_low = vcd->key_low;
+            key_high = vcd->key_high;
+        }
+        const uint64_t step_limit = plan_.step_limit;
+        const uint64_t cycle_limit = plan_.cycle_limit;
+        const int32_t until = plan_.until;
+        const bool until_halt = plan_.until_halt;
+        // The cycle limit and the stimulus's next event in one comparison.
+        uint64_t next_stop = next_due_ < cycle_limit ? next_due_ : cycle_limit;
         for (;;) {
-            if (cpu_.steps >= plan_.step_limit) return RunEnd::steps;
-            if (cpu_.cycles >= plan_.cycle_limit) return RunEnd::cycles;
-            if (!passing && cpu_.pc == plan_.until) return RunEnd::until;
-            if (plan_.until_halt && run_halted(cpu_, stimulus_left())) return RunEnd::halt;
-            const uint16_t pc = cpu_.pc;
-            const uint8_t opcode = cpu_.memory[pc];
-            const bool external = cpu_.irq_latched;
-            const uint64_t cycles_before = cpu_.cycles;
-            uint8_t bytes[3];
-            if (watchers_.trace != nullptr) {
-                bytes[0] = opcode;
-                bytes[1] = cpu_.memory[(pc + 1) & address_mask];
-                bytes[2] = cpu_.memory[(pc + 2) & address_mask];
+            if (cpu.steps >= step_limit) return RunEnd::steps;
+            if (cpu.cycles >= next_stop) {
+                if (cpu.cycles >= cycle_limit) return RunEnd::cycles;
             }
-            const StepOutcome outcome = cpu_step(cpu_);
+            if (cpu.pc == until && !passing) return RunEnd::until;
+            if (until_halt && run_halted(cpu, stimulus_left())) return RunEnd::halt;
+            const uint16_t pc = cpu.pc;
+            const uint8_t opcode = cpu.memory[pc];
+            const bool external = cpu.irq_latched;
+            const uint64_t cycles_before = cpu.cycles;
+            uint8_t bytes[3];
+            if constexpr (with_trace) {
+                bytes[0] = opcode;
+                bytes[1] = cpu.memory[(pc + 1) & address_mask];
+                bytes[2] = cpu.memory[(pc + 2) & address_mask];
+            }
+            const StepOutcome outcome = cpu_step(cpu);
             if (outcome == StepOutcome::illegal_opcode) return RunEnd::illegal_opcode;
             const bool executed = outcome == StepOutcome::executed;
             if (executed) passing = false;
-            if (watchers_.profile != nullptr) {
+            if constexpr (with_profile) {
                 if (executed) {
-                    profile_count_instruction(*watchers_.profile, pc, decode_table[opcode].cycles);
+                    profile_count_instruction(*profile, pc, decode_table[opcode].cycles);
                 } else {
-                    profile_count_interrupt(*watchers_.profile, external,
-                                            cpu_.cycles - cycles_before);
+                    profile_count_interrupt(*profile, external, cpu.cycles - cycles_before);
                 }
             }
-            if (plan_.stimulus != nullptr) apply_stimulus(*plan_.stimulus);
-            if (watchers_.vcd != nullptr) {
-                if (inputs_written_) {
-                    vcd_record(*watchers_.vcd, cpu_, cpu_.cycles);
-                    inputs_written_ = false;
-                } else {
-                    vcd_observe(*watchers_.vcd, cpu_, cpu_.cycles);
+            if (cpu.cycles >= next_stop && cpu.cycles >= next_due_) {
+                apply_stimulus(*plan_.stimulus);
+                next_stop = next_due_ < cycle_limit ? next_due_ : cycle_limit;
+            }
+            if constexpr (with_vcd) {
+                uint64_t low;
+                uint64_t high;
+                vcd_key(*vcd, cpu, low, high);
+                if (low != key_low || high != key_high) {
+                    vcd_record(*vcd, cpu, cpu.cycles);
+                    key_low = low;
+                    key_high = high;
                 }
             }
-            if (watchers_.trace != nullptr) trace(bytes, pc, external, executed);
+            if constexpr (with_trace) trace(bytes, pc, external, executed);
         }
     }
 
@@ -102,15 +126,13 @@ class WatchedRun {
     void apply_stimulus(Stimulus& stimulus) {
         for (;;) {
             const uint64_t due = stimulus_next_cycle(stimulus);
+            next_due_ = due;
             if (due > cpu_.cycles) return;
             const uint64_t now = cpu_.cycles;
             cpu_.cycles = due;
             stimulus_apply_due(cpu_, stimulus);
             cpu_.cycles = now;
-            if (watchers_.vcd != nullptr) {
-                vcd_record_inputs(*watchers_.vcd, cpu_, due);
-                inputs_written_ = true;
-            }
+            if constexpr (with_vcd) vcd_record_inputs(*watchers_.vcd, cpu_, due);
         }
     }
 
@@ -122,6 +144,7 @@ class WatchedRun {
     }
 
     void flush_trace() {
+        if (!with_trace) return;
         if (used_ > 0) watchers_.trace->write(watchers_.trace->context, trace_block, used_);
         used_ = 0;
     }
@@ -130,8 +153,22 @@ class WatchedRun {
     const RunPlan& plan_;
     const RunWatchers& watchers_;
     size_t used_ = 0;
-    bool inputs_written_ = false;  // the dump has had inputs since the last full record
+    uint64_t next_due_ = UINT64_MAX;  // when the stimulus's next event is due
 };
+
+template <bool with_trace, bool with_vcd>
+RunEnd run_watched(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
+    if (watchers.profile != nullptr) {
+        return WatchedRun<with_trace, with_vcd, true>(cpu, plan, watchers).run();
+    }
+    return WatchedRun<with_trace, with_vcd, false>(cpu, plan, watchers).run();
+}
+
+template <bool with_trace>
+RunEnd run_watched(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
+    if (watchers.vcd != nullptr) return run_watched<with_trace, true>(cpu, plan, watchers);
+    return run_watched<with_trace, false>(cpu, plan, watchers);
+}
 
 }  // namespace
 
@@ -149,7 +186,10 @@ bool run_halted(const Cpu& cpu, bool stimulus_left) {
 RunEnd run_program(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
     const bool watched = watchers.trace != nullptr || watchers.vcd != nullptr ||
                          watchers.profile != nullptr || plan.until_halt;
-    if (watched) return WatchedRun(cpu, plan, watchers).run();
+    if (watched) {
+        if (watchers.trace != nullptr) return run_watched<true>(cpu, plan, watchers);
+        return run_watched<false>(cpu, plan, watchers);
+    }
     const uint16_t breakpoint = static_cast<uint16_t>(plan.until);
     const RunLimits limits{plan.step_limit,
                            plan.cycle_limit,

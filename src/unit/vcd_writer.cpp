@@ -77,32 +77,103 @@ uint16_t signal_value(const Cpu& cpu, const Signal& signal) {
     return signal.width == 1 ? (value >> signal.bit) & 1 : value;
 }
 
+
 // Letters only: some readers take a '#' or '$' in an identifier for a time
 // or a keyword.
 char identifier(uint32_t index) {
     return static_cast<char>(index < 26 ? 'A' + index : 'a' + (index - 26));
 }
 
-void put_value(std::string& out, const Signal& signal, uint32_t index, uint16_t value) {
+// A value change, "1X" or "b0101 X", and its line end; returns its length.
+size_t value_text(const Signal& signal, uint32_t index, uint16_t value, char* text) {
+    size_t length = 0;
     if (signal.width == 1) {
-        out += static_cast<char>('0' + value);
+        text[length++] = static_cast<char>('0' + value);
     } else {
-        out += 'b';
-        for (int bit = signal.width - 1; bit >= 0; --bit) out += static_cast<char>('0' + ((value >> bit) & 1));
-        out += ' ';
+        text[length++] = 'b';
+        for (int bit = signal.width - 1; bit >= 0; --bit) {
+            text[length++] = static_cast<char>('0' + ((value >> bit) & 1));
+        }
+        text[length++] = ' ';
     }
-    out += identifier(index);
-    out += '\n';
+    text[length++] = identifier(index);
+    text[length++] = '\n';
+    return length;
 }
 
-void put_decimal(std::string& out, uint64_t value) {
+// "00" to "99", for writing times two digits at a time.
+struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs() : text() {
+        for (int k = 0; k < 100; ++k) {
+            text[2 * k] = static_cast<char>('0' + k / 10);
+            text[2 * k + 1] = static_cast<char>('0' + k % 10);
+        }
+    }
+};
+constexpr DigitPairs digit_pairs;
+
+// "#TIME" and its line end; returns its length (at most 22).
+size_t time_text(uint64_t time, char* text) {
     char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) out += digits[--count];
+    size_t at = sizeof digits;
+    while (time >= 100) {
+        const auto pair = static_cast<size_t>(time % 100);
+        time /= 100;
+        at -= 2;
+        digits[at] = digit_pairs.text[2 * pair];
+        digits[at + 1] = digit_pairs.text[2 * pair + 1];
+    }
+    if (time >= 10) {
+        at -= 2;
+        digits[at] = digit_pairs.text[2 * time];
+        digits[at + 1] = digit_pairs.text[2 * time + 1];
+    } else {
+        digits[--at] = static_cast<char>('0' + time);
+    }
+    text[0] = '#';
+    const size_t count = sizeof digits - at;
+    for (size_t k = 0; k < count; ++k) text[1 + k] = digits[at + k];
+    text[1 + count] = '\n';
+    return count + 2;
+}
+
+void flush(VcdWriter& vcd) {
+    if (vcd.used > 0) vcd.sink.write(vcd.sink.context, vcd.block, vcd.used);
+    vcd.used = 0;
+}
+
+void put(VcdWriter& vcd, const char* text, size_t length) {
+    if (vcd.used + length > sizeof vcd.block) flush(vcd);
+    if (length > sizeof vcd.block) {
+        vcd.sink.write(vcd.sink.context, text, length);
+        return;
+    }
+    std::memcpy(vcd.block + vcd.used, text, length);
+    vcd.used += length;
+}
+
+// A change's text, at most change_text_size bytes, copied whole (a copy of a
+// known size costs no call): the block keeps that much room at its end.
+constexpr size_t change_text_size = 48;
+void put_change(VcdWriter& vcd, const char* text, size_t length) {
+    if (vcd.used + change_text_size > sizeof vcd.block) flush(vcd);
+    std::memcpy(vcd.block + vcd.used, text, change_text_size);
+    vcd.used += length;
+}
+
+void put(VcdWriter& vcd, const std::string& text) {
+    put(vcd, text.data(), text.size());
+}
+
+void put_value(VcdWriter& vcd, const Signal& signal, uint32_t index, uint16_t value) {
+    char text[24];
+    put(vcd, text, value_text(signal, index, value, text));
+}
+
+void put_time(VcdWriter& vcd, uint64_t time) {
+    char text[32];
+    put(vcd, text, time_text(time, text));
 }
 
 // Units of 10^-k s, k = 0..15: the coarsest in which a cycle (4 / crystal
@@ -126,12 +197,6 @@ uint64_t time_of(const VcdWriter& vcd, uint64_t cycle) {
     return static_cast<uint64_t>(picoseconds);
 }
 
-void flush_if_full(VcdWriter& vcd) {
-    if (vcd.buffer.size() < (1u << 16)) return;
-    vcd.sink.write(vcd.sink.context, vcd.buffer.data(), vcd.buffer.size());
-    vcd.buffer.clear();
-}
-
 }  // namespace
 
 std::string vcd_timescale(uint64_t crystal_hz) {
@@ -148,15 +213,13 @@ std::string vcd_timescale(uint64_t crystal_hz) {
 void vcd_start(VcdWriter& vcd, const Cpu& cpu, uint64_t crystal_hz, bool with_pc,
                const TraceSink& sink) {
     vcd.sink = sink;
-    vcd.buffer.clear();
-    vcd.buffer.reserve(1u << 17);
+    vcd.used = 0;
     vcd.crystal_hz = crystal_hz;
     vcd.units_per_cycle = 0;
     if (exact_exponent(crystal_hz, vcd.units_per_cycle) < 0) vcd.units_per_cycle = 0;
     vcd.with_pc = with_pc;
     vcd.signal_count = with_pc ? signal_count_with_pc : signal_count_with_pc - 1;
-    std::string& out = vcd.buffer;
-    out += "$version quillmor-unit ";
+    std::string out = "$version quillmor-unit ";
     out += quillmor_version;
     out += " $end\n$timescale " + vcd_timescale(crystal_hz) + " $end\n";
     out += "$scope module mc68705p3 $end\n";
@@ -168,77 +231,123 @@ void vcd_start(VcdWriter& vcd, const Cpu& cpu, uint64_t crystal_hz, bool with_pc
         out += " $end\n";
     }
     out += "$upscope $end\n$enddefinitions $end\n";
+    put(vcd, out);
     vcd.last_time = time_of(vcd, cpu.cycles);
-    out += '#';
-    put_decimal(out, vcd.last_time);
-    out += "\n$dumpvars\n";
+    put_time(vcd, vcd.last_time);
+    put(vcd, std::string("$dumpvars\n"));
     for (uint32_t k = 0; k < vcd.signal_count; ++k) {
         vcd.values[k] = signal_value(cpu, signals[k]);
-        put_value(out, signals[k], k, vcd.values[k]);
+        put_value(vcd, signals[k], k, vcd.values[k]);
     }
-    out += "$end\n";
+    put(vcd, std::string("$end\n"));
     vcd_key(vcd, cpu, vcd.key_low, vcd.key_high);
 }
 
 namespace {
 
-// Writes the signals whose value differs, at `cycle`; with `inputs_only`,
-// only the pins' input bits and the interrupt and timer pins.
-void record(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle, bool inputs_only) {
-    uint64_t time = time_of(vcd, cycle);
-    if (time < vcd.last_time) time = vcd.last_time;
-    bool stamped = false;
-    for (uint32_t k = 0; k < vcd.signal_count; ++k) {
-        const Signal& signal = signals[k];
-        uint16_t value = signal_value(cpu, signal);
-        if (inputs_only) {
-            const auto source = static_cast<uint8_t>(signal.source);
-            if (source <= static_cast<uint8_t>(Source::pins_c)) {
-                // The output bits keep what was written; they change at the
-                // instruction's end.
-                const uint16_t outputs =
-                    static_cast<uint16_t>(cpu.memory[port_a_direction + source] >> signal.bit);
-                value = static_cast<uint16_t>((vcd.values[k] & outputs) | (value & ~outputs));
-            } else if (signal.source != Source::irq_pin && signal.source != Source::timer_pin) {
-                continue;
-            }
-        }
-        if (value == vcd.values[k]) continue;
-        if (!stamped && time != vcd.last_time) {
-            vcd.buffer += '#';
-            put_decimal(vcd.buffer, time);
-            vcd.buffer += '\n';
-            vcd.last_time = time;
-        }
-        stamped = true;
-        vcd.values[k] = value;
-        put_value(vcd.buffer, signal, k, value);
+// The rows of the signals table that the records name.
+constexpr uint32_t first_pin[port_count] = {0, 8, 16};
+constexpr uint32_t port_vector[port_count] = {20, 21, 22};
+constexpr uint32_t direction_vector[port_count] = {23, 24, 25};
+constexpr uint32_t irq_signal = 26;
+constexpr uint32_t timer_pin_signal = 27;
+constexpr uint32_t timer_count_signal = 28;
+constexpr uint32_t timer_request_signal = 29;
+constexpr uint32_t interrupt_mask_signal = 30;
+constexpr uint32_t program_counter_signal = 31;
+static_assert(signals[first_pin[2]].source == Source::pins_c && signals[port_vector[0]].width == 8 &&
+              signals[direction_vector[2]].source == Source::ddr_c &&
+              signals[irq_signal].source == Source::irq_pin &&
+              signals[timer_pin_signal].source == Source::timer_pin &&
+              signals[timer_count_signal].source == Source::timer_count &&
+              signals[timer_request_signal].source == Source::timer_request &&
+              signals[interrupt_mask_signal].source == Source::interrupt_mask &&
+              signals[program_counter_signal].source == Source::program_counter);
+
+// Writes signal k's value at `time` (never before the last time written)
+// when it differs from the last one written.
+void change(VcdWriter& vcd, uint32_t k, uint16_t value, uint64_t time) {
+    if (value == vcd.values[k]) return;
+    char text[change_text_size];
+    size_t length = 0;
+    if (time != vcd.last_time) {
+        length = time_text(time, text);
+        vcd.last_time = time;
     }
-    flush_if_full(vcd);
+    vcd.values[k] = value;
+    length += value_text(signals[k], k, value, text + length);  // 22 + 15 at most
+    put_change(vcd, text, length);
+}
+
+uint64_t time_at(const VcdWriter& vcd, uint64_t cycle) {
+    const uint64_t time = time_of(vcd, cycle);
+    return time < vcd.last_time ? vcd.last_time : time;
+}
+
+// A port's pins, each wire and the vector; `outputs` marks the bits that
+// keep the value last written.
+void change_port(VcdWriter& vcd, const Cpu& cpu, uint8_t port, uint8_t outputs, uint64_t time) {
+    const uint8_t mask = port_pin_mask[port];
+    const auto levels = static_cast<uint8_t>(cpu_pin_levels(cpu, port) & mask);
+    const uint32_t pins = port == 2 ? 4 : 8;
+    for (uint32_t bit = 0; bit < pins; ++bit) {
+        const uint32_t k = first_pin[port] + bit;
+        if (outputs & (1u << bit)) continue;
+        change(vcd, k, static_cast<uint16_t>((levels >> bit) & 1), time);
+    }
+    const uint32_t k = port_vector[port];
+    change(vcd, k, static_cast<uint16_t>((vcd.values[k] & outputs) | (levels & ~outputs)), time);
 }
 
 }  // namespace
 
 void vcd_record(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle) {
-    vcd_key(vcd, cpu, vcd.key_low, vcd.key_high);
-    record(vcd, cpu, cycle, false);
+    uint64_t low;
+    uint64_t high;
+    vcd_key(vcd, cpu, low, high);
+    const uint64_t changed_low = low ^ vcd.key_low;
+    const uint64_t changed_high = high ^ vcd.key_high;
+    vcd.key_low = low;
+    vcd.key_high = high;
+    const uint64_t time = time_at(vcd, cycle);
+    for (uint8_t port = 0; port < port_count; ++port) {
+        if ((changed_low >> (8 * port)) & 0xFF) change_port(vcd, cpu, port, 0, time);
+        if ((changed_low >> (8 * (4 + port))) & 0xFF) {
+            change(vcd, direction_vector[port],
+                   cpu.memory[port_a_direction + port] & port_pin_mask[port], time);
+        }
+    }
+    if (changed_high & 0xFF) change(vcd, timer_count_signal, cpu.memory[timer_data], time);
+    if (changed_high & 0xFF00) {
+        change(vcd, timer_request_signal, (cpu.memory[timer_control] & tcr_request) != 0, time);
+    }
+    if (changed_high >> 56) {
+        change(vcd, interrupt_mask_signal, (cpu.cc & cc_interrupt_mask) != 0, time);
+    }
+    if (vcd.with_pc && ((changed_high >> 40) & address_mask)) {
+        change(vcd, program_counter_signal, cpu.pc, time);
+    }
 }
 
 void vcd_record_inputs(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle) {
-    record(vcd, cpu, cycle, true);
+    const uint64_t time = time_at(vcd, cycle);
+    change(vcd, irq_signal, cpu.irq_pin_high, time);
+    change(vcd, timer_pin_signal, cpu.timer_pin_high, time);
+    // The output bits keep what was written; they change at the
+    // instruction's end (vcd_record, which finds the port's byte changed).
+    for (uint8_t port = 0; port < port_count; ++port) {
+        change_port(vcd, cpu, port, cpu.memory[port_a_direction + port], time);
+    }
 }
 
 void vcd_finish(VcdWriter& vcd, const Cpu& cpu) {
     vcd_record(vcd, cpu, cpu.cycles);
     const uint64_t end = time_of(vcd, cpu.cycles);
     if (end > vcd.last_time) {
-        vcd.buffer += '#';
-        put_decimal(vcd.buffer, end);
-        vcd.buffer += '\n';
+        put_time(vcd, end);
         vcd.last_time = end;
     }
-    if (!vcd.buffer.empty()) vcd.sink.write(vcd.sink.context, vcd.buffer.data(), vcd.buffer.size());
-    vcd.buffer.clear();
+    flush(vcd);
 }
 
 }  // namespace sim

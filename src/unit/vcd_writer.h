@@ -14,9 +14,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <cstddef>
 #include <string>
 
 #include "unit/cpu.h"
+#include "unit/pins.h"
 #include "unit/trace.h"
 
 namespace sim {
@@ -25,7 +27,9 @@ constexpr uint32_t vcd_signal_limit = 40;
 
 struct VcdWriter {
     TraceSink sink;
-    std::string buffer;
+    // What is to be written, handed to the sink when it is nearly full.
+    char block[1 << 16];
+    size_t used;
     uint64_t crystal_hz;
     uint64_t units_per_cycle;  // 0: picoseconds, rounded
     bool with_pc;
@@ -42,7 +46,8 @@ void vcd_start(VcdWriter& vcd, const Cpu& cpu, uint64_t crystal_hz, bool with_pc
 // The "$timescale" text: "1 us", "100 ns", ...
 std::string vcd_timescale(uint64_t crystal_hz);
 
-// Writes what changed, at `cycle` (not before the last time written).
+// Writes what changed since the last record, at `cycle` (not before the
+// last time written).
 void vcd_record(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle);
 // Writes, at `cycle`, only what the world outside drives: the interrupt and
 // timer pins and the levels of the pins that are inputs. A stimulus event
@@ -50,16 +55,17 @@ void vcd_record(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle);
 // the instruction's own changes at its end (vcd_record then).
 void vcd_record_inputs(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle);
 
+// The bytes a change of a signal shows in: the ports as read (an output
+// gives its latch, an input its level: the pins) and the DDRs in the first
+// eight bytes of memory, the timer's counter and control in the next eight
+// (the rest of them unused registers, always 0), the interrupt mask, and
+// with the program counter asked for, the PC. The interrupt and timer pins
+// move only by the stimulus, whose events vcd_record_inputs writes.
 inline void vcd_key(const VcdWriter& vcd, const Cpu& cpu, uint64_t& low, uint64_t& high) {
-    // The ports as read (outputs' latches, inputs' levels: the pins) and the
-    // DDRs; 3 and 7 read 0.
     std::memcpy(&low, cpu.memory, sizeof low);
-    high = static_cast<uint64_t>(cpu.memory[timer_data]) |
-           static_cast<uint64_t>(cpu.memory[timer_control] & tcr_request) << 8 |
-           static_cast<uint64_t>(cpu.cc & cc_interrupt_mask) << 16 |
-           static_cast<uint64_t>(cpu.irq_pin_high) << 24 |
-           static_cast<uint64_t>(cpu.timer_pin_high) << 25;
-    if (vcd.with_pc) high |= static_cast<uint64_t>(cpu.pc) << 48;
+    std::memcpy(&high, cpu.memory + 8, sizeof high);
+    high ^= static_cast<uint64_t>(cpu.cc & cc_interrupt_mask) << 56;
+    if (vcd.with_pc) high ^= static_cast<uint64_t>(cpu.pc) << 40;
 }
 
 inline void vcd_observe(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle) {
