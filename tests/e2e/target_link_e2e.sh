@@ -15,6 +15,8 @@ expect_window() {
     expect_row $((window_top + 7)) "$2"
 }
 
+last_row_text() { screen_row "$(last_text_row)"; }
+
 run_link_steps() {
     start_program 80 25
     wait_for "[O] OTHERS"
@@ -31,9 +33,10 @@ run_link_steps() {
 
     send C-b
     wait_long "[P]=08"
+    # The prompt comes a moment after the registers: wait for it on the last row.
+    poll_until_equal 400 ":" last_row_text || fail "no prompt below the registers"
     local last registers pc
     last="$(last_text_row)"
-    expect_row "$last" ":"
     registers="$(screen_row $((last - 1)))"
     [[ "$registers" =~ ^\[P\]=(08[45])\ A= ]] || fail "registers after Ctrl-B: '$registers'"
     pc="${BASH_REMATCH[1]}"
