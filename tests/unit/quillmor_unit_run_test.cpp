@@ -73,6 +73,12 @@ TEST_F(UnitRun, AHaltIsALoopNoInterruptCanLeave) {
         {idle + " --until-halt", "PC=101 STOP=HALT"},
         // A falling edge at the start waits in the latch until CLI.
         {idle + " --until-halt --irq-pin 0", "PC=190 STOP=HALT"},
+        // A stimulus with an event to come can still move the interrupt pin.
+        {idle + " --until-halt --stimulus " + quoted(file("edge.sti", "500 IRQ 0\n")),
+         "PC=190 STOP=HALT"},
+        // Once it is spent, the loop is the end, even with I clear.
+        {idle + " --until-halt --stimulus " + quoted(file("high.sti", "5 IRQ 1\n")),
+         "PC=101 STOP=HALT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
