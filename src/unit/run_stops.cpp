@@ -144,7 +144,7 @@ class WatchedRun {
     }
 
     void flush_trace() {
-        if (!with_trace) return;
+        if constexpr (!with_trace) return;
         if (used_ > 0) watchers_.trace->write(watchers_.trace->context, trace_block, used_);
         used_ = 0;
     }
