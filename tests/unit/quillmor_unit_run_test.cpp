@@ -135,13 +135,15 @@ TEST_F(UnitRun, WatchersChangeNothingInTheRun) {
         "loop.s19", image_at_100({0x5C, 0xCD, 0x01, 0x20, 0x26, 0xFA, 0xCC, 0x01, 0x00},
                                  {{0x120, {0xBF, 0x41, 0x33, 0x00, 0x81}}})));
     const char* const bounds[] = {"--steps 3000", "--cycles 7777", "--until 180 --steps 5000"};
-    const char* const watchers[] = {"--trace", "--vcd w.vcd --vcd-pc", "--profile w.txt",
-                                    "--trace --vcd w.vcd --profile w.txt"};
+    const std::string vcd = " --vcd " + quoted(folder + "/w.vcd");
+    const std::string profile = " --profile " + quoted(folder + "/w.txt");
+    const std::string watchers[] = {"--trace", vcd + " --vcd-pc", profile,
+                                    "--trace" + vcd + profile};
     for (const std::string& image : {timer, loop}) {
         for (const char* bound : bounds) {
             const std::string plain = report_of(unit("run " + image + " " + bound));
             ASSERT_NE(plain, "");
-            for (const char* watcher : watchers) {
+            for (const std::string& watcher : watchers) {
                 SCOPED_TRACE(image + " " + bound + " " + watcher);
                 const Outcome ran = unit("run " + image + " " + bound + " " + watcher);
                 EXPECT_EQ(ran.status, 0) << ran.err;
