@@ -461,8 +461,10 @@ bool interrupt_pending(const Cpu& cpu) {
 // One opcode, with its decode_table entry known at compile time, so that
 // the mode and instruction switches fold away: the step then costs a single
 // indirect call instead of two dispatches.
+// Each handler starts a cache line of its own, so that the speed of a run
+// does not hang on where the linker happens to place them.
 template <uint8_t opcode>
-StepOutcome execute_opcode(Cpu& cpu) {
+[[gnu::aligned(64)]] StepOutcome execute_opcode(Cpu& cpu) {
     constexpr Decoded decoded = decode_table[opcode];
     if constexpr (decoded.mode == Mode::none) {
         return StepOutcome::illegal_opcode;
@@ -517,7 +519,10 @@ StepOutcome cpu_step(Cpu& cpu) {
 
 namespace {
 
-[[gnu::always_inline]] inline RunResult run(Cpu& cpu, const RunLimits& limits, bool passing) {
+// The run without a stimulus: the loop where the time goes, in a function of
+// its own so that what stands beside it cannot change how fast it runs.
+[[gnu::noinline, gnu::aligned(64)]] RunResult run_plain(Cpu& cpu, const RunLimits& limits) {
+    bool passing = limits.pass_address >= 0;
     for (;;) {
         if (cpu.steps >= limits.step_limit) return {RunStop::step_limit, 0};
         if (cpu.cycles >= limits.cycle_limit) return {RunStop::cycle_limit, 0};
@@ -534,8 +539,7 @@ namespace {
 // The run in stretches that end at the stimulus's events: the events due are
 // applied between instructions, at the first boundary at or after their
 // cycle, and each stretch is the plain run up to the next one.
-[[gnu::noinline]] RunResult run_with_stimulus(Cpu& cpu, const RunLimits& limits,
-                                              Stimulus& stimulus) {
+RunResult run_with_stimulus(Cpu& cpu, const RunLimits& limits, Stimulus& stimulus) {
     const uint64_t start_steps = cpu.steps;
     RunLimits stretch = limits;
     for (;;) {
@@ -543,8 +547,8 @@ namespace {
         const uint64_t next = stimulus_next_cycle(stimulus);
         stretch.cycle_limit = next < limits.cycle_limit ? next : limits.cycle_limit;
         // The breakpoint at the start is passed until an instruction has run.
-        const bool passing = limits.pass_address >= 0 && cpu.steps == start_steps;
-        const RunResult result = run(cpu, stretch, passing);
+        if (cpu.steps != start_steps) stretch.pass_address = -1;
+        const RunResult result = run_plain(cpu, stretch);
         if (result.stop != RunStop::cycle_limit || cpu.cycles >= limits.cycle_limit) {
             stimulus_apply_due(cpu, stimulus);
             return result;
@@ -556,7 +560,7 @@ namespace {
 
 RunResult cpu_run(Cpu& cpu, const RunLimits& limits) {
     if (limits.stimulus != nullptr) return run_with_stimulus(cpu, limits, *limits.stimulus);
-    return run(cpu, limits, limits.pass_address >= 0);
+    return run_plain(cpu, limits);
 }
 
 }  // namespace sim
