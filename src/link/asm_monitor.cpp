@@ -1,14 +1,14 @@
-#include "target/asm_monitor.h"
+#include "link/asm_monitor.h"
 
 #include <cstdint>
 #include <string_view>
 
 #include "base/ascii.h"
-#include "core/text_store.h"
 #include "core/text_search.h"
+#include "core/text_store.h"
+#include "link/target_state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "target/target_state.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "target/download.h"
+#include "link/download.h"
 
 #include "base/unit_protocol.h"
 #include "core/file_names.h"
 #include "core/products.h"
 #include "core/shared_state.h"
 #include "core/status.h"
+#include "link/link_state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
-#include "target/link_state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "target/line_signals.h"
+#include "link/line_signals.h"
 
+#include "link/link_state.h"
+#include "link/receive_handler.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/serial_wait.h"
-#include "target/link_state.h"
-#include "target/receive_handler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "target/link_state.h"
+#include "link/link_state.h"
 
 #include "base/ascii.h"
 

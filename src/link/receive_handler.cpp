@@ -1,4 +1,4 @@
-#include "target/receive_handler.h"
+#include "link/receive_handler.h"
 
 #include <cstring>
 #include <string>
@@ -8,12 +8,12 @@
 #include "core/products.h"
 #include "core/status.h"
 #include "core/text_store.h"
+#include "link/download.h"
+#include "link/exec_script.h"
+#include "link/link_state.h"
+#include "link/target_state.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
-#include "target/download.h"
-#include "target/exec_script.h"
-#include "target/link_state.h"
-#include "target/target_state.h"
 
 namespace {
 

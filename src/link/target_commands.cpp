@@ -1,11 +1,11 @@
-#include "target/target_commands.h"
+#include "link/target_commands.h"
 
 #include "core/products.h"
 #include "core/status.h"
+#include "link/link_state.h"
+#include "link/target_state.h"
+#include "link/target_terminal.h"
 #include "platform/screen.h"
-#include "target/link_state.h"
-#include "target/target_state.h"
-#include "target/target_terminal.h"
 
 void reset_target_link() {
     link = LinkState{PendingKey{{0, 0}, 0}, no_byte, false, false, false};

@@ -1,4 +1,4 @@
-#include "target/target_state.h"
+#include "link/target_state.h"
 
 bool exec_mode = false;
 std::string capture_text;

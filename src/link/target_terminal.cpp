@@ -1,21 +1,21 @@
-#include "target/target_terminal.h"
+#include "link/target_terminal.h"
 
 #include <string>
 
 #include "base/ascii.h"
 #include "core/shared_state.h"
 #include "core/status.h"
+#include "link/asm_monitor.h"
+#include "link/exec_script.h"
+#include "link/line_signals.h"
+#include "link/link_state.h"
+#include "link/receive_handler.h"
+#include "link/target_state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
 #include "platform/serial_wait.h"
-#include "target/asm_monitor.h"
-#include "target/exec_script.h"
-#include "target/line_signals.h"
-#include "target/link_state.h"
-#include "target/receive_handler.h"
-#include "target/target_state.h"
 
 namespace {
 

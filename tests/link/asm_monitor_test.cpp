@@ -1,6 +1,6 @@
 // The ASM monitor over a listing made by ASSEMBLE in a session: the window
 // it opens at, its scrolling and paging, the label prompt, and leaving.
-#include "target/asm_monitor.h"
+#include "link/asm_monitor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 #include "core/products.h"
 #include "core/text_store.h"
+#include "link/target_state.h"
 #include "platform/screen.h"
 #include "session.h"
-#include "target/target_state.h"
 
 namespace {
 

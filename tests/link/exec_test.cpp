@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/products.h"
+#include "link/target_state.h"
 #include "platform/screen.h"
-#include "target/target_state.h"
 #include "target_session.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "core/products.h"
 #include "core/text_store.h"
+#include "link/target_state.h"
 #include "platform/screen.h"
 #include "stand_in_unit.h"
-#include "target/target_state.h"
 #include "target_session.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "core/products.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
+#include "link/target_state.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
-#include "target/target_state.h"
 #include "target_session.h"
 
 namespace {
