@@ -3,27 +3,35 @@
 #include "core/products.h"
 #include "core/status.h"
 #include "link/link_state.h"
-#include "link/target_state.h"
 #include "link/target_terminal.h"
 #include "platform/screen.h"
 
+namespace {
+
+// The link as this run has it, kept from one connection to the next.
+Link run_link;
+
+}  // namespace
+
 void reset_target_link() {
-    link = LinkState{PendingKey{{0, 0}, 0}, no_byte, false, false, false};
-    exec_mode = false;
-    capture_text.clear();
+    run_link = Link{};
+}
+
+const Link& current_link() {
+    return run_link;
 }
 
 void target_command() {
-    exec_mode = false;
-    target_terminal();
+    run_link.exec_mode = false;
+    target_terminal(run_link);
 }
 
 void exec_command() {
     show_command_title("EXECUTION");
     if (object_length > 0) {
-        exec_mode = true;
-        target_terminal();
-        exec_mode = false;
+        run_link.exec_mode = true;
+        target_terminal(run_link);
+        run_link.exec_mode = false;
         return;
     }
     console_column(1);

@@ -9,7 +9,6 @@
 
 #include "core/products.h"
 #include "core/text_store.h"
-#include "link/target_state.h"
 #include "platform/screen.h"
 #include "session.h"
 
@@ -109,11 +108,10 @@ class AsmMonitor : public ::testing::Test {
         screen_set_cursor(row, 1);
         console_print(":");
         sound_before_ = error_beep_count();
-        capture_text = capture;
         keyboard_use_script(keys.keys);
         bool returned = false;
         try {
-            asm_monitor();
+            asm_monitor(capture);
             returned = true;
         } catch (const KeyScriptEnded&) {
         }

@@ -1,4 +1,0 @@
-#include "link/target_state.h"
-
-bool exec_mode = false;
-std::string capture_text;
