@@ -10,9 +10,9 @@
 #include "files/file_commands.h"
 #include "files/load_save.h"
 #include "files/other_commands.h"
+#include "link/target_commands.h"
 #include "platform/screen.h"
 #include "print/print_listing.h"
-#include "target/target_commands.h"
 #include "translate/record_translation.h"
 
 const std::string title_line =

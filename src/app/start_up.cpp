@@ -8,8 +8,8 @@
 #include "core/source_on_disc.h"
 #include "core/text_store.h"
 #include "editor/editor_state.h"
+#include "link/target_commands.h"
 #include "platform/screen.h"
-#include "target/target_commands.h"
 
 namespace {
 

@@ -16,9 +16,9 @@ declare -A allowed=(
   [editor]="base platform core editor"
   [assembler]="base platform core assembler"
   [translate]="base platform core translate"
-  [target]="base platform core target"
+  [link]="base platform core link"
   [print]="base platform core print"
-  [app]="base platform core files editor assembler translate target print app"
+  [app]="base platform core files editor assembler translate link print app"
   [tools]="base unit platform core assembler tools"
 )
 host_headers='unistd|fcntl|sys/[a-z_]+|linux/[a-z_]+|termios|ncurses|curses|cups/[a-z_]+|dirent|poll|signal|strings|pty'

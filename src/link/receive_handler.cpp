@@ -1,6 +1,7 @@
-#include "target/receive_handler.h"
+#include "link/receive_handler.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/ascii.h"
@@ -8,12 +9,11 @@
 #include "core/products.h"
 #include "core/status.h"
 #include "core/text_store.h"
+#include "link/download.h"
+#include "link/exec_script.h"
+#include "link/link_state.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
-#include "target/download.h"
-#include "target/exec_script.h"
-#include "target/link_state.h"
-#include "target/target_state.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void show_message(const std::string& text) {
 // One byte of an upload into the source, through the text store so that the
 // split of the storage blocks holds; what the full source cannot take is
 // counted and dropped.
-void store_uploaded_byte(uint8_t byte) {
+void store_uploaded_byte(Connection& connection, uint8_t byte) {
     const uint32_t length = source_buffer.length;
     if (length >= source_capacity) {
         ++connection.upload_dropped;
@@ -38,34 +38,34 @@ void store_uploaded_byte(uint8_t byte) {
     write_text(source_buffer, length, &byte, 1);
 }
 
-void show_lost_bytes() {
+void show_lost_bytes(const Connection& connection) {
     error_beep();
     show_message(" FILE UPLOADED, " + std::to_string(connection.upload_dropped) +
                  " BYTE(S) LOST (MAX " + std::to_string(source_capacity) + ")");
 }
 
-void end_upload() {
+void end_upload(Connection& connection) {
     connection.upload_active = false;
     clear_status_line();
     if (connection.upload_dropped == 0) {
         show_message(" FILE UPLOADED");
     } else {
-        show_lost_bytes();
+        show_lost_bytes(connection);
     }
 }
 
-bool last_four_is(const char* pattern) {
+bool last_four_is(const Connection& connection, const char* pattern) {
     return std::memcmp(connection.last_four, pattern, last_four_length) == 0;
 }
 
-void remember(uint8_t byte) {
+void remember(Connection& connection, uint8_t byte) {
     std::memmove(connection.last_four, connection.last_four + 1, last_four_length - 1);
     connection.last_four[last_four_length - 1] = static_cast<char>(byte);
 }
 
 // The unit's text as console text: CR to column 1, LF a new line, every
 // other byte a cell (control bytes show as their glyphs, never act).
-void show_unit_byte(uint8_t byte) {
+void show_unit_byte(Connection& connection, uint8_t byte) {
     if (byte == byte_cr) {
         console_column(1);
     } else if (byte == byte_lf) {
@@ -77,10 +77,11 @@ void show_unit_byte(uint8_t byte) {
     screen_show_cursor(connection.unit_prompt_seen);
 }
 
-void capture(uint8_t byte) {
+void capture(Link& link, uint8_t byte) {
+    Connection& connection = link.connection;
     if (connection.capture_active) {
         if (connection.capture_count < capture_length) {
-            capture_text.push_back(static_cast<char>(byte));
+            link.capture_text.push_back(static_cast<char>(byte));
             ++connection.capture_count;
         } else {
             connection.capture_active = false;
@@ -88,27 +89,27 @@ void capture(uint8_t byte) {
     }
     // During EXEC the reset vector's lines are captured only in the step
     // that reads them, so that no other text stands in for the vector.
-    const char* step_line = exec_mode ? exec_script[connection.script_step].reads : nullptr;
-    const bool step_line_starts = step_line != nullptr && last_four_is(step_line);
-    if (last_four_is(program_counter_pattern) || step_line_starts) {
+    const char* step_line = link.exec_mode ? exec_script[connection.script_step].reads : nullptr;
+    const bool step_line_starts = step_line != nullptr && last_four_is(connection, step_line);
+    if (last_four_is(connection, program_counter_pattern) || step_line_starts) {
         connection.capture_active = true;
         connection.step_line_captured = step_line_starts;
-        capture_text.clear();
+        link.capture_text.clear();
         connection.capture_count = 0;
     }
 }
 
-void take_text_byte(uint8_t byte) {
+void take_text_byte(Link& link, uint8_t byte) {
     if (byte == byte_bs) {
         if (screen.cursor_column > 1) console_column(screen.cursor_column - 1);
         return;
     }
-    remember(byte);
-    show_unit_byte(byte);
-    capture(byte);
+    remember(link.connection, byte);
+    show_unit_byte(link.connection, byte);
+    capture(link, byte);
 }
 
-void take_upload_request() {
+void take_upload_request(Connection& connection) {
     if (source_buffer.length == 0) {
         connection.upload_active = true;
         connection.upload_dropped = 0;
@@ -124,38 +125,39 @@ void take_upload_request() {
     connection.exit_requested = true;
 }
 
-void take_control_byte(uint8_t byte) {
+void take_control_byte(Link& link, uint8_t byte) {
+    Connection& connection = link.connection;
     if (byte == unit_ready_byte) {
         connection.escape_exits = true;
         connection.unit_ready = true;
     } else if (byte == download_request_byte) {
-        link.receive_events = false;
-        download_object();
-        link.receive_events = true;
+        // A key typed during the transfer becomes the pending key; with none it stays.
+        if (const std::optional<Key> key = download_object()) link.pending_key = key;
         if (pending_is(link.pending_key, leave_key)) {
             // Ctrl-] during the transfer: the connection ends, nothing more goes.
-            link.pending_key = PendingKey{{0, 0}, 0};
+            link.pending_key.reset();
             connection.exit_requested = true;
         } else if (pending_is(link.pending_key, byte_blank) ||
                    pending_is(link.pending_key, ctrl_b)) {
             link.download_interrupted = true;
         }
     } else if (byte == upload_request_byte) {
-        take_upload_request();
+        take_upload_request(connection);
     }
     // 0x84 to 0xFF, and 0x83 outside an upload, mean nothing.
 }
 
 }  // namespace
 
-void interrupt_upload() {
+void interrupt_upload(Connection& connection) {
     if (!connection.upload_active) return;
     connection.upload_active = false;
     clear_status_line();
-    if (connection.upload_dropped > 0) show_lost_bytes();
+    if (connection.upload_dropped > 0) show_lost_bytes(connection);
 }
 
-void receive_handler(const SerialEvent& event) {
+void receive_handler(Link& link, const SerialEvent& event) {
+    Connection& connection = link.connection;
     // A faulty byte is shown nowhere, stored nowhere and matches nothing;
     // ESC ends the connection again.
     if (event.error) {
@@ -167,15 +169,15 @@ void receive_handler(const SerialEvent& event) {
     if (link.break_active) return;
     if (connection.upload_active) {
         if (byte == upload_end_byte) {
-            end_upload();
+            end_upload(connection);
         } else {
-            store_uploaded_byte(byte);
+            store_uploaded_byte(connection, byte);
         }
         return;
     }
     if (byte < download_request_byte) {
-        take_text_byte(byte);
+        take_text_byte(link, byte);
     } else {
-        take_control_byte(byte);
+        take_control_byte(link, byte);
     }
 }

@@ -10,9 +10,9 @@
 
 #include "core/products.h"
 #include "core/text_store.h"
+#include "link/target_commands.h"
 #include "platform/screen.h"
 #include "stand_in_unit.h"
-#include "target/target_state.h"
 #include "target_session.h"
 
 namespace {
@@ -370,7 +370,7 @@ TEST(StandIn, ControlBytesWithoutMeaningAreIgnored) {
         // ESC still goes to the unit: the byte did not announce it ready.
         EXPECT_EQ(unit.bytes_received(), "H\x1b") << int{control};
         EXPECT_GT(last_row_equal("[P]=123 AB"), 0) << int{control} << "\n" << screen_dump();
-        EXPECT_EQ(capture_text, "123") << int{control};
+        EXPECT_EQ(current_link().capture_text, "123") << int{control};
         EXPECT_EQ(error_beep_count(), 0) << int{control};
         EXPECT_EQ(source_text(), "") << int{control};
         EXPECT_FALSE(menu_waits()) << int{control};
@@ -408,7 +408,7 @@ TEST(StandIn, TheProgramCounterIsCapturedAfterItsPattern) {
         const int prompt = last_row_equal(":");
         ASSERT_GT(prompt, 1) << c.name << "\n" << screen_dump();
         EXPECT_EQ(screen_row_trimmed(prompt - 1), c.row) << c.name << "\n" << screen_dump();
-        EXPECT_EQ(capture_text, c.captured) << c.name;
+        EXPECT_EQ(current_link().capture_text, c.captured) << c.name;
     }
 }
 

@@ -1,6 +1,6 @@
 // The ASM monitor over a listing made by ASSEMBLE in a session: the window
 // it opens at, its scrolling and paging, the label prompt, and leaving.
-#include "target/asm_monitor.h"
+#include "link/asm_monitor.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include "core/text_store.h"
 #include "platform/screen.h"
 #include "session.h"
-#include "target/target_state.h"
 
 namespace {
 
@@ -109,11 +108,10 @@ class AsmMonitor : public ::testing::Test {
         screen_set_cursor(row, 1);
         console_print(":");
         sound_before_ = error_beep_count();
-        capture_text = capture;
         keyboard_use_script(keys.keys);
         bool returned = false;
         try {
-            asm_monitor();
+            asm_monitor(capture);
             returned = true;
         } catch (const KeyScriptEnded&) {
         }

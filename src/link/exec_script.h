@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "base/ascii.h"
-#include "target/link_state.h"
+#include "link/link_state.h"
 
 struct ScriptStep {
     uint8_t send;   // the key sent (a space and Ctrl-B send the long and short break)

@@ -4,8 +4,11 @@
 // and PgUp, and jumps to a label typed at the prompt.
 #pragma once
 
+#include <string>
+
 // Returns when ESC is pressed with no label typed, leaving ">:" at column 1
 // of the prompt row. With no listing it shows " NO ASM FILE" and ">:" and
 // returns at once. The listing is only read; the source stays the current
-// text.
-void asm_monitor();
+// text. `program_counter`: the unit's last reported program counter (3 hex
+// digits), or empty.
+void asm_monitor(const std::string& program_counter);

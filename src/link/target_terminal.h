@@ -4,4 +4,6 @@
 // upload the source cannot take.
 #pragma once
 
-void target_terminal();
+#include "link/link_state.h"
+
+void target_terminal(Link& link);

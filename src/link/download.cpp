@@ -1,24 +1,24 @@
-#include "target/download.h"
+#include "link/download.h"
 
 #include "base/unit_protocol.h"
 #include "core/file_names.h"
 #include "core/products.h"
 #include "core/shared_state.h"
 #include "core/status.h"
+#include "link/link_state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
-#include "target/link_state.h"
 
 namespace {
 
-bool stops_the_transfer(const PendingKey& key) {
-    return pending_is(key, byte_blank) || pending_is(key, ctrl_b) || pending_is(key, leave_key);
+bool stops_the_transfer(Key key) {
+    return key.code == byte_blank || key.code == ctrl_b || key.code == leave_key;
 }
 
 }  // namespace
 
-void download_object() {
+std::optional<Key> download_object() {
     if (object_length == 0) {
         error_beep();
         console_column(1);
@@ -26,9 +26,10 @@ void download_object() {
         console_end_row();
         serial_write_byte(object_escape);
         serial_write_byte(object_end_record);
-        return;
+        return std::nullopt;
     }
     show_in_progress();
+    std::optional<Key> typed;
     for (uint32_t k = 0; k < object_length; ++k) {
         if (!serial_write_byte(object_buffer[k])) {
             // The line took nothing more (the unit hung up): the object did not go.
@@ -36,16 +37,15 @@ void download_object() {
             console_column(1);
             console_print(" SERIAL LINK ERROR");
             console_end_row();
-            return;
+            return typed;
         }
         if (!key_waiting()) continue;
         // Not upper-cased: only the space and Ctrl-B matter here.
-        const Key key = read_key();
-        link.pending_key =
-            key.code == 0 ? PendingKey{{0, key.scan}, 2} : PendingKey{{key.code, 0}, 1};
-        if (stops_the_transfer(link.pending_key)) return;
+        typed = read_key();
+        if (stops_the_transfer(*typed)) return typed;
     }
     console_column(1);
     console_print(" " + name_stem(current_file_name) + ".OBJ DOWNLOADED");
     console_end_row();
+    return typed;
 }

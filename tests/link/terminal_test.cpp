@@ -6,9 +6,9 @@
 #include "core/products.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
+#include "link/target_commands.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
-#include "target/target_state.h"
 #include "target_session.h"
 
 namespace {
@@ -28,7 +28,7 @@ TEST(Terminal, TheOpeningBreakBringsTheUnitToItsPrompt) {
     EXPECT_EQ(screen_row_trimmed(registers), "[P]=000 A=00 X=00 C=E8 S=7F");
     EXPECT_EQ(screen_row_trimmed(registers + 1), ":");
     EXPECT_TRUE(screen.cursor_visible);
-    EXPECT_EQ(capture_text, "000");
+    EXPECT_EQ(current_link().capture_text, "000");
     EXPECT_EQ(error_beep_count(), 0);
 }
 
@@ -49,7 +49,7 @@ TEST(Terminal, CtrlBShowsTheRegistersAndCapturesThePc) {
     const int registers = last_row_starting("[P]=");
     ASSERT_GT(registers, 0) << screen_dump();
     EXPECT_EQ(screen_row_trimmed(registers).substr(0, 7), "[P]=123") << screen_dump();
-    EXPECT_EQ(capture_text, "123");
+    EXPECT_EQ(current_link().capture_text, "123");
 }
 
 TEST(Terminal, LowerCaseKeysReachTheUnitInUpperCase) {

@@ -1,14 +1,14 @@
-#include "target/asm_monitor.h"
+#include "link/asm_monitor.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/ascii.h"
-#include "core/text_store.h"
 #include "core/text_search.h"
+#include "core/text_store.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "target/target_state.h"
 
 namespace {
 
@@ -31,30 +31,30 @@ constexpr std::string_view label_not_found_message = "LABEL NOT FOUND";
 // reports a 3-digit program counter, the listing shows 4 digits.
 constexpr TextView address_view{true, 1};
 
+// The monitor's window and prompt, from "W" to ESC: made afresh each time.
 struct MonitorState {
-    TextPos position;               // after a redraw: start of the bottom row's line, or the
-                                    // listing's end when the window is not full
-    bool at_top;                    // the window starts at the listing's first line: Up and
-                                    // PgUp do nothing
-    bool at_end;                    // a forward move reached the listing's end: Down and PgDn
-                                    // do nothing
-    int prompt_row;                 // screen row of "ASM>:"; the window is the rows above it
-    char typed_label[label_limit];  // the label typed at the prompt
-    int typed_length;               // characters in typed_label
-    bool leaving;                   // ESC with no typed label: the key loop ends
+    TextPos position{};               // after a redraw: start of the bottom row's line, or the
+                                      // listing's end when the window is not full
+    bool at_top = false;              // the window starts at the listing's first line: Up and
+                                      // PgUp do nothing
+    bool at_end = false;              // a forward move reached the listing's end: Down and PgDn
+                                      // do nothing
+    int prompt_row = 0;               // screen row of "ASM>:"; the window is the rows above it
+    char typed_label[label_limit]{};  // the label typed at the prompt
+    int typed_length = 0;             // characters in typed_label
+    bool leaving = false;             // ESC with no typed label: the key loop ends
 };
 
-MonitorState monitor;
-
-int window_top_row() {
+int window_top_row(const MonitorState& monitor) {
     return monitor.prompt_row - window_rows;
 }
-int window_bottom_row() {
+int window_bottom_row(const MonitorState& monitor) {
     return monitor.prompt_row - 1;
 }
 
-void clear_window() {
-    screen_scroll_up(window_top_row(), 1, window_bottom_row(), screen_columns, 0, attribute_normal);
+void clear_window(const MonitorState& monitor) {
+    screen_scroll_up(window_top_row(monitor), 1, window_bottom_row(monitor), screen_columns, 0,
+                     attribute_normal);
 }
 
 void new_line() {
@@ -82,12 +82,12 @@ bool is_listing_end(TextPos line) {
     return linear_index(line) >= listing_buffer.length;
 }
 
-std::string_view typed_label() {
+std::string_view typed_label(const MonitorState& monitor) {
     return std::string_view(monitor.typed_label, static_cast<size_t>(monitor.typed_length));
 }
 
 // Where typing goes on: after "ASM>:" and the label typed so far.
-void place_cursor_at_prompt() {
+void place_cursor_at_prompt(const MonitorState& monitor) {
     const int prompt_end = static_cast<int>(monitor_prompt.size()) + 1;
     screen_set_cursor(monitor.prompt_row, prompt_end + monitor.typed_length);
 }
@@ -96,7 +96,7 @@ void print_blanks(int count) {
     for (int k = 0; k < count; ++k) console_print_char(byte_blank);
 }
 
-void write_prompt() {
+void write_prompt(const MonitorState& monitor) {
     screen_set_cursor(monitor.prompt_row, 1);
     console_print(monitor_prompt);
     screen_show_cursor(true);
@@ -104,16 +104,16 @@ void write_prompt() {
 
 // Blanks the start of the prompt row (a label, or "LABEL NOT FOUND") and
 // writes "ASM>:" again.
-void rewrite_prompt() {
+void rewrite_prompt(const MonitorState& monitor) {
     screen_set_cursor(monitor.prompt_row, 1);
     print_blanks(prompt_clear_width);
-    write_prompt();
+    write_prompt(monitor);
 }
 
 // The line that goes to the window's top row: the position itself, or, when
 // fewer than 8 lines are left from it, 7 lines back from the listing's end so
 // that the last lines fill the window.
-TextPos window_top_line() {
+TextPos window_top_line(const MonitorState& monitor) {
     TextPos probe = monitor.position;
     if (!forward_lines(probe, page_lines)) return monitor.position;
     TextPos top = text_end(listing_buffer);
@@ -125,11 +125,11 @@ TextPos window_top_line() {
 // last lines), leaving the position on the bottom row's line. Both flags
 // follow from what was drawn, so that a label jump never keeps the flags of
 // the window it replaced.
-void redraw() {
+void redraw(MonitorState& monitor) {
     screen_show_cursor(false);
-    clear_window();
-    screen_set_cursor(window_top_row(), 1);
-    monitor.position = window_top_line();
+    clear_window(monitor);
+    screen_set_cursor(window_top_row(monitor), 1);
+    monitor.position = window_top_line(monitor);
     monitor.at_top = linear_index(monitor.position) == 0;
     bool end = is_listing_end(monitor.position);
     for (int row = 1; row < window_rows && !end; ++row) {
@@ -144,12 +144,13 @@ void redraw() {
 }
 
 // Down: one line forward; the bottom row stays blank once the end is reached.
-void scroll_forward() {
+void scroll_forward(MonitorState& monitor) {
     if (monitor.at_end) return;
     screen_show_cursor(false);
-    screen_scroll_up(window_top_row(), 1, window_bottom_row(), screen_columns, 1, attribute_normal);
+    screen_scroll_up(window_top_row(monitor), 1, window_bottom_row(monitor), screen_columns, 1,
+                     attribute_normal);
     monitor.at_end = forward_lines(monitor.position, 1);
-    screen_set_cursor(window_bottom_row(), 1);
+    screen_set_cursor(window_bottom_row(monitor), 1);
     if (!monitor.at_end) show_listing_line(monitor.position);
     monitor.at_top = false;
     screen_show_cursor(true);
@@ -157,39 +158,39 @@ void scroll_forward() {
 
 // Up: one line back; the new top row's line lies 7 lines before the new
 // bottom line.
-void scroll_back() {
+void scroll_back(MonitorState& monitor) {
     if (monitor.at_top) return;
     screen_show_cursor(false);
     if (back_lines(monitor.position, 1)) monitor.at_top = true;
     TextPos top = monitor.position;
     if (back_lines(top, page_lines)) monitor.at_top = true;
-    screen_scroll_down(window_top_row(), 1, window_bottom_row(), screen_columns, 1,
+    screen_scroll_down(window_top_row(monitor), 1, window_bottom_row(monitor), screen_columns, 1,
                        attribute_normal);
-    screen_set_cursor(window_top_row(), 1);
+    screen_set_cursor(window_top_row(monitor), 1);
     show_listing_line(top);
     monitor.at_end = false;
     screen_show_cursor(true);
 }
 
 // PgDn: the bottom line becomes the top line.
-void page_forward() {
+void page_forward(MonitorState& monitor) {
     if (monitor.at_end) return;
-    redraw();
+    redraw(monitor);
     monitor.at_top = false;
 }
 
 // PgUp: the top line becomes the bottom line (or the window starts at the
 // listing's first line).
-void page_back() {
+void page_back(MonitorState& monitor) {
     if (monitor.at_top) return;
     back_lines(monitor.position, page_back_lines);
-    redraw();
+    redraw(monitor);
     monitor.at_end = false;
 }
 
 struct MonitorKey {
-    uint8_t scan;      // scan code of the extended key
-    void (*action)();  // what the key does to the window
+    uint8_t scan;                           // scan code of the extended key
+    void (*action)(MonitorState& monitor);  // what the key does to the window
 };
 
 constexpr MonitorKey monitor_key_table[] = {
@@ -205,10 +206,10 @@ uint8_t key_value(Key key) {
     return key.code == 0 ? key.scan : key.code;
 }
 
-void run_window_key(uint8_t scan) {
+void run_window_key(MonitorState& monitor, uint8_t scan) {
     for (const MonitorKey& entry : monitor_key_table) {
         if (entry.scan == scan) {
-            entry.action();
+            entry.action(monitor);
             return;
         }
     }
@@ -220,28 +221,28 @@ bool is_typed_character(Key key) {
 
 // Appends a character to the typed label and echoes it; a full label takes
 // no more.
-void type_label_character(uint8_t character) {
+void type_label_character(MonitorState& monitor, uint8_t character) {
     if (monitor.typed_length == label_limit) return;
     monitor.typed_label[monitor.typed_length] = static_cast<char>(character);
     screen_show_cursor(false);
-    place_cursor_at_prompt();
+    place_cursor_at_prompt(monitor);
     console_print_char(character);
     ++monitor.typed_length;
     screen_show_cursor(true);
 }
 
 // ESC clears a typed label, or, with none, ends the monitor.
-void escape() {
+void escape(MonitorState& monitor) {
     if (monitor.typed_length == 0) {
         monitor.leaving = true;
         return;
     }
     monitor.typed_length = 0;
-    rewrite_prompt();
+    rewrite_prompt(monitor);
 }
 
 // "LABEL NOT FOUND" on the prompt row until CR; other keys are ignored.
-void report_label_not_found() {
+void report_label_not_found(const MonitorState& monitor) {
     screen_set_cursor(monitor.prompt_row, 1);
     console_print(label_not_found_message);
     while (key_value(read_key()) != key_enter) {
@@ -250,49 +251,49 @@ void report_label_not_found() {
 
 // CR: the window jumps to the first line whose label field holds the typed
 // label; a failed search leaves window, position and flags as they were.
-void find_typed_label() {
+void find_typed_label(MonitorState& monitor) {
     TextPos found = text_start();
     TextPos line_start = found;
     if (search_text(listing_buffer, listing_view, found, line_start, SearchMode::label_field,
-                    typed_label())) {
+                    typed_label(monitor))) {
         monitor.position = found;
-        redraw();
+        redraw(monitor);
     } else {
-        report_label_not_found();
+        report_label_not_found(monitor);
     }
     monitor.typed_length = 0;
-    rewrite_prompt();
+    rewrite_prompt(monitor);
 }
 
-void handle_key(Key key) {
+void handle_key(MonitorState& monitor, Key key) {
     if (key.code == 0) {
-        run_window_key(key.scan);
+        run_window_key(monitor, key.scan);
     } else if (is_typed_character(key)) {
-        type_label_character(key.code);
+        type_label_character(monitor, key.code);
         return;
     }
     const uint8_t code = key_value(key);
     if (code == key_escape) {
-        escape();
+        escape(monitor);
     } else if (code == key_enter && monitor.typed_length > 0) {
-        find_typed_label();
+        find_typed_label(monitor);
     }
 }
 
-void run_key_loop() {
+void run_key_loop(MonitorState& monitor) {
     while (!monitor.leaving) {
-        place_cursor_at_prompt();
-        handle_key(read_key());
+        place_cursor_at_prompt(monitor);
+        handle_key(monitor, read_key());
     }
 }
 
 // The unit's program counter line, or the listing's first line when the
 // unit reported none or the listing has no line at that address.
-TextPos opening_line() {
+TextPos opening_line(const std::string& program_counter) {
     TextPos found = text_start();
     TextPos line_start = found;
-    if (!capture_text.empty() && search_text(listing_buffer, address_view, found, line_start,
-                                             SearchMode::label_field, capture_text)) {
+    if (!program_counter.empty() && search_text(listing_buffer, address_view, found, line_start,
+                                                SearchMode::label_field, program_counter)) {
         return found;
     }
     return text_start();
@@ -308,7 +309,7 @@ void report_no_listing() {
 
 // Makes room for the window: the rows scroll as needed so that the window's
 // 8 rows lie between the cursor's row and the prompt row.
-void open_window() {
+void open_window(MonitorState& monitor) {
     console_column(1);
     screen_show_cursor(false);
     print_blanks(opening_blank_count);
@@ -317,7 +318,7 @@ void open_window() {
 }
 
 // Back to the terminal: ">:" where "ASM>:" stood.
-void close_window() {
+void close_window(const MonitorState& monitor) {
     screen_set_cursor(monitor.prompt_row, 1);
     print_blanks(closing_blank_count);
     screen_set_cursor(monitor.prompt_row, 1);
@@ -327,16 +328,16 @@ void close_window() {
 
 }  // namespace
 
-void asm_monitor() {
+void asm_monitor(const std::string& program_counter) {
     if (listing_buffer.length == 0) {
         report_no_listing();
         return;
     }
-    monitor = MonitorState{};
-    monitor.position = opening_line();
-    open_window();
-    redraw();
-    write_prompt();
-    run_key_loop();
-    close_window();
+    MonitorState monitor;
+    monitor.position = opening_line(program_counter);
+    open_window(monitor);
+    redraw(monitor);
+    write_prompt(monitor);
+    run_key_loop(monitor);
+    close_window(monitor);
 }

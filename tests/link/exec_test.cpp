@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/products.h"
+#include "link/target_commands.h"
 #include "platform/screen.h"
-#include "target/target_state.h"
 #include "target_session.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST(Exec, TheScriptLoadsTheProgramAndRunsItFromItsResetVector) {
         ASSERT_NE(found, std::string::npos) << reply << "\n" << screen_dump();
         at = found;
     }
-    EXPECT_FALSE(exec_mode);
+    EXPECT_FALSE(current_link().exec_mode);
     EXPECT_EQ(error_beep_count(), 0);
 }
 
@@ -60,12 +60,13 @@ TEST(Exec, CtrlBStopsTheProgramAndWShowsItsLineInTheListing) {
     Keys keys = load_and_assemble(dir, padded_loop()).type("X").pause(10000);
     keys.key(ctrl_b_key).pause(answer_wait_ms).type("W");
     run_session(keys);
-    ASSERT_TRUE(capture_text == "091" || capture_text == "092") << capture_text;
+    ASSERT_TRUE(current_link().capture_text == "091" || current_link().capture_text == "092")
+        << current_link().capture_text;
     const int prompt = last_row_equal("ASM>:");
     ASSERT_GT(prompt, 8) << screen_dump();
     // The stopped line tops the window of 8 rows over the prompt.
     const std::string top = screen_row_trimmed(prompt - 8);
-    EXPECT_EQ(top.substr(0, 4), "0" + capture_text) << screen_dump();
+    EXPECT_EQ(top.substr(0, 4), "0" + current_link().capture_text) << screen_dump();
 
     // A label jump puts its line at the top; Down scrolls one line on.
     keys.type("START").enter();

@@ -15,13 +15,13 @@
 #include "base/unit_protocol.h"
 #include "core/products.h"
 #include "core/shared_state.h"
+#include "link/download.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/serial_port.h"
 #include "platform/serial_sim.h"
 #include "platform/serial_wait.h"
 #include "platform/sound.h"
-#include "target/download.h"
 
 namespace {
 

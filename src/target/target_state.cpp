@@ -1,4 +1,0 @@
-#include "target/target_state.h"
-
-bool exec_mode = false;
-std::string capture_text;
