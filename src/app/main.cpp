@@ -19,10 +19,10 @@
 #include "app/start_up.h"
 #include "core/shared_state.h"
 #include "platform/command_interpreter.h"
-#include "platform/serial_port.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
 #include "platform/termination.h"
+#include "serial/serial_port.h"
 
 namespace {
 

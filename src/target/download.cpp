@@ -7,7 +7,7 @@
 #include "core/status.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 #include "target/link_state.h"
 
 namespace {

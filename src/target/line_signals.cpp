@@ -1,8 +1,8 @@
 #include "target/line_signals.h"
 
 #include "platform/clock.h"
-#include "platform/serial_port.h"
-#include "platform/serial_wait.h"
+#include "serial/serial_port.h"
+#include "serial/serial_wait.h"
 #include "target/link_state.h"
 #include "target/receive_handler.h"
 

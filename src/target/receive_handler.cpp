@@ -9,7 +9,7 @@
 #include "core/status.h"
 #include "core/text_store.h"
 #include "platform/screen.h"
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 #include "target/download.h"
 #include "target/exec_script.h"
 #include "target/link_state.h"

@@ -2,7 +2,7 @@
 // text for the screen, the control bytes 0x80 to 0x83, the uploaded file.
 #pragma once
 
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 
 void receive_handler(const SerialEvent& event);
 // A break ends an upload: the bytes stored so far stay (a note with the beep

@@ -7,7 +7,7 @@
 #include "core/shared_state.h"
 #include "core/text_store.h"
 #include "platform/screen.h"
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 #include "target/target_state.h"
 #include "target_session.h"
 
