@@ -20,9 +20,9 @@
 #include "core/shared_state.h"
 #include "platform/command_interpreter.h"
 #include "platform/sound.h"
-#include "platform/terminal.h"
 #include "platform/termination.h"
 #include "serial/serial_port.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layering of src/: every #include "folder/..." of a file in a
 # folder must name that folder or one the table allows below it, and only
-# the platform, serial and printer folders may include POSIX, Linux, curses or CUPS headers.
+# the platform, serial, printer and terminal folders may include POSIX, Linux, curses or CUPS headers.
 #   check_layers.sh SOURCE_DIR
 set -euo pipefail
 src="$1/src"
@@ -13,6 +13,7 @@ declare -A allowed=(
   [platform]="base unit platform"
   [serial]="base unit platform serial"
   [printer]="base platform printer"
+  [terminal]="base platform terminal"
   [core]="base platform core"
   [files]="base platform core files"
   [editor]="base platform core editor"
@@ -20,7 +21,7 @@ declare -A allowed=(
   [translate]="base platform core translate"
   [target]="base platform serial core target"
   [print]="base platform printer core print"
-  [app]="base platform serial printer core files editor assembler translate target print app"
+  [app]="base platform serial printer terminal core files editor assembler translate target print app"
   [tools]="base unit platform core assembler tools"
 )
 host_headers='unistd|fcntl|sys/[a-z_]+|linux/[a-z_]+|termios|ncurses|curses|cups/[a-z_]+|dirent|poll|signal|strings|pty'
@@ -40,9 +41,9 @@ for dir in "$src"/*/; do
       status=1
     fi
   done < <(grep -HnE '^#include "[a-z_]+/' "$dir"* || true)
-  if [[ " platform serial printer " != *" $folder "* ]]; then
+  if [[ " platform serial printer terminal " != *" $folder "* ]]; then
     while IFS= read -r hit; do
-      echo "${hit#"$1"/}: only src/platform, src/serial and src/printer include host headers"
+      echo "${hit#"$1"/}: only src/platform, serial, printer and terminal include host headers"
       status=1
     done < <(grep -HnE "^#include <($host_headers)[.>]" "$dir"* || true)
   fi
