@@ -1,8 +1,8 @@
 // What serial_port.cpp asks of a backend: one table of functions per kind of
 // device. Only one port is open at a time, so a backend keeps its state in
 // its own file. Each function has the meaning of the serial_ call of the same
-// name (serial_port.h); open gets the device path (empty for the simulated
-// unit) and a standard rate.
+// name (serial_port.h); open gets the device path (for the simulated unit:
+// its stimulus file, or empty for none) and a standard rate.
 #pragma once
 
 #include <cstdint>

@@ -16,6 +16,7 @@ constexpr char first_port_digit = '1';
 constexpr char last_port_digit = '9';
 constexpr std::string_view environment_prefix = "QUILLMOR_COM";
 constexpr std::string_view sim_device = "sim";
+constexpr std::string_view sim_stimulus_prefix = "sim:";
 
 SerialReceiveQueue receive_queue;
 const SerialBackend* open_backend = nullptr;
@@ -57,13 +58,18 @@ SerialOpenResult serial_open(std::string_view port_name, std::string_view speed_
     const std::string variable = std::string(environment_prefix) + digit;
     const char* setting = std::getenv(variable.c_str());
     const std::string device = setting != nullptr ? setting : "";
-    const bool simulated = device.empty() || device == sim_device;
+    // `sim:FILE` is the simulated unit with FILE as the stimulus of its runs.
+    const bool with_stimulus =
+        device.compare(0, sim_stimulus_prefix.size(), sim_stimulus_prefix) == 0;
+    const bool simulated = device.empty() || device == sim_device || with_stimulus;
     const SerialBackend& backend = test_backend != nullptr ? *test_backend
                                    : simulated             ? serial_sim_backend
                                                            : serial_termios_backend;
+    std::string path = device;
+    if (simulated) path = with_stimulus ? device.substr(sim_stimulus_prefix.size()) : "";
 
     receive_queue_clear(receive_queue);
-    const SerialOpenResult result = backend.open(simulated ? std::string() : device, *rate);
+    const SerialOpenResult result = backend.open(path, *rate);
     if (result == SerialOpenResult::opened) {
         open_backend = &backend;
         open_rate = rate;

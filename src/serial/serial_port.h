@@ -2,17 +2,19 @@
 // 8N1 at a standard speed, no flow control, a receive queue filled at the
 // link's polling points. Port COMn maps through QUILLMOR_COMn: unset, empty
 // or `sim` selects the simulated unit in this process, with the line's byte
-// times modelled on the program clock; anything else is a device path opened
-// with termios.
+// times modelled on the program clock; `sim:FILE` the same unit with the
+// stimulus file FILE driving its pins in each run (unit/stimulus.h);
+// anything else is a device path opened with termios.
 //
 // serial_open        opens `port_name` ("COM1" .. "COM9", any case) at
 //                    `speed_text` (decimal, a standard rate such as "9600").
 //                    opened: the port is open and its receive queue empty.
 //                    unavailable: no such port or device, or another program
-//                    holds it. link_error: any other failure (a speed that
-//                    is not a standard rate, not a terminal, refused
-//                    settings). Fails with link_error while a port is open;
-//                    on failure nothing stays open or changed.
+//                    holds it, or a stimulus file that cannot be read.
+//                    link_error: any other failure (a speed that is not a
+//                    standard rate, not a terminal, refused settings, a
+//                    stimulus file with a line the unit cannot read). Fails with link_error while a
+//                    port is open; on failure nothing stays open or changed.
 // serial_close       waits until the bytes written have left, restores the
 //                    device's previous settings and closes it; queued
 //                    events are discarded. Nothing when no port is open.

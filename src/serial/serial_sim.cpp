@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/clock.h"
 #include "serial/serial_backend.h"
@@ -128,8 +131,36 @@ void power_on() {
     line.to_pc_busy = false;
 }
 
-SerialOpenResult sim_open(const std::string&, const SerialRate& rate) {
+// The stimulus the unit's runs get: none for an empty path; a file that
+// cannot be read is no unit there to open (unavailable), one with a line
+// the unit cannot read a unit that refuses its setting (link_error).
+SerialOpenResult load_stimulus(const std::string& path, sim::Stimulus& stimulus) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return SerialOpenResult::unavailable;
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) return SerialOpenResult::unavailable;
+    sim::StimulusError error{};
+    if (!sim::parse_stimulus(text.str(), sim::default_crystal_hz, stimulus, error)) {
+        return SerialOpenResult::link_error;
+    }
+    return SerialOpenResult::opened;
+}
+
+SerialOpenResult sim_open(const std::string& stimulus_path, const SerialRate& rate) {
+    // The file is read at each open, so that a changed stimulus counts from
+    // the next connection on.
+    sim::Stimulus stimulus;
+    if (!stimulus_path.empty()) {
+        const SerialOpenResult loaded = load_stimulus(stimulus_path, stimulus);
+        if (loaded != SerialOpenResult::opened) return loaded;
+    }
     if (!line.powered) power_on();
+    if (stimulus_path.empty()) {
+        sim::unit_clear_stimulus(line.unit);
+    } else {
+        sim::unit_set_stimulus(line.unit, stimulus);
+    }
     line.byte_time = serial_byte_nanoseconds(rate.baud);
     // The time the port stayed closed passes for the unit too; what it sent
     // meanwhile reached no one.

@@ -1,58 +1,59 @@
 // quillmor-unit: runs a program on the simulated MC68705P3 without the
-// full-screen program.
+// full-screen program, as a test runs it.
 //
-//   quillmor-unit run IMAGE [--object] [--pc ADDR] [--steps N]
-//                           [--dump START:END] [--irq-pin 0|1] [--trace]
+//   quillmor-unit run IMAGE [OPTION...]     (the options: tools/unit_options.h)
 //   quillmor-unit --help | --version
 //
 // IMAGE is S1-S9 or Intel HEX record text, or with --object an object
-// stream. The image is loaded as the unit's L command loads, the CPU reset
-// (or started at --pc), and run without pacing for N instructions, or until
-// it stops, at most 10 million. Prints the trace (unit/trace.h) when asked,
-// then the state line and the dump; exits 0, or 2 with a one-line message on
-// a usage or file error.
+// stream. The image is loaded as the unit's L command loads it, the CPU
+// reset (or started at --pc), and run without pacing until a stop condition
+// holds, at the latest after 10 million instructions when neither --steps
+// nor --cycles bounds the run. Prints the trace when asked, then the state
+// line and the dump; writes the value change dump and the profile asked for;
+// checks the expectations. Exit status 0 when every expectation holds, 1
+// with a line each for those that do not, 2 with a message on a usage or
+// file error.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/version.h"
+#include "tools/bounded_read.h"
+#include "tools/tool_options.h"
+#include "tools/unit_options.h"
 #include "unit/cpu_run.h"
 #include "unit/object_loader.h"
+#include "unit/profile.h"
 #include "unit/record_loader.h"
+#include "unit/run_expectations.h"
 #include "unit/run_report.h"
-#include "unit/trace.h"
+#include "unit/run_stops.h"
+#include "unit/stimulus.h"
+#include "unit/vcd_writer.h"
 
 using namespace sim;
+using namespace unit_tool;
 
 namespace {
 
 constexpr uint64_t default_step_limit = 10'000'000;
+constexpr uint64_t highest_crystal_hz = 100'000'000;
+// No image of a 2 KB chip comes near a megabyte: 2048 one-byte S1 records
+// with CR LF take 30 KB, the largest object stream 14 KB.
+constexpr size_t image_limit = 1 << 20;
+constexpr char image_limit_reason[] = "no image of the 2 KB unit is that large";
+// A stimulus of a million lines stays below this.
+constexpr size_t stimulus_limit = 64 << 20;
+constexpr char stimulus_limit_reason[] = "a stimulus is read whole";
+// A listing of the largest source (80000 bytes) stays far below this.
+constexpr size_t listing_limit = 16 << 20;
+constexpr char listing_limit_reason[] = "no listing of an 80000-byte source is that large";
+constexpr int exit_expectation_failed = 1;
 constexpr int exit_failure = 2;
-constexpr char usage[] =
-    "usage: quillmor-unit run IMAGE [--object] [--pc ADDR] [--steps N] [--dump START:END] "
-    "[--irq-pin 0|1]";
-constexpr char help_text[] =
-    "usage: quillmor-unit run IMAGE [--object] [--pc ADDR] [--steps N] [--dump START:END]\n"
-    "                               [--irq-pin 0|1] [--trace]\n"
-    "       quillmor-unit --help | --version\n"
-    "Loads IMAGE into the simulated MC68705P3 unit, resets it and runs it without\n"
-    "pacing, then prints PC=ppp A=aa X=xx SP=ss CC=cc CYCLES=n STEPS=n STOP=reason.\n"
-    "IMAGE is S1-S9 or Intel HEX record text.\n"
-    "  --object          IMAGE is an object stream\n"
-    "  --pc ADDR         start at ADDR (hex) instead of the reset vector\n"
-    "  --steps N         stop after N instructions (default: at most 10000000)\n"
-    "  --dump START:END  print memory from START to END (hex), 16 bytes a line\n"
-    "  --irq-pin 0|1     the level of the interrupt pin (default 1)\n"
-    "  --trace           a line for each instruction executed, before the report:\n"
-    "                    address, bytes, instruction, registers after it\n"
-    "  --help            this text\n"
-    "  --version         the name and version\n"
-    "STOP is STEPS, LIMIT or ILLEGAL-OPCODE-xx. Exit status: 0 ran, 2 usage or file\n"
-    "error.\n";
 
 struct Options {
     std::string image;
@@ -60,16 +61,31 @@ struct Options {
     int32_t pc = -1;
     bool steps_given = false;
     uint64_t steps = default_step_limit;
+    bool cycles_given = false;
+    uint64_t cycles = UINT64_MAX;
+    int32_t until = -1;
+    bool until_halt = false;
+    std::vector<Expectation> expectations;
+    std::string stimulus;
+    uint64_t crystal_hz = default_crystal_hz;
     bool dump = false;
     uint16_t dump_first = 0;
     uint16_t dump_last = 0;
     int irq_pin = 1;
     bool trace = false;
+    std::string vcd;
+    bool vcd_pc = false;
+    std::string profile;
+    std::string listing;
 };
 
 int fail(const std::string& message) {
     std::cerr << "quillmor-unit: " << message << '\n';
     return exit_failure;
+}
+
+int usage_error(const std::string& message) {
+    return fail(message + "; " + tool_usage_line(unit_tool_options));
 }
 
 // Hex with an optional 0x or $ prefix, at most 0x7FF.
@@ -100,48 +116,119 @@ bool parse_dump(const std::string& text, Options& options) {
     return options.dump_first <= options.dump_last;
 }
 
-// Returns false on a usage error.
-bool parse_options(int argc, char** argv, Options& options) {
-    if (argc < 3 || std::string(argv[1]) != "run") return false;
-    options.image = argv[2];
-    for (int i = 3; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--object") {
+// Takes one option of the table; `error` says why its value is refused.
+bool apply_option(size_t index, const std::string& value, Options& options, std::string& error) {
+    uint16_t address = 0;
+    const std::string given = std::string(unit_options[index].name) + " " + value;
+    switch (index) {
+        case unit_option_object:
             options.object = true;
-            continue;
-        }
-        if (option == "--trace") {
+            return true;
+        case unit_option_trace:
             options.trace = true;
-            continue;
+            return true;
+        case unit_option_until_halt:
+            options.until_halt = true;
+            return true;
+        case unit_option_vcd_pc:
+            options.vcd_pc = true;
+            return true;
+        case unit_option_pc:
+        case unit_option_until:
+            if (!parse_address(value, address)) {
+                error = given + ": not a hex address 000-7FF";
+                return false;
+            }
+            (index == unit_option_pc ? options.pc : options.until) = address;
+            return true;
+        case unit_option_steps:
+        case unit_option_cycles: {
+            const bool steps = index == unit_option_steps;
+            if (!parse_count(value, steps ? options.steps : options.cycles)) {
+                error = given + ": not a decimal count";
+                return false;
+            }
+            (steps ? options.steps_given : options.cycles_given) = true;
+            return true;
         }
-        if (i + 1 >= argc) return false;
-        const std::string value = argv[++i];
-        uint16_t address = 0;
-        if (option == "--pc") {
-            if (!parse_address(value, address)) return false;
-            options.pc = address;
-        } else if (option == "--steps") {
-            if (!parse_count(value, options.steps)) return false;
-            options.steps_given = true;
-        } else if (option == "--dump") {
-            if (!parse_dump(value, options)) return false;
-        } else if (option == "--irq-pin") {
-            if (value != "0" && value != "1") return false;
+        case unit_option_dump:
+            if (!parse_dump(value, options)) {
+                error = given + ": not START:END, two hex addresses in order";
+                return false;
+            }
+            return true;
+        case unit_option_irq_pin:
+            if (value != "0" && value != "1") {
+                error = given + ": the level is 0 or 1";
+                return false;
+            }
             options.irq_pin = value == "1";
-        } else {
-            return false;
+            return true;
+        case unit_option_expect: {
+            Expectation expectation;
+            std::string why;
+            if (!parse_expectation(value, expectation, why)) {
+                error = given + ": " + why;
+                return false;
+            }
+            options.expectations.push_back(expectation);
+            return true;
         }
+        case unit_option_clock:
+            if (!parse_count(value, options.crystal_hz) || options.crystal_hz == 0 ||
+                options.crystal_hz > highest_crystal_hz) {
+                error = given + ": the crystal in Hz, 1 to " + std::to_string(highest_crystal_hz);
+                return false;
+            }
+            return true;
+        case unit_option_stimulus:
+            options.stimulus = value;
+            return true;
+        case unit_option_vcd:
+            options.vcd = value;
+            return true;
+        case unit_option_profile:
+            options.profile = value;
+            return true;
+        case unit_option_listing:
+            options.listing = value;
+            return true;
+        default:  // --help and --version answer before the options are taken
+            return true;
     }
-    return true;
 }
 
-bool read_file(const std::string& path, std::string& contents) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    contents = buffer.str();
-    return !file.bad();
+// Returns false with `error` set on a usage error.
+bool parse_options(const ParsedArguments& parsed, Options& options, std::string& error) {
+    if (!parsed.error.empty()) {
+        error = parsed.error;
+        return false;
+    }
+    if (parsed.operands.empty() || parsed.operands[0] != "run") {
+        error = parsed.operands.empty() ? "no command (run)" : "unknown command " + parsed.operands[0];
+        return false;
+    }
+    if (parsed.operands.size() < 2) {
+        error = "no IMAGE";
+        return false;
+    }
+    if (parsed.operands.size() > 2) {
+        error = "more than one IMAGE: " + parsed.operands[1] + " and " + parsed.operands[2];
+        return false;
+    }
+    options.image = parsed.operands[1];
+    for (const GivenOption& given : parsed.options) {
+        if (!apply_option(given.index, given.argument, options, error)) return false;
+    }
+    if (options.vcd_pc && options.vcd.empty()) {
+        error = "--vcd-pc adds to a --vcd FILE";
+        return false;
+    }
+    if (!options.listing.empty() && options.profile.empty()) {
+        error = "--listing goes with --profile FILE";
+        return false;
+    }
+    return true;
 }
 
 LoadCounts load_object_stream(Cpu& cpu, const std::string& stream) {
@@ -153,27 +240,82 @@ LoadCounts load_object_stream(Cpu& cpu, const std::string& stream) {
     return loader.counts;
 }
 
-void write_to_stdout(void*, const char* text, size_t length) {
-    std::fwrite(text, 1, length, stdout);
+void write_to_file(void* context, const char* text, size_t length) {
+    std::fwrite(text, 1, length, static_cast<std::FILE*>(context));
 }
+
+// An output file of the run; closing it reports a write that failed.
+struct Output {
+    std::string path;
+    std::FILE* file = nullptr;
+    bool open(const std::string& name, std::string& error) {
+        path = name;
+        file = std::fopen(name.c_str(), "wb");
+        if (file == nullptr) error = "cannot write " + name + ": " + std::strerror(errno);
+        return file != nullptr;
+    }
+    bool close(std::string& error) {
+        if (file == nullptr) return true;
+        const bool failed = std::ferror(file) != 0;
+        const bool closed = std::fclose(file) == 0;
+        file = nullptr;
+        if (failed || !closed) error = "cannot write " + path + ": " + std::strerror(errno);
+        return !failed && closed;
+    }
+    ~Output() {
+        if (file != nullptr) std::fclose(file);
+    }
+};
 
 }  // namespace
 
+constexpr char help_introduction[] =
+    "Loads IMAGE into the simulated MC68705P3 unit, resets it and runs it without\n"
+    "pacing, then prints PC=ppp A=aa X=xx SP=ss CC=cc CYCLES=n STEPS=n STOP=reason.\n"
+    "IMAGE is S1-S9 or Intel HEX record text. Without --steps or --cycles a run\n"
+    "ends at the latest after 10000000 instructions (STOP=LIMIT).\n";
+constexpr char help_end[] =
+    "STOP is STEPS, CYCLES, UNTIL, HALT, LIMIT or ILLEGAL-OPCODE-xx. Exit status:\n"
+    "0 ran and every expectation held, 1 an expectation failed (a line each on\n"
+    "standard error), 2 usage or file error.\n";
+
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(help_text, stdout);
-            return 0;
+    const ParsedArguments parsed = parse_tool_arguments(unit_tool_options, argc, argv);
+    if (parsed.error.empty() && parsed.options.size() == 1 &&
+        unit_options[parsed.options[0].index].alone) {
+        if (parsed.options[0].index == unit_option_help) {
+            std::cout << tool_usage_text(unit_tool_options) << help_introduction
+                      << tool_options_text(unit_tool_options) << help_end;
+        } else {
+            std::cout << "quillmor-unit " << quillmor_version << '\n';
         }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("quillmor-unit %s\n", quillmor_version);
-            return 0;
-        }
+        return 0;
     }
     Options options;
-    if (!parse_options(argc, argv, options)) return fail(usage);
+    std::string error;
+    if (!parse_options(parsed, options, error)) return usage_error(error);
     std::string contents;
-    if (!read_file(options.image, contents)) return fail("cannot read " + options.image);
+    if (!read_bounded(options.image, image_limit, image_limit_reason, contents, error)) {
+        return fail(error);
+    }
+    static Stimulus stimulus;
+    if (!options.stimulus.empty()) {
+        std::string text;
+        if (!read_bounded(options.stimulus, stimulus_limit, stimulus_limit_reason, text, error)) {
+            return fail(error);
+        }
+        StimulusError stimulus_error;
+        if (!parse_stimulus(text, options.crystal_hz, stimulus, stimulus_error)) {
+            std::cerr << options.stimulus << ":" << stimulus_error.line
+                      << ": error: " << stimulus_error.message << '\n';
+            return exit_failure;
+        }
+    }
+    std::string listing;
+    if (!options.listing.empty() &&
+        !read_bounded(options.listing, listing_limit, listing_limit_reason, listing, error)) {
+        return fail(error);
+    }
 
     static Cpu cpu;
     cpu_power_on(cpu);
@@ -196,14 +338,51 @@ int main(int argc, char** argv) {
     if (options.pc >= 0) cpu.pc = static_cast<uint16_t>(options.pc);
     // The pin starts high at power-on; holding it low is a falling edge.
     cpu_set_irq_pin(cpu, options.irq_pin == 1);
+    // The stimulus's time 0 is the start of the run.
+    stimulus_restart(stimulus, cpu.cycles);
 
-    const RunResult result = options.trace
-                                 ? cpu_run_traced(cpu, options.steps, {write_to_stdout, nullptr})
-                                 : cpu_run(cpu, {options.steps, UINT64_MAX, nullptr, 0, -1});
+    Output vcd_file;
+    static VcdWriter vcd;
+    if (!options.vcd.empty()) {
+        if (!vcd_file.open(options.vcd, error)) return fail(error);
+        vcd_start(vcd, cpu, options.crystal_hz, options.vcd_pc, {write_to_file, vcd_file.file});
+    }
+    static Profile profile;
+    const TraceSink trace{write_to_file, stdout};
+    const bool bounded = options.steps_given || options.cycles_given;
+    const RunPlan plan{bounded ? (options.steps_given ? options.steps : UINT64_MAX)
+                               : default_step_limit,
+                       options.cycles, options.until, options.until_halt,
+                       options.stimulus.empty() ? nullptr : &stimulus};
+    const RunWatchers watchers{options.trace ? &trace : nullptr,
+                               options.vcd.empty() ? nullptr : &vcd,
+                               options.profile.empty() ? nullptr : &profile};
+    const RunEnd end = run_program(cpu, plan, watchers);
     std::fflush(stdout);
-    const std::string reason =
-        stop_reason_text(result.stop, options.steps_given, cpu_opcode_at_pc(cpu));
+    if (!options.vcd.empty()) {
+        vcd_finish(vcd, cpu);
+        if (!vcd_file.close(error)) return fail(error);
+    }
+    if (!options.profile.empty()) {
+        Output profile_file;
+        if (!profile_file.open(options.profile, error)) return fail(error);
+        const std::string text = options.listing.empty() ? profile_table(profile)
+                                                         : profile_listing(profile, listing);
+        std::fwrite(text.data(), 1, text.size(), profile_file.file);
+        if (!profile_file.close(error)) return fail(error);
+    }
+
+    const std::string reason = stop_reason_text(end, bounded, cpu_opcode_at_pc(cpu));
     std::cout << state_line(cpu, reason) << '\n';
     if (options.dump) std::cout << dump_lines(cpu, options.dump_first, options.dump_last);
-    return 0;
+    std::cout.flush();
+
+    int status = 0;
+    for (const Expectation& expectation : options.expectations) {
+        const std::string failure = check_expectation(expectation, cpu, reason);
+        if (failure.empty()) continue;
+        std::cerr << options.image << ": " << failure << '\n';
+        status = exit_expectation_failed;
+    }
+    return status;
 }

@@ -10,6 +10,7 @@
 #include "unit/cpu_run.h"
 #include "unit/cpu_timer.h"
 #include "unit/decode_table.h"
+#include "unit/stimulus.h"
 
 namespace sim {
 
@@ -460,8 +461,10 @@ bool interrupt_pending(const Cpu& cpu) {
 // One opcode, with its decode_table entry known at compile time, so that
 // the mode and instruction switches fold away: the step then costs a single
 // indirect call instead of two dispatches.
+// Each handler starts a cache line of its own, so that the speed of a run
+// does not hang on where the linker happens to place them.
 template <uint8_t opcode>
-StepOutcome execute_opcode(Cpu& cpu) {
+[[gnu::aligned(64)]] StepOutcome execute_opcode(Cpu& cpu) {
     constexpr Decoded decoded = decode_table[opcode];
     if constexpr (decoded.mode == Mode::none) {
         return StepOutcome::illegal_opcode;
@@ -514,7 +517,11 @@ StepOutcome cpu_step(Cpu& cpu) {
     return step(cpu);
 }
 
-RunResult cpu_run(Cpu& cpu, const RunLimits& limits) {
+namespace {
+
+// The run without a stimulus: the loop where the time goes, in a function of
+// its own so that what stands beside it cannot change how fast it runs.
+[[gnu::noinline, gnu::aligned(64)]] RunResult run_plain(Cpu& cpu, const RunLimits& limits) {
     bool passing = limits.pass_address >= 0;
     for (;;) {
         if (cpu.steps >= limits.step_limit) return {RunStop::step_limit, 0};
@@ -527,6 +534,33 @@ RunResult cpu_run(Cpu& cpu, const RunLimits& limits) {
         if (outcome == StepOutcome::illegal_opcode) return {RunStop::illegal_opcode, 0};
         if (outcome == StepOutcome::executed) passing = false;
     }
+}
+
+// The run in stretches that end at the stimulus's events: the events due are
+// applied between instructions, at the first boundary at or after their
+// cycle, and each stretch is the plain run up to the next one.
+RunResult run_with_stimulus(Cpu& cpu, const RunLimits& limits, Stimulus& stimulus) {
+    const uint64_t start_steps = cpu.steps;
+    RunLimits stretch = limits;
+    for (;;) {
+        stimulus_apply_due(cpu, stimulus);
+        const uint64_t next = stimulus_next_cycle(stimulus);
+        stretch.cycle_limit = next < limits.cycle_limit ? next : limits.cycle_limit;
+        // The breakpoint at the start is passed until an instruction has run.
+        if (cpu.steps != start_steps) stretch.pass_address = -1;
+        const RunResult result = run_plain(cpu, stretch);
+        if (result.stop != RunStop::cycle_limit || cpu.cycles >= limits.cycle_limit) {
+            stimulus_apply_due(cpu, stimulus);
+            return result;
+        }
+    }
+}
+
+}  // namespace
+
+RunResult cpu_run(Cpu& cpu, const RunLimits& limits) {
+    if (limits.stimulus != nullptr) return run_with_stimulus(cpu, limits, *limits.stimulus);
+    return run_plain(cpu, limits);
 }
 
 }  // namespace sim

@@ -46,6 +46,11 @@ struct Cpu {
     // once the ring has wrapped; port_write_count counts all of them.
     PortWrite port_log[port_log_capacity];
     uint32_t port_write_count;
+    bool timer_pin_high;  // level of the timer pin (unit/pins.h)
+    // The ports' output latches and the levels driven onto their pins from
+    // outside; memory[port] holds what a read of the port gives (unit/pins.h).
+    uint8_t port_latch[3];
+    uint8_t input_levels[3];
 };
 
 enum class StepOutcome : uint8_t {
@@ -54,11 +59,13 @@ enum class StepOutcome : uint8_t {
     illegal_opcode,     // the opcode at PC is outside the table; nothing changed
 };
 
-// Clears the registers and the whole memory, then resets.
+// Clears the registers, the whole memory and the port latches, sets every
+// input pin, the interrupt pin and the timer pin high, then resets.
 void cpu_power_on(Cpu& cpu);
-// Reset: I set, SP 0x7F, PC from the reset vector; DDRs cleared, timer
-// stopped at 0xFF with its interrupt masked, the interrupt latch cleared.
-// Memory, A, X and the other flags are kept.
+// Reset: I set, SP 0x7F, PC from the reset vector; DDRs cleared (every pin
+// an input), timer stopped at 0xFF with its interrupt masked, the interrupt
+// latch cleared. Memory, the port latches, the pin levels, A, X and the
+// other flags are kept.
 void cpu_reset(Cpu& cpu);
 // Executes one instruction, or enters a pending unmasked interrupt.
 StepOutcome cpu_step(Cpu& cpu);

@@ -1,8 +1,10 @@
-// Power-on, reset, the memory map's write rules and the external interrupt
-// pin of the simulated MC68705P3.
+// Power-on, reset, the memory map's write rules and the pins of the
+// simulated MC68705P3.
 #include <cstring>
 
 #include "unit/cpu.h"
+#include "unit/cpu_timer.h"
+#include "unit/pins.h"
 
 namespace sim {
 
@@ -19,10 +21,20 @@ bool store_register(Cpu& cpu, uint16_t address, uint8_t value) {
     switch (address) {
         case port_a_data:
         case port_b_data:
-        case port_c_data:
+        case port_c_data: {
+            // A write reaches the latch; a read gives the pins' side.
+            const auto port = static_cast<uint8_t>(address - port_a_data);
+            cpu.port_latch[port] = value & port_pin_mask[port];
+            cpu_refresh_port(cpu, port);
+            return true;
+        }
         case port_a_direction:
         case port_b_direction:
-        case port_c_direction:
+        case port_c_direction: {
+            cpu.memory[address] = value;
+            cpu_refresh_port(cpu, static_cast<uint8_t>(address - port_a_direction));
+            return true;
+        }
         case timer_data:
         case programming_control:
             cpu.memory[address] = value;
@@ -51,6 +63,10 @@ void cpu_power_on(Cpu& cpu) {
     std::memset(&cpu, 0, sizeof cpu);
     cpu.cc = cc_always_set;
     cpu.irq_pin_high = true;
+    cpu.timer_pin_high = true;
+    for (uint8_t port = 0; port < port_count; ++port) {
+        cpu.input_levels[port] = port_pin_mask[port];
+    }
     cpu_reset(cpu);
 }
 
@@ -62,6 +78,7 @@ void cpu_reset(Cpu& cpu) {
     cpu.memory[port_a_direction] = 0;
     cpu.memory[port_b_direction] = 0;
     cpu.memory[port_c_direction] = 0;
+    for (uint8_t port = 0; port < port_count; ++port) cpu_refresh_port(cpu, port);
     cpu.memory[timer_data] = 0xFF;
     cpu.memory[timer_control] = tcr_mask;
     cpu.prescaler = 0;
@@ -71,6 +88,45 @@ void cpu_reset(Cpu& cpu) {
 void cpu_set_irq_pin(Cpu& cpu, bool high) {
     if (cpu.irq_pin_high && !high) cpu.irq_latched = true;
     cpu.irq_pin_high = high;
+}
+
+void cpu_refresh_port(Cpu& cpu, uint8_t port) {
+    if (port >= port_count) return;
+    const uint8_t direction = cpu.memory[port_a_direction + port];
+    const uint8_t pins = port_pin_mask[port];
+    const auto levels = static_cast<uint8_t>((cpu.port_latch[port] & direction) |
+                                             (cpu.input_levels[port] & ~direction));
+    cpu.memory[port_a_data + port] = static_cast<uint8_t>((levels & pins) | ~pins);
+}
+
+void cpu_set_input_levels(Cpu& cpu, uint8_t port, uint8_t levels) {
+    if (port >= port_count) return;
+    cpu.input_levels[port] = levels & port_pin_mask[port];
+    cpu_refresh_port(cpu, port);
+}
+
+uint8_t cpu_input_levels(const Cpu& cpu, uint8_t port) {
+    return port < port_count ? cpu.input_levels[port] : 0;
+}
+
+uint8_t cpu_pin_levels(const Cpu& cpu, uint8_t port) {
+    // memory[port] is kept as the pins show: a read of the port.
+    return port < port_count ? cpu.memory[port_a_data + port] : 0;
+}
+
+uint8_t cpu_port_latch(const Cpu& cpu, uint8_t port) {
+    return port < port_count ? cpu.port_latch[port] : 0;
+}
+
+uint8_t cpu_port_direction(const Cpu& cpu, uint8_t port) {
+    return port < port_count ? cpu.memory[port_a_direction + port] : 0;
+}
+
+void cpu_set_timer_pin(Cpu& cpu, bool high) {
+    const uint8_t mode = cpu.memory[timer_control] & (tcr_external_input | tcr_external_enable);
+    const bool rising = !cpu.timer_pin_high && high;
+    cpu.timer_pin_high = high;
+    if (rising && mode == (tcr_external_input | tcr_external_enable)) cpu_count_timer_input(cpu, 1);
 }
 
 bool cpu_store_by_unit(Cpu& cpu, uint32_t address, uint8_t value) {

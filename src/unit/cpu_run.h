@@ -1,6 +1,7 @@
-// Runs the CPU until a limit, a breakpoint or an opcode outside the table.
-// Used by the monitor (paced by a cycle limit), by quillmor-unit (a step
-// limit) and by the benchmarks.
+// Runs the CPU until a limit, a breakpoint or an opcode outside the table,
+// applying a stimulus on the way when one is given. Used by the monitor
+// (paced by a cycle limit), by quillmor-unit (a step limit) and by the
+// benchmarks.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include "unit/cpu.h"
 
 namespace sim {
+
+struct Stimulus;  // unit/stimulus.h
 
 enum class RunStop : uint8_t {
     step_limit,      // the step limit was reached
@@ -24,6 +27,9 @@ struct RunLimits {
     // A breakpoint at this address is passed until an instruction has run,
     // so that a run can go on from the breakpoint it stopped at (-1: none).
     int32_t pass_address;
+    // Levels put on the pins at their cycles as the run passes them, or
+    // nullptr for none (the run then costs what it always did).
+    Stimulus* stimulus = nullptr;
 };
 
 struct RunResult {

@@ -9,13 +9,11 @@ namespace sim {
 // Stores the program's held write to the timer data or control register.
 void cpu_finish_timer_write(Cpu& cpu);
 
-inline void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
-    const uint8_t control = cpu.memory[timer_control];
-    // Only the internal clock is simulated: with TIN set the counter would
-    // follow the timer pin, which the unit leaves unconnected.
-    if (control & tcr_external_input) return;
-    const uint32_t shift = control & tcr_prescaler_select;
-    cpu.prescaler += cycles;
+// Counts `counts` timer inputs (machine cycles or timer pin edges) through
+// the prescaler into the counter.
+inline void cpu_count_timer_input(Cpu& cpu, uint32_t counts) {
+    const uint32_t shift = cpu.memory[timer_control] & tcr_prescaler_select;
+    cpu.prescaler += counts;
     const uint32_t decrements = cpu.prescaler >> shift;
     if (decrements == 0) return;
     cpu.prescaler &= (1u << shift) - 1;
@@ -25,6 +23,17 @@ inline void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
     const uint32_t decrements_to_zero = count == 0 ? 256 : count;
     if (decrements >= decrements_to_zero) cpu.memory[timer_control] |= tcr_request;
     count = static_cast<uint8_t>(count - decrements);
+}
+
+// The machine cycles of a step, as TIN and TIE let them reach the timer
+// (unit/pins.h): all of them, only while the timer pin is high, or none
+// (with TIN set the timer counts the pin's edges, cpu_set_timer_pin).
+inline void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
+    const uint8_t control = cpu.memory[timer_control];
+    if (control & (tcr_external_input | tcr_external_enable)) {
+        if ((control & tcr_external_input) || !cpu.timer_pin_high) return;
+    }
+    cpu_count_timer_input(cpu, cycles);
 }
 
 // The cycles of an executed instruction reach the timer as it stood before

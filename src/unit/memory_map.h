@@ -51,8 +51,8 @@ constexpr uint8_t cc_always_set = 0xE0;
 // Timer control register bits.
 constexpr uint8_t tcr_request = 0x80;          // TIR: the counter reached zero
 constexpr uint8_t tcr_mask = 0x40;             // TIM: 1 masks the timer interrupt
-constexpr uint8_t tcr_external_input = 0x20;   // TIN: count the timer pin, not the clock
-constexpr uint8_t tcr_external_enable = 0x10;  // TIE
+constexpr uint8_t tcr_external_input = 0x20;   // TIN: not the internal clock (unit/pins.h)
+constexpr uint8_t tcr_external_enable = 0x10;  // TIE: the timer pin gates or clocks the timer
 constexpr uint8_t tcr_prescaler_clear = 0x08;  // PSC: write-only, reads 0
 constexpr uint8_t tcr_prescaler_select = 0x07;
 

@@ -3,6 +3,7 @@
 #include "unit/cpu_run.h"
 #include "unit/monitor.h"
 #include "unit/monitor_text.h"
+#include "unit/pins.h"
 #include "unit/upload_records.h"
 
 namespace sim {
@@ -34,9 +35,10 @@ void run_until(Unit& unit, int64_t time) {
         numbers[count++] = static_cast<uint8_t>(i + 1);
     }
     const bool nothing_ran = unit.cpu.steps == unit.run_start_steps;
-    const RunLimits limits{
-        UINT64_MAX, unit.run_start_cycles + static_cast<uint64_t>(time - unit.run_start_time),
-        addresses, count, nothing_ran ? unit.run_start_pc : -1};
+    RunLimits limits{UINT64_MAX,
+                     unit.run_start_cycles + static_cast<uint64_t>(time - unit.run_start_time),
+                     addresses, count, nothing_ran ? unit.run_start_pc : -1};
+    if (unit.has_stimulus) limits.stimulus = &unit.stimulus;
     const RunResult result = cpu_run(unit.cpu, limits);
     if (result.stop == RunStop::breakpoint) {
         unit.output += "\r\nBREAK ";
@@ -58,6 +60,16 @@ void monitor_power_on(Unit& unit) {
 }
 
 void monitor_start_run(Unit& unit) {
+    if (unit.has_stimulus) {
+        // Each run sees the stimulus from its first line, with the pins as
+        // nothing drives them.
+        for (uint8_t port = 0; port < port_count; ++port) {
+            cpu_set_input_levels(unit.cpu, port, port_pin_mask[port]);
+        }
+        cpu_set_irq_pin(unit.cpu, true);
+        cpu_set_timer_pin(unit.cpu, true);
+        stimulus_restart(unit.stimulus, unit.cpu.cycles);
+    }
     unit.run_start_cycles = unit.cpu.cycles;
     unit.run_start_steps = unit.cpu.steps;
     unit.run_start_pc = unit.cpu.pc;

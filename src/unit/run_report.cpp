@@ -5,13 +5,23 @@
 
 namespace sim {
 
-std::string stop_reason_text(RunStop stop, bool steps_given, uint8_t opcode) {
-    if (stop == RunStop::illegal_opcode) {
-        std::string text = "ILLEGAL-OPCODE-";
-        append_hex(text, opcode, 2);
-        return text;
+std::string stop_reason_text(RunEnd end, bool steps_given, uint8_t opcode) {
+    switch (end) {
+        case RunEnd::illegal_opcode: {
+            std::string text = "ILLEGAL-OPCODE-";
+            append_hex(text, opcode, 2);
+            return text;
+        }
+        case RunEnd::steps:
+            return steps_given ? "STEPS" : "LIMIT";
+        case RunEnd::cycles:
+            return "CYCLES";
+        case RunEnd::until:
+            return "UNTIL";
+        case RunEnd::halt:
+            return "HALT";
     }
-    return steps_given ? "STEPS" : "LIMIT";
+    return "";
 }
 
 std::string state_line(const Cpu& cpu, const std::string& reason) {

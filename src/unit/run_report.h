@@ -8,12 +8,13 @@
 
 #include "unit/cpu.h"
 #include "unit/cpu_run.h"
+#include "unit/run_stops.h"
 
 namespace sim {
 
-// STEPS (the step count given ran out), LIMIT (the default limit ran out)
-// or ILLEGAL-OPCODE-xx.
-std::string stop_reason_text(RunStop stop, bool steps_given, uint8_t opcode);
+// STEPS (the step count given ran out), LIMIT (the default limit ran out),
+// CYCLES, UNTIL, HALT or ILLEGAL-OPCODE-xx.
+std::string stop_reason_text(RunEnd end, bool steps_given, uint8_t opcode);
 std::string state_line(const Cpu& cpu, const std::string& reason);
 // Memory from `first` to `last` inclusive; each line ends with '\n'.
 std::string dump_lines(const Cpu& cpu, uint16_t first, uint16_t last);

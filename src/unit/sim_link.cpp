@@ -59,10 +59,15 @@ void advance_to(Unit& unit, int64_t time) {
 }  // namespace
 
 void unit_reset_power_on(Unit& unit) {
-    // Every field from scratch; the output queue keeps its storage.
+    // Every field from scratch; the output queue keeps its storage, and the
+    // stimulus stays given.
     std::string output = std::move(unit.output);
+    Stimulus stimulus = std::move(unit.stimulus);
+    const bool has_stimulus = unit.has_stimulus;
     unit = Unit{};
     unit.output = std::move(output);
+    unit.stimulus = std::move(stimulus);
+    unit.has_stimulus = has_stimulus;
     unit.output.clear();
     unit.output.reserve(output_reserve);
     monitor_power_on(unit);
@@ -123,6 +128,21 @@ size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity) {
 
 size_t unit_pending_output(const Unit& unit) {
     return unit.output.size();
+}
+
+void unit_set_stimulus(Unit& unit, const Stimulus& stimulus) {
+    unit.stimulus = stimulus;
+    unit.has_stimulus = true;
+    if (unit.dialog != Dialog::running) return;
+    // A program already running keeps its time 0 at its own start; the
+    // lines whose time is past are not played again.
+    stimulus_restart(unit.stimulus, unit.run_start_cycles);
+    while (stimulus_next_cycle(unit.stimulus) <= unit.cpu.cycles) ++unit.stimulus.next;
+}
+
+void unit_clear_stimulus(Unit& unit) {
+    unit.stimulus = Stimulus{};
+    unit.has_stimulus = false;
 }
 
 }  // namespace sim

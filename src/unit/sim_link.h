@@ -35,6 +35,16 @@
 //                       order, into `destination`; returns how many. Bytes
 //                       left over stay queued for the next call.
 // unit_pending_output   how many sent bytes wait to be taken.
+// unit_set_stimulus     gives every later run of V R the stimulus: at the
+//                       start of each run every input pin, the interrupt
+//                       pin and the timer pin go high, and the stimulus
+//                       starts again from its first line, its time 0 at the
+//                       run's first cycle (1 cycle a microsecond). A single
+//                       step (V S) sees none of it. Kept over power-on. A
+//                       program already running gets it from now on, timed
+//                       from its own start (lines already past are skipped).
+// unit_clear_stimulus   runs go without a stimulus again, their pins as
+//                       they were left.
 #pragma once
 
 #include <cstddef>
@@ -53,5 +63,7 @@ double unit_time(const Unit& unit);
 double unit_next_event_time(const Unit& unit);
 size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity);
 size_t unit_pending_output(const Unit& unit);
+void unit_set_stimulus(Unit& unit, const Stimulus& stimulus);
+void unit_clear_stimulus(Unit& unit);
 
 }  // namespace sim

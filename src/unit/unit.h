@@ -8,6 +8,7 @@
 
 #include "unit/cpu.h"
 #include "unit/object_loader.h"
+#include "unit/stimulus.h"
 
 namespace sim {
 
@@ -67,6 +68,12 @@ struct Unit {
     int64_t run_start_time;
 
     std::string output;  // bytes sent to the link, not yet taken
+
+    // The stimulus given to every run the R of V R starts, from its first
+    // line with time 0 at the start of the run; none when has_stimulus is
+    // false. It outlasts a power-on, as the wiring of a real unit would.
+    Stimulus stimulus;
+    bool has_stimulus = false;
 };
 
 }  // namespace sim

@@ -225,6 +225,25 @@ run_records_command() {
     [ "$written" = 1 ] || fail "$command wrote no file"
 }
 
+# Testing firmware without hardware: in examples/ after `cd examples`, each
+# command succeeds (make check, the runs with their expectations, the dump
+# and the profile they write).
+firmware_dir="$clone"
+run_firmware_command() {
+    local command="$2"
+    case "$command" in
+    "cd "*) firmware_dir="$firmware_dir/${command#cd }" ;;
+    "make check" | ../build/quillmor-unit*)
+        (cd "$firmware_dir" && bash -c "$command") </dev/null >"$work_dir/out" 2>&1 ||
+            fail "$command failed: $(cat "$work_dir/out")"
+        ;;
+    *) fail "no rule for the firmware testing command: $command" ;;
+    esac
+    for written in $(grep -oE -- '--(vcd|profile) [^ ]+' <<<"$command" | cut -d' ' -f2); do
+        [ -s "$firmware_dir/$written" ] || fail "$command wrote no $written"
+    done
+}
+
 # Installing: at the top of the copy, with a home of its own for ~/.local.
 home="$work_dir/home"
 mkdir -p "$home"
@@ -258,6 +277,7 @@ for index in "${!commands[@]}"; do
     "Set-up on a fresh machine") run_setup_command "$clone" "$command" ;;
     "A first hour"*) run_first_hour_command "$clone" "$command" ;;
     "Record files from other tools") run_records_command "$clone" "$command" "$index" ;;
+    "Testing firmware without hardware") run_firmware_command "$clone" "$command" ;;
     Installing) run_installing_command "$clone" "$command" ;;
     *) fail "the section '$section' has a command and no rule here: $command" ;;
     esac

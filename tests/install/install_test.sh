@@ -66,7 +66,7 @@ done
 # the usage its --help prints, and its OPTIONS entries are the options --help
 # lists with their arguments, no more and no fewer.
 squeeze() { tr -s ' ' | sed -E 's/^ //; s/ $//; s/ ?\| ?/|/g'; }
-for c in quillmor-asm; do
+for c in quillmor-asm quillmor-unit; do
   help=$("$prefix/bin/$c" --help)
   # The usage: the first line and the indented lines after it, one form a line.
   usage=$(awk 'NR == 1 || /^ / { print; next } { exit }' <<<"$help" | tr '\n' ' ' |

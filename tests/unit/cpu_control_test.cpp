@@ -1,6 +1,7 @@
 // Control instructions, jumps and subroutines, the stack rules, addressing
 // arithmetic, reset and the memory map.
 #include "cpu_test_support.h"
+#include "unit/pins.h"
 
 namespace unit_test {
 namespace {
@@ -136,15 +137,17 @@ TEST(CpuReset, TakesTheResetVectorSetsIAndTheStackAndStopsTheTimerInterrupt) {
     place(cpu, reset_vector, {0xF3, 0x45});  // only 11 bits count
     cpu.sp = 0x65;
     cpu.cc = E | C;
-    cpu.memory[port_a_direction] = 0xFF;
-    cpu.memory[port_a_data] = 0x3C;
+    cpu_store_by_unit(cpu, port_a_direction, 0xFF);
+    cpu_store_by_unit(cpu, port_a_data, 0x3C);
     cpu.memory[timer_control] = 0x00;
     cpu_reset(cpu);
     EXPECT_EQ(cpu.pc, 0x345);
     EXPECT_EQ(cpu.sp, 0x7F);
     EXPECT_EQ(cpu.cc, E | I | C);
     EXPECT_EQ(cpu.memory[port_a_direction], 0x00);
-    EXPECT_EQ(cpu.memory[port_a_data], 0x3C);
+    // The latch is kept; with every pin an input again, a read gives the pins.
+    EXPECT_EQ(cpu_port_latch(cpu, 0), 0x3C);
+    EXPECT_EQ(cpu.memory[port_a_data], 0xFF);
     EXPECT_EQ(cpu.memory[timer_control], tcr_mask);
 }
 
@@ -156,9 +159,9 @@ TEST(CpuMemoryMap, TheUnitWritesRegistersRamAndEpromButNotTheBootstrapRom) {
         bool stored;
     };
     const Case cases[] = {
-        {0x000, true}, {0x003, false}, {0x009, true},  {0x00F, false},  {0x010, true},
-        {0x07F, true}, {0x080, true},  {0x784, true},  {0x785, false},  {0x7F7, false},
-        {0x7F8, true}, {0x7FF, true},  {0x800, false}, {0xFFFF, false},
+        {0x003, false}, {0x009, true},  {0x00F, false},  {0x010, true},  {0x07F, true},
+        {0x080, true},  {0x784, true},  {0x785, false},  {0x7F7, false}, {0x7F8, true},
+        {0x7FF, true},  {0x800, false}, {0xFFFF, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.address);
@@ -167,6 +170,14 @@ TEST(CpuMemoryMap, TheUnitWritesRegistersRamAndEpromButNotTheBootstrapRom) {
             EXPECT_EQ(cpu.memory[c.address], c.stored ? 0xA5 : 0x00);
         }
     }
+}
+
+TEST(CpuMemoryMap, TheUnitWritesThePortLatches) {
+    Cpu cpu;
+    cpu_power_on(cpu);
+    EXPECT_TRUE(cpu_store_by_unit(cpu, port_a_data, 0xA5));
+    EXPECT_EQ(cpu_port_latch(cpu, 0), 0xA5);
+    EXPECT_EQ(cpu.memory[port_a_data], 0xFF);  // an input pin reads its level
 }
 
 TEST(CpuMemoryMap, ProgramWritesToPortsAreRecordedInOrder) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/version.h"
+#include "tools/unit_options.h"
 #include "tool_support.h"
 
 namespace unit_test {
@@ -129,35 +130,78 @@ TEST_F(QuillmorUnitCommand, ReportsBytesItCouldNotLoad) {
     EXPECT_EQ(ran.err, "quillmor-unit: 2 bytes out of range were not loaded\n");
 }
 
-TEST_F(QuillmorUnitCommand, UsageAndFileErrorsExitWithTwoAndOneLine) {
+// A usage error is one line: what is wrong, then the usage.
+TEST_F(QuillmorUnitCommand, UsageErrorsNameTheFaultAndExitWithTwo) {
     const std::string good = quoted(file("p.s19", program_s_records()));
+    struct Case {
+        std::string arguments;
+        std::string first_line;
+    };
+    const Case cases[] = {
+        {"", "no command (run)"},
+        {"run", "no IMAGE"},
+        {"go " + good, "unknown command go"},
+        {"run " + good + " --fast", "unknown option --fast"},
+        {"run " + good + " --bogus", "unknown option --bogus"},
+        {"run " + good + " " + good, "more than one IMAGE: "},
+        {"run " + good + " --pc", "--pc needs ADDR"},
+        {"run " + good + " --pc 800", "--pc 800: not a hex address 000-7FF"},
+        {"run " + good + " --pc 1G", "--pc 1G: not a hex address 000-7FF"},
+        {"run " + good + " --until 7FFF", "--until 7FFF: not a hex address 000-7FF"},
+        {"run " + good + " --steps -1", "--steps -1: not a decimal count"},
+        {"run " + good + " --cycles 1e6", "--cycles 1e6: not a decimal count"},
+        {"run " + good + " --dump 20:10", "--dump 20:10: not START:END, two hex addresses in order"},
+        {"run " + good + " --dump 20", "--dump 20: not START:END, two hex addresses in order"},
+        {"run " + good + " --irq-pin 2", "--irq-pin 2: the level is 0 or 1"},
+        {"run " + good + " --clock 0", "--clock 0: the crystal in Hz, 1 to 100000000"},
+        {"run " + good + " --expect", "--expect needs NAME=VALUE"},
+        {"run " + good + " --expect A", "--expect A: not NAME=VALUE"},
+        {"run " + good + " --expect Q=1", "--expect Q=1: unknown name Q"},
+        {"run " + good + " --expect 10=04", "--expect 10=04: unknown name 10"},
+        {"run " + good + " --expect 800=04", "--expect 800=04: unknown name 800"},
+        {"run " + good + " --expect A=100", "--expect A=100: the value is not hex 00-FF"},
+        {"run " + good + " --expect PC=800", "--expect PC=800: the value is not hex 000-7FF"},
+        {"run " + good + " --expect CYCLES=1F", "--expect CYCLES=1F: CYCLES takes a decimal count"},
+        {"run " + good + " --vcd-pc", "--vcd-pc adds to a --vcd FILE"},
+        {"run " + good + " --listing x.asm", "--listing goes with --profile FILE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        const std::string prefix = "quillmor-unit: " + c.first_line;
+        EXPECT_EQ(outcome.err.rfind(prefix, 0), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find("; usage: quillmor-unit run IMAGE [--object]"), std::string::npos)
+            << outcome.err;
+        EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+    }
+}
+
+// A file error is one line, naming the file and what went wrong.
+TEST_F(QuillmorUnitCommand, FileErrorsExitWithTwoAndOneLine) {
     struct Case {
         std::string arguments;
         std::string message;
     };
-    const std::string usage =
-        "quillmor-unit: usage: quillmor-unit run IMAGE [--object] [--pc ADDR] [--steps N] "
-        "[--dump START:END] [--irq-pin 0|1]\n";
     const Case cases[] = {
-        {"", usage},
-        {"run", usage},
-        {"go " + good, usage},
-        {"run " + good + " --fast", usage},
-        {"run " + good + " --pc", usage},
-        {"run " + good + " --pc 800", usage},
-        {"run " + good + " --pc 1G", usage},
-        {"run " + good + " --steps -1", usage},
-        {"run " + good + " --dump 20:10", usage},
-        {"run " + good + " --dump 20", usage},
-        {"run " + good + " --irq-pin 2", usage},
         {"run " + quoted(folder + "/missing.s19"),
-         "quillmor-unit: cannot read " + folder + "/missing.s19\n"},
+         "quillmor-unit: cannot read " + folder + "/missing.s19: No such file or directory\n"},
+        {"run " + unit_test::quoted(folder), "quillmor-unit: cannot read " + folder + ": Is a directory\n"},
+        {"run /dev/zero",
+         "quillmor-unit: /dev/zero: larger than 1048576 bytes (no image of the 2 KB unit is "
+         "that large)\n"},
         {"run " + quoted(file("bad.s19", s1(0x100, {0xA6}) + "S1050100A60054\n")),
          "quillmor-unit: " + folder + "/bad.s19:2: bad checksum\n"},
         {"run " + quoted(file("text.txt", "  LDA #1\n")),
          "quillmor-unit: " + folder + "/text.txt:1: not S1-S9 or Intel HEX record text\n"},
         {"run " + quoted(file("odd.hex", ":0201\n" + std::string(intel_end))),
          "quillmor-unit: " + folder + "/odd.hex:1: record length does not match its count\n"},
+        {"run " + quoted(file("p.s19", program_s_records())) + " --profile p.txt --listing " +
+             unit_test::quoted(folder),
+         "quillmor-unit: cannot read " + folder + ": Is a directory\n"},
+        {"run " + quoted(file("p.s19", program_s_records())) + " --vcd " + unit_test::quoted(folder),
+         "quillmor-unit: cannot write " + folder + ": Is a directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -166,6 +210,17 @@ TEST_F(QuillmorUnitCommand, UsageAndFileErrorsExitWithTwoAndOneLine) {
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.message);
     }
+}
+
+// An image just under the bound loads; one byte more is refused.
+TEST_F(QuillmorUnitCommand, TheImageBoundIsOneMegabyte) {
+    std::string records = program_s_records();
+    const std::string padded = records + std::string((1 << 20) - records.size(), '\n');
+    Outcome ran = run("run " + quoted(file("big.s19", padded)));
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    ran = run("run " + quoted(file("big.s19", padded + "\n")));
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_NE(ran.err.find("larger than 1048576 bytes"), std::string::npos) << ran.err;
 }
 
 TEST_F(QuillmorUnitCommand, TraceShowsEachInstructionBeforeTheReport) {
@@ -215,9 +270,10 @@ TEST_F(QuillmorUnitCommand, HelpAndVersionAnswerOnStandardOutput) {
             continue;
         }
         EXPECT_EQ(outcome.out.rfind("usage: quillmor-unit run IMAGE", 0), 0u) << outcome.out;
-        for (const char* option : {"--object", "--pc ADDR", "--steps N", "--dump START:END",
-                                   "--irq-pin 0|1", "--trace", "--version"}) {
-            EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+        for (const ToolOption& option : unit_tool::unit_options) {
+            std::string entry = std::string("\n  ") + option.name;
+            if (option.argument != nullptr) entry += std::string(" ") + option.argument;
+            EXPECT_NE(outcome.out.find(entry + " "), std::string::npos) << entry;
         }
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "link_support.h"
+#include "unit/pins.h"
 
 namespace unit_test {
 namespace {
@@ -28,8 +29,9 @@ TEST(UnitCommands, LoadReadsEscapesAndAddressRecords) {
     const std::string stream =
         std::string("\xA6\x00\x00", 3) + object_stream({{0x200, {0x00, 0x01, 0xFF}}});
     EXPECT_EQ(link.send(stream), "\r\n0005 BYTES LOADED" + prompt);
-    EXPECT_EQ(link.unit.cpu.memory[0x000], 0xA6);
-    EXPECT_EQ(link.unit.cpu.memory[0x001], 0x00);
+    // 0x000 and 0x001 are ports A and B: the bytes reach their latches.
+    EXPECT_EQ(cpu_port_latch(link.unit.cpu, 0), 0xA6);
+    EXPECT_EQ(cpu_port_latch(link.unit.cpu, 1), 0x00);
     EXPECT_EQ(link.unit.cpu.memory[0x200], 0x00);
     EXPECT_EQ(link.unit.cpu.memory[0x201], 0x01);
     EXPECT_EQ(link.unit.cpu.memory[0x202], 0xFF);
@@ -51,7 +53,7 @@ TEST(UnitCommands, LoadOfAnEmptyObjectAndAnUnknownEscapePair) {
     TestLink link;
     link.send("L");
     EXPECT_EQ(link.send(std::string("\x00\x07\x11\x00\xFF", 5)), "\r\n0001 BYTES LOADED" + prompt);
-    EXPECT_EQ(link.unit.cpu.memory[0x000], 0x11);
+    EXPECT_EQ(cpu_port_latch(link.unit.cpu, 0), 0x11);
     link.send("L");
     EXPECT_EQ(link.send(std::string("\x00\xFF", 2)), "\r\n0000 BYTES LOADED" + prompt);
 }
@@ -86,11 +88,12 @@ TEST(UnitCommands, MemoryShowsAndChangesBytesAndWrapsAtTheTop) {
     EXPECT_EQ(link.send("M"), "M\r\nADR:");
     EXPECT_EQ(link.send("7FE\r"), "7FE\r\n7FE 07:");
     EXPECT_EQ(link.send("\r"), "\r\n7FF 80:");
-    EXPECT_EQ(link.send("C3\r"), "C3\r\n000 00:");
+    // Ports A and B read as their pins: every one an input, high.
+    EXPECT_EQ(link.send("C3\r"), "C3\r\n000 FF:");
     EXPECT_EQ(link.unit.cpu.memory[0x7FF], 0xC3);
     EXPECT_EQ(link.send("123"), "12");  // two digits at most
-    EXPECT_EQ(link.send("\r\x1B"), "\r\n001 00:" + prompt);
-    EXPECT_EQ(link.unit.cpu.memory[0x000], 0x12);
+    EXPECT_EQ(link.send("\r\x1B"), "\r\n001 FF:" + prompt);
+    EXPECT_EQ(cpu_port_latch(link.unit.cpu, 0), 0x12);
     EXPECT_EQ(link.send("M\x1B"), "M\r\nADR:" + prompt);
 }
 

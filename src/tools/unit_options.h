@@ -1,0 +1,69 @@
+// The options of `quillmor-unit run`, in one table: the parsing (which
+// names exist, which take an argument), --help, the usage line and the check
+// of the manual page (tests/install) all read it, so they cannot drift.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+
+#include "tools/tool_options.h"
+
+namespace unit_tool {
+
+// The rows of unit_options, in order.
+enum UnitOptionIndex : size_t {
+    unit_option_object,
+    unit_option_pc,
+    unit_option_steps,
+    unit_option_cycles,
+    unit_option_until,
+    unit_option_until_halt,
+    unit_option_expect,
+    unit_option_stimulus,
+    unit_option_clock,
+    unit_option_irq_pin,
+    unit_option_dump,
+    unit_option_trace,
+    unit_option_vcd,
+    unit_option_vcd_pc,
+    unit_option_profile,
+    unit_option_listing,
+    unit_option_help,
+    unit_option_version,
+    unit_option_count
+};
+
+inline constexpr ToolOption unit_options[] = {
+    {"--object", nullptr, "IMAGE is an object stream, not record text", false},
+    {"--pc", "ADDR", "start at ADDR (hex) instead of the reset vector", false},
+    {"--steps", "N", "stop after N instructions", false},
+    {"--cycles", "N", "stop once N machine cycles have run", false},
+    {"--until", "ADDR", "stop when the PC reaches ADDR (hex)", false},
+    {"--until-halt", nullptr,
+     "stop when the program loops on one instruction\n"
+     "(HERE BRA HERE) and no interrupt can take it out", false},
+    {"--expect", "NAME=VALUE",
+     "check when the run stops; NAME is A X SP CC PC,\n"
+     "PORTA PORTB PORTC (latches), PINA PINB PINC (pins)\n"
+     "or an address (010=04), VALUE in hex; CYCLES in\n"
+     "decimal; STOP (the reason); repeatable", false},
+    {"--stimulus", "FILE", "levels on the input pins over time (the manual)", false},
+    {"--clock", "HZ", "the crystal, default 4000000; cycles at HZ / 4", false},
+    {"--irq-pin", "0|1", "the interrupt pin's level at the start (default 1)", false},
+    {"--dump", "START:END", "print memory START to END (hex), 16 bytes a line", false},
+    {"--trace", nullptr,
+     "a line for each instruction executed, before the\n"
+     "report: address, bytes, instruction, registers", false},
+    {"--vcd", "FILE", "write a value change dump of pins, ports, timer", false},
+    {"--vcd-pc", nullptr, "add the program counter to the dump", false},
+    {"--profile", "FILE", "write each executed address, its count, cycles", false},
+    {"--listing", "FILE", "with --profile: the listing with figures in front", false},
+    {"--help", nullptr, "this text", true},
+    {"--version", nullptr, "the name and version", true},
+};
+static_assert(std::size(unit_options) == unit_option_count);
+
+inline constexpr ToolOptions unit_tool_options{"quillmor-unit", "run IMAGE", unit_options,
+                                               unit_option_count};
+
+}  // namespace unit_tool
