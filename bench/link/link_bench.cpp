@@ -18,10 +18,10 @@
 #include "link/download.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/serial_port.h"
-#include "platform/serial_sim.h"
-#include "platform/serial_wait.h"
 #include "platform/sound.h"
+#include "serial/serial_port.h"
+#include "serial/serial_sim.h"
+#include "serial/serial_wait.h"
 
 namespace {
 

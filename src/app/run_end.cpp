@@ -5,8 +5,8 @@
 #include "core/text_store.h"
 #include "editor/editor_state.h"
 #include "editor/text_update.h"
-#include "platform/terminal.h"
 #include "platform/termination.h"
+#include "terminal/terminal.h"
 
 namespace {
 

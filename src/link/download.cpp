@@ -8,7 +8,7 @@
 #include "link/link_state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 
 namespace {
 

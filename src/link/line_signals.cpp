@@ -2,8 +2,8 @@
 
 #include "link/receive_handler.h"
 #include "platform/clock.h"
-#include "platform/serial_port.h"
-#include "platform/serial_wait.h"
+#include "serial/serial_port.h"
+#include "serial/serial_wait.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "link/exec_script.h"
 #include "link/link_state.h"
 #include "platform/screen.h"
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "link/link_state.h"
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 
 void receive_handler(Link& link, const SerialEvent& event);
 // A break ends an upload: the bytes stored so far stay (a note with the beep

@@ -13,8 +13,8 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "platform/serial_port.h"
-#include "platform/serial_wait.h"
+#include "serial/serial_port.h"
+#include "serial/serial_wait.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "core/file_names.h"
 #include "core/shared_state.h"
 #include "core/status.h"
-#include "platform/printer.h"
 #include "platform/screen.h"
+#include "printer/printer.h"
 
 namespace {
 

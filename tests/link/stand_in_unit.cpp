@@ -5,8 +5,8 @@
 #include <deque>
 
 #include "platform/clock.h"
-#include "platform/serial_backend.h"
-#include "platform/serial_receive_queue.h"
+#include "serial/serial_backend.h"
+#include "serial/serial_receive_queue.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 
 struct LineRecord {
     // short_break and long_break: how the stand-in read the breaks.

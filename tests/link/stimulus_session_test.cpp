@@ -8,7 +8,7 @@
 
 #include "app/main_menu.h"
 #include "platform/screen.h"
-#include "platform/serial_sim.h"
+#include "serial/serial_sim.h"
 #include "target_session.h"
 #include "unit/pins.h"
 #include "unit/unit.h"

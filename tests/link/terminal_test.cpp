@@ -8,7 +8,7 @@
 #include "core/text_store.h"
 #include "link/target_commands.h"
 #include "platform/screen.h"
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 #include "target_session.h"
 
 namespace {

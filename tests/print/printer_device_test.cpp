@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/printer.h"
-#include "platform/printer_backend.h"
 #include "print_support.h"
+#include "printer/printer.h"
+#include "printer/printer_backend.h"
 #include "session.h"
 
 namespace {

@@ -1,48 +1,179 @@
 #!/usr/bin/env bash
-# Checks the layering of src/: every #include "folder/..." of a file in a
-# folder must name that folder or one the table allows below it, and only
-# the platform folder may include POSIX, Linux, curses or CUPS headers.
-#   check_layers.sh SOURCE_DIR
+# Checks the layering of src/ against the build's own link lines, so that the
+# layers are written once, in the folders' CMakeLists.txt:
+# - each folder of src/ holds one library (beside the programs built on it);
+# - no target reaches itself through the link lines (no circles);
+# - every #include "folder/..." of a file names its own folder or the folder
+#   of a library its target links, directly or passed on by a PUBLIC link;
+# - POSIX and Linux headers, curses headers and CUPS headers only in a target
+#   whose own link line names quillmor_posix, a curses library or libcups;
+# - everything on a target's own link line is used: some file of the target
+#   includes from that library's folder, or one of that host library's
+#   headers (so that a link nothing needs, as ncurses for the file commands
+#   once was, does not go unnoticed).
+# A file a target compiles belongs to that target; a header, to its folder's
+# library.
+#   check_layers.sh SOURCE_DIR LAYER_FACTS
+# LAYER_FACTS is the file the configure step writes (tests/structure/CMakeLists.txt).
 set -euo pipefail
-src="$1/src"
+root="$1"
+src="$root/src"
+facts="$2"
 
-# folder: the folders its files may include.
-declare -A allowed=(
-  [base]="base"
-  [unit]="base unit"
-  [platform]="base unit platform"
-  [core]="base platform core"
-  [files]="base platform core files"
-  [editor]="base platform core editor"
-  [assembler]="base platform core assembler"
-  [translate]="base platform core translate"
-  [link]="base platform core link"
-  [print]="base platform core print"
-  [app]="base platform core files editor assembler translate link print app"
-  [tools]="base unit platform core assembler tools"
-)
-host_headers='unistd|fcntl|sys/[a-z_]+|linux/[a-z_]+|termios|ncurses|curses|cups/[a-z_]+|dirent|poll|signal|strings|pty'
+declare -A folder_of type_of owner_of links_of passes_of library_of_folder
+while read -r kind name rest; do
+  case "$kind" in
+    target)
+      read -r folder type <<<"$rest"
+      folder_of[$name]=$folder
+      type_of[$name]=$type
+      ;;
+    source) owner_of[$rest]=$name ;;
+    link) links_of[$name]+=" $rest" ;;
+    passes) passes_of[$name]+=" $rest" ;;
+  esac
+done <"$facts"
+
+# The host header families, and how a link line item is recognised as the
+# host library that owns them.
+host_family() {  # HEADER -> family, or nothing
+  if [[ "$1" =~ ^(n?curses|term|ncursesw/[a-z_]+)\.h$ ]]; then
+    echo curses
+  elif [[ "$1" =~ ^cups/[a-z_]+\.h$ ]]; then
+    echo cups
+  elif [[ "$1" =~ ^(unistd|fcntl|dirent|poll|signal|strings|termios|pty|glob|fnmatch|pwd|grp|spawn|dlfcn|pthread|sched|semaphore|syslog|netdb|sys/[a-z_]+|linux/[a-z_]+|arpa/[a-z_]+|netinet/[a-z_]+)\.h$ ]]; then
+    echo posix
+  fi
+}
+item_family() {  # link line ITEM -> family, or nothing
+  case "$1" in
+    quillmor_posix) echo posix ;;
+    quillmor_*) ;;
+    *curses* | *tinfo* | *libform* | *libmenu* | *libpanel*) echo curses ;;
+    *cups*) echo cups ;;
+  esac
+}
 
 status=0
+fail() {
+  echo "$1"
+  status=1
+}
+
+# One library a folder.
+for name in "${!folder_of[@]}"; do
+  case "${type_of[$name]}" in *_LIBRARY) ;; *) continue ;; esac
+  folder=${folder_of[$name]}
+  if [ -n "${library_of_folder[$folder]+set}" ]; then
+    fail "src/$folder: two libraries, ${library_of_folder[$folder]} and $name: one folder, one library"
+  fi
+  library_of_folder[$folder]=$name
+done
 for dir in "$src"/*/; do
   folder=$(basename "$dir")
-  if [ -z "${allowed[$folder]+set}" ]; then
-    echo "src/$folder: a folder the layer table does not know"
-    status=1
-    continue
-  fi
-  while IFS=: read -r file line include; do
-    target=$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"$include")
-    if [[ " ${allowed[$folder]} " != *" $target "* ]]; then
-      echo "${file#"$1"/}:$line: $folder may not include $target ($include)"
-      status=1
+  [ -n "${library_of_folder[$folder]+set}" ] ||
+    fail "src/$folder: no library of its own in the build (src/$folder/CMakeLists.txt, and the folder list of the top CMakeLists.txt)"
+done
+
+# What a library gives to those that link it: itself and what it passes
+# on, through PUBLIC links, all the way down.
+declare -A gives reach_of
+for name in "${!folder_of[@]}"; do
+  declare -A seen=()
+  queue=("$name")
+  while [ ${#queue[@]} -gt 0 ]; do
+    item=${queue[0]}
+    queue=("${queue[@]:1}")
+    [ -n "${seen[$item]+set}" ] && continue
+    seen[$item]=1
+    queue+=(${passes_of[$item]:-})
+  done
+  gives[$name]=" ${!seen[*]} "
+  unset seen
+done
+# What a target's files may include from (beside their own folder): what
+# the libraries on its link line give.
+for name in "${!folder_of[@]}"; do
+  reach_of[$name]=""
+  for item in ${links_of[$name]:-}; do reach_of[$name]+="${gives[$item]:- $item }"; done
+done
+
+# No circles: a target that reaches itself through the link lines (each with
+# all it links, PRIVATE too).
+for name in "${!folder_of[@]}"; do
+  declare -A seen=()
+  queue=(${links_of[$name]:-})
+  while [ ${#queue[@]} -gt 0 ]; do
+    item=${queue[0]}
+    queue=("${queue[@]:1}")
+    [ -n "${seen[$item]+set}" ] && continue
+    seen[$item]=1
+    if [ "$item" = "$name" ]; then
+      fail "$name: links itself through the libraries it links (a circle)"
+      break
     fi
-  done < <(grep -HnE '^#include "[a-z_]+/' "$dir"* || true)
-  if [ "$folder" != platform ]; then
-    while IFS= read -r hit; do
-      echo "${hit#"$1"/}: only src/platform includes host headers"
-      status=1
-    done < <(grep -HnE "^#include <($host_headers)[.>]" "$dir"* || true)
-  fi
+    queue+=(${links_of[$item]:-})
+  done
+  unset seen
+done
+
+declare -A used  # "TARGET ITEM" -> 1 when a file of TARGET includes from ITEM
+for dir in "$src"/*/; do
+  folder=$(basename "$dir")
+  [ -n "${library_of_folder[$folder]+set}" ] || continue
+  for path in "$dir"*.cpp "$dir"*.h; do
+    [ -e "$path" ] || continue
+    file=${path#"$src"/}
+    target=${owner_of[$file]:-${library_of_folder[$folder]}}
+    while IFS=: read -r line include; do
+      if [[ "$include" =~ ^#include\ \"([a-z_]+)/ ]]; then
+        to=${BASH_REMATCH[1]}
+        if [ "$to" = "$folder" ]; then
+          # a program of the folder using the folder's library
+          for item in ${links_of[$target]:-}; do
+            [ "${folder_of[$item]:-}" = "$folder" ] && used["$target $item"]=1
+          done
+          continue
+        fi
+        found=""
+        for item in ${reach_of[$target]}; do
+          if [ "${folder_of[$item]:-}" = "$to" ]; then found=$item; fi
+        done
+        if [ -z "$found" ]; then
+          fail "src/$file:$line: $include, but $target links no library of src/$to"
+          continue
+        fi
+        used["$target $found"]=1
+      elif [[ "$include" =~ ^#include\ \<([a-z0-9_/]+\.h)\> ]]; then
+        family=$(host_family "${BASH_REMATCH[1]}")
+        [ -n "$family" ] || continue
+        found=""
+        for item in ${links_of[$target]:-}; do
+          if [ "$(item_family "$item")" = "$family" ]; then
+            found=1
+            used["$target $item"]=1
+          fi
+        done
+        [ -n "$found" ] ||
+          fail "src/$file:$line: $include, a $family header, but $target does not link the $family library"
+      fi
+    done < <(grep -nE '^#include ' "$path" || true)
+  done
+done
+
+# Each library on a target's own link line is used by the target's files.
+for name in "${!folder_of[@]}"; do
+  for item in ${links_of[$name]:-}; do
+    [ -n "${used["$name $item"]+set}" ] && continue
+    # A curses library beside the one whose headers are included (ncurses
+    # links the form library with it) counts as used with it.
+    family=$(item_family "$item")
+    if [ "$family" = curses ]; then
+      for other in ${links_of[$name]}; do
+        [ -n "${used["$name $other"]+set}" ] && [ "$(item_family "$other")" = curses ] && continue 2
+      done
+    fi
+    fail "$name (src/${folder_of[$name]}) links $item, but none of its files includes from it"
+  done
 done
 exit $status

@@ -15,9 +15,9 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "platform/serial_port.h"
-#include "platform/serial_sim.h"
 #include "platform/sound.h"
+#include "serial/serial_port.h"
+#include "serial/serial_sim.h"
 
 SessionDir::SessionDir() {
     char pattern[] = "/tmp/quillmor-test-XXXXXX";

@@ -1,4 +1,4 @@
-#include "platform/serial_receive_queue.h"
+#include "serial/serial_receive_queue.h"
 
 void receive_queue_clear(SerialReceiveQueue& queue) {
     queue.first = 0;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 
 enum class ParmrkState : uint8_t {
     plain,        // between marks

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 
 struct SerialReceiveQueue {
     SerialEvent events[serial_queue_capacity];

@@ -1,4 +1,4 @@
-#include "platform/serial_speed.h"
+#include "serial/serial_speed.h"
 
 #include <charconv>
 

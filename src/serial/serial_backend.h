@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/serial_port.h"
-#include "platform/serial_speed.h"
+#include "serial/serial_port.h"
+#include "serial/serial_speed.h"
 
 struct SerialBackend {
     SerialOpenResult (*open)(const std::string& device_path, const SerialRate& rate);

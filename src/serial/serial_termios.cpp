@@ -10,10 +10,10 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/serial_backend.h"
-#include "platform/serial_parmrk.h"
-#include "platform/serial_receive_queue.h"
 #include "platform/termination.h"
+#include "serial/serial_backend.h"
+#include "serial/serial_parmrk.h"
+#include "serial/serial_receive_queue.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <cstring>
 
-#include "platform/printer_backend.h"
+#include "printer/printer_backend.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_description.h"
+#include "terminal/terminal_description.h"
 
 #include <ncurses.h>
 #include <term.h>

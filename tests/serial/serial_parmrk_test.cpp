@@ -1,4 +1,4 @@
-#include "platform/serial_parmrk.h"
+#include "serial/serial_parmrk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 
 #include <ncurses.h>
 #include <poll.h>
@@ -16,12 +16,12 @@
 
 #include "base/ascii.h"
 #include "platform/cp437.h"
-#include "platform/escape_keys.h"
 #include "platform/screen.h"
 #include "platform/screen_view.h"
 #include "platform/sound.h"
-#include "platform/terminal_description.h"
 #include "platform/termination.h"
+#include "terminal/escape_keys.h"
+#include "terminal/terminal_description.h"
 
 namespace {
 

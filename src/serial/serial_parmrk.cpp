@@ -1,4 +1,4 @@
-#include "platform/serial_parmrk.h"
+#include "serial/serial_parmrk.h"
 
 namespace {
 constexpr uint8_t mark_byte = 0xFF;

@@ -2,7 +2,7 @@
 // modelled on the program clock: each byte takes ten bit times in each
 // direction, the PC's transmitter holds at most two bytes, and the unit's
 // replies come back one byte time apart. The unit's clock follows the line.
-#include "platform/serial_sim.h"
+#include "serial/serial_sim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/serial_backend.h"
-#include "platform/serial_receive_queue.h"
+#include "serial/serial_backend.h"
+#include "serial/serial_receive_queue.h"
 #include "unit/sim_link.h"
 
 namespace {

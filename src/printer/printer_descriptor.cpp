@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/printer_backend.h"
+#include "printer/printer_backend.h"
 
 namespace {
 

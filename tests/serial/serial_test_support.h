@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/serial_port.h"
-#include "platform/serial_sim.h"
+#include "serial/serial_port.h"
+#include "serial/serial_sim.h"
 
 namespace serial_test {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/serial_receive_queue.h"
+#include "serial/serial_receive_queue.h"
 
 namespace {
 

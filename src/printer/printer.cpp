@@ -1,13 +1,13 @@
 // The printer: maps a printer name to its kind and hands each call to the
 // backend of that kind, keeping whether the open print has failed.
-#include "platform/printer.h"
+#include "printer/printer.h"
 
 #include <sys/stat.h>
 
 #include <cstdlib>
 
 #include "base/ascii.h"
-#include "platform/printer_backend.h"
+#include "printer/printer_backend.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/serial_wait.h"
+#include "serial/serial_wait.h"
 
 #include <poll.h>
 
@@ -7,8 +7,8 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/serial_port.h"
 #include "platform/termination.h"
+#include "serial/serial_port.h"
 
 namespace {
 

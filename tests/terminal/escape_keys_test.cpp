@@ -1,4 +1,4 @@
-#include "platform/escape_keys.h"
+#include "terminal/escape_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The serial port: maps a port name to its device and hands each call to the
 // backend of the open port.
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 
 #include <cstdlib>
 #include <string>
 
 #include "base/ascii.h"
-#include "platform/serial_backend.h"
-#include "platform/serial_receive_queue.h"
+#include "serial/serial_backend.h"
+#include "serial/serial_receive_queue.h"
 
 namespace {
 
