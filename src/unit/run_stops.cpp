@@ -175,8 +175,11 @@ class WatchedRun {
     uint64_t next_due_ = UINT64_MAX;  // when the stimulus's next event is due
 };
 
+// Each starts a cache line, as cpu_run's handlers do, so that its speed does
+// not hang on where the linker places it.
 template <unsigned watch>
-RunEnd run_watched(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
+[[gnu::aligned(64)]] RunEnd run_watched(Cpu& cpu, const RunPlan& plan,
+                                        const RunWatchers& watchers) {
     return WatchedRun<watch>(cpu, plan, watchers).run();
 }
 
