@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "unit/cpu_run.h"
+#include "unit/cpu_step.h"
 #include "unit/cpu_timer.h"
 #include "unit/decode_table.h"
 #include "unit/stimulus.h"
@@ -454,10 +455,6 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
     }
 }
 
-bool interrupt_pending(const Cpu& cpu) {
-    return cpu.irq_latched || (cpu.memory[timer_control] & (tcr_request | tcr_mask)) == tcr_request;
-}
-
 // One opcode, with its decode_table entry known at compile time, so that
 // the mode and instruction switches fold away: the step then costs a single
 // indirect call instead of two dispatches.
@@ -478,29 +475,37 @@ template <uint8_t opcode>
     }
 }
 
-using OpcodeHandler = StepOutcome (*)(Cpu&);
-
 template <size_t... opcodes>
 constexpr std::array<OpcodeHandler, 256> make_opcode_handlers(std::index_sequence<opcodes...>) {
     return {&execute_opcode<static_cast<uint8_t>(opcodes)>...};
 }
 
-constexpr std::array<OpcodeHandler, 256> opcode_handlers =
+}  // namespace
+
+constexpr std::array<OpcodeHandler, 256> cpu_opcode_handlers =
     make_opcode_handlers(std::make_index_sequence<256>{});
 
+namespace {
+
+[[gnu::always_inline]] inline StepOutcome enter_pending_interrupt(Cpu& cpu) {
+    // The external interrupt comes before the timer; its latch is cleared
+    // when it is served, TIR only by the program.
+    const bool external = cpu.irq_latched;
+    cpu.irq_latched = false;
+    enter_interrupt(cpu, external ? external_interrupt_vector : timer_vector);
+    cpu.cycles += interrupt_cycles;
+    cpu_advance_timer(cpu, interrupt_cycles);
+    return StepOutcome::interrupt_entered;
+}
+
 // The step itself; inlined into the run loop, which is where the time goes.
+// cpu_step_inline (unit/cpu_step.h) is the same step for the loops outside
+// this file.
 [[gnu::always_inline]] inline StepOutcome step(Cpu& cpu) {
-    if (!(cpu.cc & cc_interrupt_mask) && interrupt_pending(cpu)) {
-        // The external interrupt comes before the timer; its latch is
-        // cleared when it is served, TIR only by the program.
-        const bool external = cpu.irq_latched;
-        cpu.irq_latched = false;
-        enter_interrupt(cpu, external ? external_interrupt_vector : timer_vector);
-        cpu.cycles += interrupt_cycles;
-        cpu_advance_timer(cpu, interrupt_cycles);
-        return StepOutcome::interrupt_entered;
+    if (!(cpu.cc & cc_interrupt_mask) && cpu_interrupt_pending(cpu)) {
+        return enter_pending_interrupt(cpu);
     }
-    return opcode_handlers[cpu.memory[cpu.pc]](cpu);
+    return cpu_opcode_handlers[cpu.memory[cpu.pc]](cpu);
 }
 
 // Returns the index of the breakpoint at the address, or -1.
@@ -515,6 +520,10 @@ int breakpoint_at(const RunLimits& limits, uint16_t address) {
 
 StepOutcome cpu_step(Cpu& cpu) {
     return step(cpu);
+}
+
+StepOutcome cpu_enter_pending_interrupt(Cpu& cpu) {
+    return enter_pending_interrupt(cpu);
 }
 
 namespace {

@@ -1,7 +1,11 @@
 // Stop conditions and the watched loop of quillmor-unit's runs.
 #include "unit/run_stops.h"
 
+#include <array>
+#include <utility>
+
 #include "unit/cpu_run.h"
+#include "unit/cpu_step.h"
 #include "unit/decode_table.h"
 #include "unit/profile.h"
 #include "unit/vcd_writer.h"
@@ -33,10 +37,23 @@ bool loops_on_itself(const Cpu& cpu) {
 // The trace lines are made in one block, written when it is full.
 char trace_block[1 << 16];
 
-// The loop of single steps, made for each set of watchers, so that a run
-// pays only for those it has.
-template <bool with_trace, bool with_vcd, bool with_profile>
+// What a watched run has, one bit each; the loop of single steps is made for
+// each set, so that a run pays only for what it has.
+constexpr unsigned watch_trace = 1;
+constexpr unsigned watch_vcd = 2;
+constexpr unsigned watch_vcd_pc = 4;  // the dump shows the program counter
+constexpr unsigned watch_profile = 8;
+constexpr unsigned watch_stops = 16;  // --until or --until-halt
+constexpr unsigned watch_sets = 32;
+
+template <unsigned watch>
 class WatchedRun {
+    static constexpr bool with_trace = (watch & watch_trace) != 0;
+    static constexpr bool with_vcd = (watch & watch_vcd) != 0;
+    static constexpr bool with_vcd_pc = (watch & watch_vcd_pc) != 0;
+    static constexpr bool with_profile = (watch & watch_profile) != 0;
+    static constexpr bool with_stops = (watch & watch_stops) != 0;
+
   public:
     WatchedRun(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers)
         : cpu_(cpu), plan_(plan), watchers_(watchers) {}
@@ -49,7 +66,7 @@ class WatchedRun {
 
   private:
     // The limits and watchers are kept in locals, so that the call of each
-    // step does not make the loop load them again.
+    // step's handler does not make the loop load them again.
     RunEnd loop() {
         Cpu& cpu = cpu_;
         bool passing = true;  // the start address does not count as reached
@@ -74,8 +91,10 @@ class WatchedRun {
             if (cpu.cycles >= next_stop) {
                 if (cpu.cycles >= cycle_limit) return RunEnd::cycles;
             }
-            if (cpu.pc == until && !passing) return RunEnd::until;
-            if (until_halt && run_halted(cpu, stimulus_left())) return RunEnd::halt;
+            if constexpr (with_stops) {
+                if (cpu.pc == until && !passing) return RunEnd::until;
+                if (until_halt && run_halted(cpu, stimulus_left())) return RunEnd::halt;
+            }
             const uint16_t pc = cpu.pc;
             const uint8_t opcode = cpu.memory[pc];
             const bool external = cpu.irq_latched;
@@ -86,7 +105,7 @@ class WatchedRun {
                 bytes[1] = cpu.memory[(pc + 1) & address_mask];
                 bytes[2] = cpu.memory[(pc + 2) & address_mask];
             }
-            const StepOutcome outcome = cpu_step(cpu);
+            const StepOutcome outcome = cpu_step_inline(cpu);
             if (outcome == StepOutcome::illegal_opcode) return RunEnd::illegal_opcode;
             const bool executed = outcome == StepOutcome::executed;
             if (executed) passing = false;
@@ -104,7 +123,7 @@ class WatchedRun {
             if constexpr (with_vcd) {
                 uint64_t low;
                 uint64_t high;
-                vcd_key(*vcd, cpu, low, high);
+                vcd_key(cpu, with_vcd_pc, low, high);
                 if (low != key_low || high != key_high) {
                     vcd_record(*vcd, cpu, cpu.cycles);
                     key_low = low;
@@ -156,19 +175,28 @@ class WatchedRun {
     uint64_t next_due_ = UINT64_MAX;  // when the stimulus's next event is due
 };
 
-template <bool with_trace, bool with_vcd>
-RunEnd run_watched(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
-    if (watchers.profile != nullptr) {
-        return WatchedRun<with_trace, with_vcd, true>(cpu, plan, watchers).run();
-    }
-    return WatchedRun<with_trace, with_vcd, false>(cpu, plan, watchers).run();
+// Each starts a cache line, as cpu_run's handlers do, so that its speed does
+// not hang on where the linker places it.
+template <unsigned watch>
+[[gnu::aligned(64)]] RunEnd run_watched(Cpu& cpu, const RunPlan& plan,
+                                        const RunWatchers& watchers) {
+    return WatchedRun<watch>(cpu, plan, watchers).run();
 }
 
-template <bool with_trace>
-RunEnd run_watched(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
-    if (watchers.vcd != nullptr) return run_watched<with_trace, true>(cpu, plan, watchers);
-    return run_watched<with_trace, false>(cpu, plan, watchers);
+using WatchedRunner = RunEnd (*)(Cpu&, const RunPlan&, const RunWatchers&);
+
+// The program counter counts only in a dump: without one, its bit is dropped.
+constexpr unsigned watch_set(size_t set) {
+    return static_cast<unsigned>((set & watch_vcd) ? set : set & ~watch_vcd_pc);
 }
+
+template <size_t... sets>
+constexpr std::array<WatchedRunner, watch_sets> make_watched_runners(std::index_sequence<sets...>) {
+    return {&run_watched<watch_set(sets)>...};
+}
+
+constexpr std::array<WatchedRunner, watch_sets> watched_runners =
+    make_watched_runners(std::make_index_sequence<watch_sets>{});
 
 }  // namespace
 
@@ -187,8 +215,13 @@ RunEnd run_program(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
     const bool watched = watchers.trace != nullptr || watchers.vcd != nullptr ||
                          watchers.profile != nullptr || plan.until_halt;
     if (watched) {
-        if (watchers.trace != nullptr) return run_watched<true>(cpu, plan, watchers);
-        return run_watched<false>(cpu, plan, watchers);
+        unsigned watch = 0;
+        if (watchers.trace != nullptr) watch |= watch_trace;
+        if (watchers.vcd != nullptr) watch |= watch_vcd;
+        if (watchers.vcd != nullptr && watchers.vcd->with_pc) watch |= watch_vcd_pc;
+        if (watchers.profile != nullptr) watch |= watch_profile;
+        if (plan.until >= 0 || plan.until_halt) watch |= watch_stops;
+        return watched_runners[watch](cpu, plan, watchers);
     }
     const uint16_t breakpoint = static_cast<uint16_t>(plan.until);
     const RunLimits limits{plan.step_limit,

@@ -84,11 +84,29 @@ char identifier(uint32_t index) {
     return static_cast<char>(index < 26 ? 'A' + index : 'a' + (index - 26));
 }
 
+// The eight binary digits of each byte, for the vectors' values.
+struct BinaryDigits {
+    char text[256][8];
+    constexpr BinaryDigits() : text() {
+        for (int value = 0; value < 256; ++value) {
+            for (int bit = 0; bit < 8; ++bit) {
+                text[value][7 - bit] = static_cast<char>('0' + ((value >> bit) & 1));
+            }
+        }
+    }
+};
+constexpr BinaryDigits binary_digits;
+
 // A value change, "1X" or "b0101 X", and its line end; returns its length.
 size_t value_text(const Signal& signal, uint32_t index, uint16_t value, char* text) {
     size_t length = 0;
     if (signal.width == 1) {
         text[length++] = static_cast<char>('0' + value);
+    } else if (signal.width == 8) {
+        text[length++] = 'b';
+        std::memcpy(text + length, binary_digits.text[value & 0xFF], 8);
+        length += 8;
+        text[length++] = ' ';
     } else {
         text[length++] = 'b';
         for (int bit = signal.width - 1; bit >= 0; --bit) {
@@ -113,27 +131,32 @@ struct DigitPairs {
 };
 constexpr DigitPairs digit_pairs;
 
-// "#TIME" and its line end; returns its length (at most 22).
+// The number of decimal digits of a value.
+size_t decimal_length(uint64_t value) {
+    size_t length = 1;
+    for (uint64_t bound = 10; length < 20 && value >= bound; bound *= 10) ++length;
+    return length;
+}
+
+// "#TIME" and its line end; returns its length (at most 22). The digits are
+// written in place from the last, two at a time.
 size_t time_text(uint64_t time, char* text) {
-    char digits[24];
-    size_t at = sizeof digits;
+    const size_t count = decimal_length(time);
+    text[0] = '#';
+    size_t at = count + 1;
     while (time >= 100) {
         const auto pair = static_cast<size_t>(time % 100);
         time /= 100;
         at -= 2;
-        digits[at] = digit_pairs.text[2 * pair];
-        digits[at + 1] = digit_pairs.text[2 * pair + 1];
+        text[at] = digit_pairs.text[2 * pair];
+        text[at + 1] = digit_pairs.text[2 * pair + 1];
     }
     if (time >= 10) {
-        at -= 2;
-        digits[at] = digit_pairs.text[2 * time];
-        digits[at + 1] = digit_pairs.text[2 * time + 1];
+        text[1] = digit_pairs.text[2 * time];
+        text[2] = digit_pairs.text[2 * time + 1];
     } else {
-        digits[--at] = static_cast<char>('0' + time);
+        text[1] = static_cast<char>('0' + time);
     }
-    text[0] = '#';
-    const size_t count = sizeof digits - at;
-    for (size_t k = 0; k < count; ++k) text[1 + k] = digits[at + k];
     text[1 + count] = '\n';
     return count + 2;
 }
@@ -153,13 +176,13 @@ void put(VcdWriter& vcd, const char* text, size_t length) {
     vcd.used += length;
 }
 
-// A change's text, at most change_text_size bytes, copied whole (a copy of a
-// known size costs no call): the block keeps that much room at its end.
+// A change's text is at most change_text_size bytes (a time, 22, and a
+// value, 15); it is written straight into the block, which keeps that much
+// room at its end.
 constexpr size_t change_text_size = 48;
-void put_change(VcdWriter& vcd, const char* text, size_t length) {
+char* change_room(VcdWriter& vcd) {
     if (vcd.used + change_text_size > sizeof vcd.block) flush(vcd);
-    std::memcpy(vcd.block + vcd.used, text, change_text_size);
-    vcd.used += length;
+    return vcd.block + vcd.used;
 }
 
 void put(VcdWriter& vcd, const std::string& text) {
@@ -268,15 +291,15 @@ static_assert(signals[first_pin[2]].source == Source::pins_c && signals[port_vec
 // when it differs from the last one written.
 void change(VcdWriter& vcd, uint32_t k, uint16_t value, uint64_t time) {
     if (value == vcd.values[k]) return;
-    char text[change_text_size];
+    char* const text = change_room(vcd);
     size_t length = 0;
     if (time != vcd.last_time) {
         length = time_text(time, text);
         vcd.last_time = time;
     }
     vcd.values[k] = value;
-    length += value_text(signals[k], k, value, text + length);  // 22 + 15 at most
-    put_change(vcd, text, length);
+    length += value_text(signals[k], k, value, text + length);
+    vcd.used += length;
 }
 
 uint64_t time_at(const VcdWriter& vcd, uint64_t cycle) {

@@ -61,11 +61,15 @@ void vcd_record_inputs(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle);
 // (the rest of them unused registers, always 0), the interrupt mask, and
 // with the program counter asked for, the PC. The interrupt and timer pins
 // move only by the stimulus, whose events vcd_record_inputs writes.
-inline void vcd_key(const VcdWriter& vcd, const Cpu& cpu, uint64_t& low, uint64_t& high) {
+inline void vcd_key(const Cpu& cpu, bool with_pc, uint64_t& low, uint64_t& high) {
     std::memcpy(&low, cpu.memory, sizeof low);
     std::memcpy(&high, cpu.memory + 8, sizeof high);
     high ^= static_cast<uint64_t>(cpu.cc & cc_interrupt_mask) << 56;
-    if (vcd.with_pc) high ^= static_cast<uint64_t>(cpu.pc) << 40;
+    if (with_pc) high ^= static_cast<uint64_t>(cpu.pc) << 40;
+}
+
+inline void vcd_key(const VcdWriter& vcd, const Cpu& cpu, uint64_t& low, uint64_t& high) {
+    vcd_key(cpu, vcd.with_pc, low, high);
 }
 
 inline void vcd_observe(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle) {

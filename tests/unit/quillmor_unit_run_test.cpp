@@ -123,7 +123,8 @@ TEST_F(UnitRun, EachFailedExpectationGivesALineAndStatusOne) {
 }
 
 // The trace, the value change dump and the profile watch a run without
-// changing it: the report is the one of the run at full speed.
+// changing it: the report is the one of the run at full speed. Each set of
+// watchers has a loop of its own; the dump is the same whatever else watches.
 TEST_F(UnitRun, WatchersChangeNothingInTheRun) {
     // The TIMER-like program of AHaltIsALoopNoInterruptCanLeave, run long
     // enough for many interrupts, and a counting loop with a subroutine.
@@ -134,20 +135,44 @@ TEST_F(UnitRun, WatchersChangeNothingInTheRun) {
     const std::string loop = quoted(file(
         "loop.s19", image_at_100({0x5C, 0xCD, 0x01, 0x20, 0x26, 0xFA, 0xCC, 0x01, 0x00},
                                  {{0x120, {0xBF, 0x41, 0x33, 0x00, 0x81}}})));
+    // The loop with the timer standing still (TIN set), so that only the
+    // program counter and port A move.
+    const std::string still = quoted(file(
+        "still.s19",
+        image_at_100({0xA6, 0x60, 0xB7, 0x09, 0x5C, 0xCD, 0x01, 0x20, 0x26, 0xFA, 0xCC, 0x01, 0x00},
+                     {{0x120, {0xBF, 0x41, 0x33, 0x00, 0x81}}})));
     const char* const bounds[] = {"--steps 3000", "--cycles 7777", "--until 180 --steps 5000"};
-    const std::string vcd = " --vcd " + quoted(folder + "/w.vcd");
+    const std::string dump = folder + "/w.vcd";
+    const std::string vcd = " --vcd " + quoted(dump);
     const std::string profile = " --profile " + quoted(folder + "/w.txt");
-    const std::string watchers[] = {"--trace", vcd + " --vcd-pc", profile,
-                                    "--trace" + vcd + profile};
-    for (const std::string& image : {timer, loop}) {
+    // Each watcher, and the dump it makes alone (the first of its kind) or
+    // must match (the others): "" for none.
+    const std::pair<std::string, std::string> watchers[] = {
+        {"--trace", ""},
+        {vcd, "vcd"},
+        {vcd + " --vcd-pc", "pc"},
+        {profile, ""},
+        {"--trace" + vcd + profile, "vcd"},
+        {"--trace --vcd-pc" + vcd + profile, "pc"},
+    };
+    for (const std::string& image : {timer, loop, still}) {
         for (const char* bound : bounds) {
             const std::string plain = report_of(unit("run " + image + " " + bound));
             ASSERT_NE(plain, "");
-            for (const std::string& watcher : watchers) {
+            std::map<std::string, std::string> dumps;
+            for (const auto& [watcher, kind] : watchers) {
                 SCOPED_TRACE(image + " " + bound + " " + watcher);
                 const Outcome ran = unit("run " + image + " " + bound + " " + watcher);
                 EXPECT_EQ(ran.status, 0) << ran.err;
                 EXPECT_EQ(report_of(ran), plain);
+                if (kind.empty()) continue;
+                const std::string text = read_file(dump);
+                if (dumps.count(kind) == 0) {
+                    EXPECT_NE(text.find("#"), std::string::npos);
+                    dumps[kind] = text;
+                } else {
+                    EXPECT_EQ(text, dumps[kind]);
+                }
             }
         }
     }
