@@ -6,12 +6,12 @@
 
 #include "core/products.h"
 #include "core/shared_state.h"
+#include "core/text_search.h"
 #include "editor/blocks.h"
 #include "editor/cursor_moves.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
 #include "editor/line_editing.h"
-#include "core/text_search.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -113,6 +113,62 @@ void page_up_key(benchmark::State& state) {
     }
 }
 BENCHMARK(page_up_key);
+
+// The cursor on row 10, the window at the top of the text.
+void go_to_row_10() {
+    go_to_top();
+    for (int k = 0; k < 8; ++k) cursor_down();
+}
+
+// Down and Up inside the window: nothing scrolls. Two keys an iteration.
+void cursor_down_up_inside(benchmark::State& state) {
+    open_editor_on(source_of(1000));
+    go_to_row_10();
+    for (auto _ : state) {
+        cursor_down();
+        cursor_up();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(cursor_down_up_inside);
+
+// A character typed and taken back on row 10 (the line stays modified).
+void type_and_backspace(benchmark::State& state) {
+    open_editor_on(source_of(500));
+    go_to_row_10();
+    for (auto _ : state) {
+        typed_key('X');
+        delete_char_left();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(type_and_backspace);
+
+// Enter on row 10 opens a line below, Ctrl+Backspace removes it again, Up
+// goes back: the rows below the cursor move down and up.
+void enter_and_delete_line(benchmark::State& state) {
+    open_editor_on(source_of(500));
+    go_to_row_10();
+    for (auto _ : state) {
+        open_line_below();
+        delete_line();
+        cursor_up();
+    }
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+BENCHMARK(enter_and_delete_line);
+
+// Ctrl+S on row 10 and the block hidden again: the window drawn twice.
+void mark_and_hide_block(benchmark::State& state) {
+    open_editor_on(source_of(500));
+    go_to_row_10();
+    for (auto _ : state) {
+        mark_block_start();
+        hide_block();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(mark_and_hide_block);
 
 // On line 1 of a text one byte short of full: a character typed, then Down
 // commits it (the tail of 79900 bytes moves up), Up, Backspace, Down commits
