@@ -270,7 +270,9 @@ TEST(ScreenLog, EveryStepShowsTheLoggedScreen) {
     std::ostringstream log;
     size_t line = 0;
     uint64_t seed = 88172645463325252ull;
+    bool differs = false;
     for (const Scenario& scenario : scenarios()) {
+        if (differs) break;
         play(scenario, seed++, [&](int step, const std::vector<Key>& keys) {
             const std::string entry =
                 std::string(scenario.name) + ' ' + std::to_string(step) + ' ' + hex(screen_hash());
@@ -278,9 +280,11 @@ TEST(ScreenLog, EveryStepShowsTheLoggedScreen) {
             if (write_to != nullptr) return true;
             if (line >= kept.size()) {
                 ADD_FAILURE() << "more steps than the log holds: " << entry;
+                differs = true;
                 return false;
             }
             if (kept[line++] != entry) {
+                differs = true;
                 ADD_FAILURE() << "the screen differs from the log at " << entry << " (logged "
                               << kept[line - 1] << ") after the keys " << key_names(keys) << "\n"
                               << screen_dump();
@@ -293,7 +297,9 @@ TEST(ScreenLog, EveryStepShowsTheLoggedScreen) {
         std::ofstream(write_to, std::ios::binary) << log.str();
         GTEST_SKIP() << "log written to " << write_to;
     }
-    EXPECT_EQ(line, kept.size()) << "fewer steps than the log holds";
+    if (!differs) {
+        EXPECT_EQ(line, kept.size()) << "fewer steps than the log holds";
+    }
 }
 
 }  // namespace
