@@ -64,14 +64,23 @@ void draw_edit_row() {
     }
 }
 
-// The line shown on `row`: from the cursor line when the row lies at or
-// below it, else from the top line; the text end past the end line.
+// The line shown on `row`, found from the nearer of the top line and the
+// cursor line; the text end past the end line.
 TextPos line_on_row(int row) {
-    TextPos line = row >= editor.cursor_row ? editor.cursor_line : editor.top_line;
-    const int from_row = row >= editor.cursor_row ? editor.cursor_row : window_top_row;
-    if (row > from_row) {
-        uint32_t count = static_cast<uint32_t>(row - from_row);
+    const int cursor_row = editor.cursor_row;
+    TextPos line = editor.cursor_line;
+    if (row > cursor_row) {
+        uint32_t count = static_cast<uint32_t>(row - cursor_row);
         skip_lines_forward(line, count, edited_text());
+    } else if (row < cursor_row && cursor_row - row < row - window_top_row) {
+        uint32_t count = static_cast<uint32_t>(cursor_row - row);
+        skip_lines_back(line, count, edited_text());
+    } else if (row < cursor_row) {
+        line = editor.top_line;
+        if (row > window_top_row) {
+            uint32_t count = static_cast<uint32_t>(row - window_top_row);
+            skip_lines_forward(line, count, edited_text());
+        }
     }
     return line;
 }
@@ -99,6 +108,16 @@ void draw_rows(int first, int last) {
     }
 }
 
+// The row a scroll of the window left blank: only its characters are
+// written, or the edit buffer on a cursor row being edited.
+void draw_exposed_row(int row) {
+    if (row == editor.cursor_row && editor.line_modified) {
+        draw_rows(row, row);
+    } else {
+        draw_line(line_on_row(row), row);
+    }
+}
+
 // The line one line after (or before) `line`.
 uint32_t next_line_index(TextPos line) {
     uint32_t count = 1;
@@ -119,11 +138,17 @@ void show_window() {
     const uint32_t top = linear_index(editor.top_line);
     const bool unchanged = shown.first_changed == 0 && shown.shift == 0;
     if (shown.drawn && linear_index(shown.top) == top) {
-        // The rows below a line inserted or removed move as the lines did.
+        // The rows below a line inserted or removed move as the lines did;
+        // the row a line was inserted on is drawn with the changed rows.
         if (shown.shift > 0) {
             screen_scroll_down(shown.shift_row, 1, window_bottom_row, last_column, 1,
                                attribute_normal);
-            draw_rows(shown.shift_row, shown.shift_row);
+            if (shown.first_changed == 0 || (shown.shift_row + 1 >= shown.first_changed &&
+                                             shown.shift_row <= shown.last_changed + 1)) {
+                window_row_changed(shown.shift_row);
+            } else {
+                draw_rows(shown.shift_row, shown.shift_row);
+            }
         } else if (shown.shift < 0) {
             screen_scroll_up(shown.shift_row, 1, window_bottom_row, last_column, 1,
                              attribute_normal);
@@ -133,11 +158,11 @@ void show_window() {
     } else if (shown.drawn && unchanged && !is_at_end(shown.top) &&
                next_line_index(shown.top) == top) {
         screen_scroll_up(window_top_row, 1, window_bottom_row, last_column, 1, attribute_normal);
-        draw_rows(window_bottom_row, window_bottom_row);
+        draw_exposed_row(window_bottom_row);
     } else if (shown.drawn && unchanged && linear_index(shown.top) > 0 &&
                previous_line_index(shown.top) == top) {
         screen_scroll_down(window_top_row, 1, window_bottom_row, last_column, 1, attribute_normal);
-        draw_rows(window_top_row, window_top_row);
+        draw_exposed_row(window_top_row);
     } else {
         draw_rows(window_top_row, window_bottom_row);
     }
