@@ -32,10 +32,11 @@ int draw_line(TextPos line, int row) {
     return put_line_characters(line, row, 1, last_column);
 }
 
+// Blanks columns first_column..80 of a window row, as the window is cleared
+// (one blank rectangle rather than cell by cell).
 void blank_row_from(int row, int first_column) {
-    for (int c = first_column; c <= last_column; ++c) {
-        screen_put_cell(row, c, byte_blank, attribute_normal);
-    }
+    if (first_column > last_column) return;
+    screen_scroll_up(row, first_column, row, last_column, 0, attribute_normal);
 }
 
 // The cursor row out of the edit buffer: its characters, then the stored
