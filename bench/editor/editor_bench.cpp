@@ -1,4 +1,5 @@
-// Editor keys on a source of 80000 bytes, each with its screen update.
+// Editor keys on a source of 80000 bytes, each with its screen update: the
+// window drawn from the state after the key, as the key loop draws it.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -6,12 +7,13 @@
 
 #include "core/products.h"
 #include "core/shared_state.h"
+#include "core/text_search.h"
 #include "editor/blocks.h"
 #include "editor/cursor_moves.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
+#include "editor/editor_window.h"
 #include "editor/line_editing.h"
-#include "core/text_search.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -51,23 +53,29 @@ void open_editor_on(const std::string& text) {
     }
 }
 
+// One key: its operation, then the window drawn.
+void key(void (*operation)()) {
+    operation();
+    show_window();
+}
+
 void go_to_top() {
     editor.cursor_line = text_start();
     editor.cursor_row = 2;
-    position_window();
+    key(position_window);
 }
 
 void cursor_down_scrolling(benchmark::State& state) {
     open_editor_on(source_of(1000));
-    for (int k = 0; k < 23; ++k) cursor_down();
+    for (int k = 0; k < 23; ++k) key(cursor_down);
     for (auto _ : state) {
         if (line_at_end()) {
             state.PauseTiming();
             go_to_top();
-            for (int k = 0; k < 23; ++k) cursor_down();
+            for (int k = 0; k < 23; ++k) key(cursor_down);
             state.ResumeTiming();
         }
-        cursor_down();
+        key(cursor_down);
     }
 }
 BENCHMARK(cursor_down_scrolling);
@@ -78,11 +86,11 @@ void cursor_up_scrolling(benchmark::State& state) {
         if (line_is_first()) {
             state.PauseTiming();
             editor.cursor_line = text_end(source_buffer);
-            position_window();
-            for (int k = 0; k < 10; ++k) cursor_up();
+            key(position_window);
+            for (int k = 0; k < 10; ++k) key(cursor_up);
             state.ResumeTiming();
         }
-        cursor_up();
+        key(cursor_up);
     }
 }
 BENCHMARK(cursor_up_scrolling);
@@ -95,7 +103,7 @@ void page_down_key(benchmark::State& state) {
             go_to_top();
             state.ResumeTiming();
         }
-        page_down();
+        key(page_down);
     }
 }
 BENCHMARK(page_down_key);
@@ -106,13 +114,69 @@ void page_up_key(benchmark::State& state) {
         if (line_is_first()) {
             state.PauseTiming();
             editor.cursor_line = text_end(source_buffer);
-            position_window();
+            key(position_window);
             state.ResumeTiming();
         }
-        page_up();
+        key(page_up);
     }
 }
 BENCHMARK(page_up_key);
+
+// The cursor on row 10, the window at the top of the text.
+void go_to_row_10() {
+    go_to_top();
+    for (int k = 0; k < 8; ++k) key(cursor_down);
+}
+
+// Down and Up inside the window: nothing scrolls. Two keys an iteration.
+void cursor_down_up_inside(benchmark::State& state) {
+    open_editor_on(source_of(1000));
+    go_to_row_10();
+    for (auto _ : state) {
+        key(cursor_down);
+        key(cursor_up);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(cursor_down_up_inside);
+
+// A character typed and taken back on row 10 (the line stays modified).
+void type_and_backspace(benchmark::State& state) {
+    open_editor_on(source_of(500));
+    go_to_row_10();
+    for (auto _ : state) {
+        key([] { typed_key('X'); });
+        key(delete_char_left);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(type_and_backspace);
+
+// Enter on row 10 opens a line below, Ctrl+Backspace removes it again, Up
+// goes back: the rows below the cursor move down and up.
+void enter_and_delete_line(benchmark::State& state) {
+    open_editor_on(source_of(500));
+    go_to_row_10();
+    for (auto _ : state) {
+        key(open_line_below);
+        key(delete_line);
+        key(cursor_up);
+    }
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+BENCHMARK(enter_and_delete_line);
+
+// Ctrl+S on row 10 and the block hidden again: the window drawn twice.
+void mark_and_hide_block(benchmark::State& state) {
+    open_editor_on(source_of(500));
+    go_to_row_10();
+    for (auto _ : state) {
+        key(mark_block_start);
+        key(hide_block);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(mark_and_hide_block);
 
 // On line 1 of a text one byte short of full: a character typed, then Down
 // commits it (the tail of 79900 bytes moves up), Up, Backspace, Down commits
@@ -122,12 +186,12 @@ void type_and_commit_near_the_start(benchmark::State& state) {
     text.erase(10, 1);
     open_editor_on(text);
     for (auto _ : state) {
-        typed_key('X');
-        cursor_down();
-        cursor_up();
-        delete_char_left();
-        cursor_down();
-        cursor_up();
+        key([] { typed_key('X'); });
+        key(cursor_down);
+        key(cursor_up);
+        key(delete_char_left);
+        key(cursor_down);
+        key(cursor_up);
     }
     state.SetItemsProcessed(state.iterations() * 6);
 }
@@ -143,7 +207,8 @@ void label_field_search_to_the_end(benchmark::State& state) {
         const bool found = search_text(source_buffer, source_view, position, line_start,
                                        SearchMode::label_field, "TARGET");
         editor.cursor_line = position;
-        position_window();
+        window_changed();  // drawn anew, as for a match elsewhere in the text
+        key(position_window);
         benchmark::DoNotOptimize(found);
     }
 }
@@ -157,7 +222,8 @@ void find_all_to_the_end(benchmark::State& state) {
         const bool found = search_text(source_buffer, source_view, position, line_start,
                                        SearchMode::anywhere, "ZQX");
         editor.cursor_line = line_start;
-        position_window();
+        window_changed();  // drawn anew, as for a match elsewhere in the text
+        key(position_window);
         benchmark::DoNotOptimize(found);
     }
 }
@@ -177,7 +243,7 @@ void block_copy_40000(benchmark::State& state) {
         editor.block_end = pos_from_index(static_cast<uint32_t>(text.size()) - 1);
         go_to_top();
         state.ResumeTiming();
-        copy_block(false);
+        key([] { copy_block(false); });
     }
 }
 BENCHMARK(block_copy_40000);

@@ -1,8 +1,8 @@
 // Random key streams into the editor over small texts. After every key the
 // store keeps its invariants (length = end1 + end2 with the 65534 split,
 // never more than 80000 bytes), the editor state stays in range, and the
-// window rows show exactly the lines of the store (the cursor row its edit
-// buffer while that is modified).
+// window rows show exactly the lines of the store from the state's top line
+// (the cursor row its edit buffer while that is modified).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -150,6 +150,7 @@ void check_window() {
         skip_lines_back(line, count, source_buffer);
         if (count != 0 && !(count == 1 && start_reached)) fail("fewer lines above than rows", 0);
     }
+    if (linear_index(line) != linear_index(editor.top_line)) fail("top line of the state", 2);
     bool past_end = false;
     for (int r = 2; r <= 25; ++r) {
         const std::string expected =

@@ -96,6 +96,13 @@ void keep_only_a_defined_block() {
     if (!block_is_defined()) editor.block_marked = false;
 }
 
+// The block marks changed: every row drawn anew, the cursor kept.
+void redraw_with_marks() {
+    screen_show_cursor(false);
+    window_changed();
+    place_cursor();
+}
+
 }  // namespace
 
 void mark_block_start() {
@@ -105,7 +112,7 @@ void mark_block_start() {
         editor.block_end = last_text_byte();
     }
     keep_only_a_defined_block();
-    redraw_window();
+    redraw_with_marks();
 }
 
 void mark_block_end() {
@@ -123,11 +130,12 @@ void mark_block_end() {
         editor.block_start = text_start();
     }
     keep_only_a_defined_block();
-    redraw_window();
+    redraw_with_marks();
 }
 
 void block_menu() {
     commit_if_modified();
+    show_window();
     screen_show_cursor(false);
     header_message("BLOCK :", attribute_bright);
     if (!block_is_defined()) {
@@ -146,7 +154,7 @@ void block_menu() {
 
 void hide_block() {
     editor.block_marked = false;
-    redraw_window();
+    redraw_with_marks();
 }
 
 void copy_block(bool move) {
@@ -170,6 +178,7 @@ void copy_block(bool move) {
         set_text_length(edited_text(), edited_text().length + n);
     }
     editor.text_changed = true;
+    window_changed();
     position_window();
     place_cursor();
 }
@@ -182,6 +191,7 @@ void delete_block() {
     editor.text_changed = true;
     editor.cursor_line = editor.block_start;
     editor.block_marked = false;
+    window_changed();
     position_window();
     place_cursor();
 }

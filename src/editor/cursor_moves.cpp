@@ -3,20 +3,12 @@
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
 #include "editor/text_update.h"
-#include "platform/screen.h"
 
 namespace {
 
 constexpr int page_lines = 22;
 constexpr int context_lines = 10;    // lines position_window shows above its line
 constexpr int page_anchor_row = 24;  // the line on this row tops the next page
-
-void scroll_window_up() {
-    screen_scroll_up(window_top_row, 1, window_bottom_row, last_column, 1, attribute_normal);
-}
-void scroll_window_down() {
-    screen_scroll_down(window_top_row, 1, window_bottom_row, last_column, 1, attribute_normal);
-}
 
 // Lines from `line` up to the end of the text (the end line not counted),
 // when fewer than `limit`; else `limit`.
@@ -26,9 +18,17 @@ int lines_to_end(TextPos line, int limit) {
     return limit - static_cast<int>(count) + (end_reached ? 1 : 0);
 }
 
+// Whether the end of the text lies within the window's 24 lines from `top`
+// or directly after them.
+bool end_in_window(TextPos top) {
+    if (text_length() == 0) return true;
+    uint32_t count = window_rows;
+    skip_lines_forward(top, count, edited_text());
+    return end_reached;
+}
+
 void show_from_start() {
-    clear_window();
-    draw_window(text_start());
+    editor.top_line = text_start();
     editor.cursor_row = window_top_row;
     editor.cursor_col = 1;
     editor.cursor_line = text_start();
@@ -60,9 +60,8 @@ void cursor_down() {
         if (editor.cursor_row < window_bottom_row) {
             ++editor.cursor_row;
         } else {
-            screen_show_cursor(false);
-            scroll_window_up();
-            draw_line(editor.cursor_line, window_bottom_row);
+            count = 1;
+            skip_lines_forward(editor.top_line, count, edited_text());
         }
     }
     load_edit_line();
@@ -76,9 +75,7 @@ void cursor_up() {
         if (editor.cursor_row > window_top_row) {
             --editor.cursor_row;
         } else {
-            screen_show_cursor(false);
-            scroll_window_down();
-            draw_line(editor.cursor_line, window_top_row);
+            editor.top_line = editor.cursor_line;
         }
     }
     load_edit_line();
@@ -105,21 +102,19 @@ void page_down() {
         editor.cursor_row = window_bottom_row - static_cast<int>(count);
         editor.cursor_col = 1;
     } else {
-        screen_show_cursor(false);
-        clear_window();
-        if (!draw_window(top)) {
+        editor.top_line = top;
+        if (!end_in_window(top)) {
             editor.cursor_line = top;
             uint32_t down = static_cast<uint32_t>(row - window_top_row);
             if (down > 0) skip_lines_forward(editor.cursor_line, down, edited_text());
         } else {
             const int new_row = window_top_row + lines_to_end(top, window_rows + 1);
             if (new_row > window_bottom_row) {
-                // The page ends with its last row full: one scroll shows the end line.
+                // The page ends with its last row full: one line more shows the end line.
                 editor.cursor_row = window_bottom_row;
                 editor.cursor_line = text_end(edited_text());
-                uint32_t back = 1;
-                skip_lines_back(editor.cursor_line, back, edited_text());
-                cursor_down();
+                uint32_t down = 1;
+                skip_lines_forward(editor.top_line, down, edited_text());
             } else {
                 editor.cursor_row = new_row;
                 editor.cursor_line = text_end(edited_text());
@@ -136,7 +131,6 @@ void page_up() {
     TextPos line = editor.cursor_line;
     uint32_t count = page_lines;
     skip_lines_back(line, count, edited_text());
-    screen_show_cursor(false);
     if (start_reached) {
         show_from_start();
     } else {
@@ -150,8 +144,7 @@ void page_up() {
         if (reached_start) {
             show_from_start();
         } else {
-            clear_window();
-            draw_window(top);
+            editor.top_line = top;
             editor.cursor_line = line;
         }
     }
@@ -168,15 +161,15 @@ void position_window() {
         k = context_lines - static_cast<int>(count);
         if (k < context_lines) ++k;  // the start was reached: the first line counts too
     }
-    screen_show_cursor(false);
-    clear_window();
+    editor.top_line = top;
     editor.cursor_row = window_top_row;
     editor.cursor_col = 1;
-    screen_set_cursor(window_top_row, 1);
-    draw_window(top);
     editor.cursor_line = top;
     editor.new_line_pending = false;
-    load_edit_line();
-    for (int step = 0; step < k; ++step) cursor_down();
+    for (int step = 0; step < k && !line_at_end(); ++step) {
+        uint32_t count = 1;
+        skip_lines_forward(editor.cursor_line, count, edited_text());
+        ++editor.cursor_row;
+    }
     load_edit_line();
 }

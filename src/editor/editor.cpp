@@ -25,13 +25,12 @@ TextPos line_start_of(TextPos pos) {
     return pos_from_index(index);
 }
 
+// The window on the assembler's error line when one is pending, else at the
+// start of the text (where the state was reset to).
 void open_window() {
     if (error_flag) {
         editor.cursor_line = line_start_of(error_line_position);
         position_window();
-    } else {
-        editor.cursor_line = text_start();
-        draw_window(editor.cursor_line);
     }
 }
 
@@ -50,15 +49,13 @@ void run_key_loop() {
                    !editing_refused()) {
             typed_key(code);
         }
-        if (code == key_escape) {
-            commit_if_modified();
-            return;
-        }
+        if (code == key_escape) commit_if_modified();
+        show_window();
+        if (code == key_escape) return;
     }
 }
 
-void start_editor() {
-    reset_editor_state();
+void run_editor_screen() {
     screen_set_cursor(1, 1);
     screen_clear();
     screen_show_cursor(false);
@@ -68,16 +65,24 @@ void start_editor() {
     // and messages of the editor stand there.
     screen_keep_rows(header_row);
     console_set_colour(attribute_normal);
-    open_window();
+    editor.shown.on_screen = true;
+    show_window();
     place_cursor();
     load_edit_line();
     run_key_loop();
 
+    editor.shown.on_screen = false;
     screen_keep_rows(0);
     screen_clear();
     screen_set_cursor(1, 1);
     set_normal_cursor();
     error_flag = false;
+}
+
+void start_editor() {
+    reset_editor_state();
+    open_window();
+    run_editor_screen();
     if (editor.text_changed) discard_products();
     editor.block_marked = false;
 }

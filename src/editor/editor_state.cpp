@@ -8,6 +8,7 @@ void reset_editor_state() {
     editor.cursor_row = window_top_row;
     editor.cursor_col = 1;
     editor.cursor_line = text_start();
+    editor.top_line = text_start();
     editor.edit_len = 0;
     editor.edit_source_len = 0;
     editor.line_modified = false;
@@ -17,6 +18,7 @@ void reset_editor_state() {
     editor.block_start = text_start();
     editor.block_end = text_start();
     editor.command_index = -1;
+    editor.shown = WindowShown{};
 }
 
 bool block_is_defined() {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "base/ascii.h"
-#include "core/text_store.h"
 #include "core/text_search.h"
+#include "core/text_store.h"
 
 constexpr int window_top_row = 2;  // row 1 is the header
 constexpr int window_bottom_row = 25;
@@ -20,12 +20,25 @@ constexpr int label_field_end_column = 9;  // where the mnemonic field begins
 
 constexpr uint8_t block_mark_character = 179;  // a single vertical bar
 
+// What the window rows show, so that drawing after a key touches only what
+// changed: the line they were drawn from and the rows changed since.
+struct WindowShown {
+    bool on_screen = false;  // the editor's screen is up: drawing goes there
+    bool drawn = false;      // false: every row is drawn anew
+    TextPos top{};           // the line on row 2 when the rows were drawn
+    int first_changed = 0;   // rows first_changed..last_changed show lines that
+    int last_changed = 0;    // changed since (0: none)
+    int shift_row = 0;       // a line inserted (shift 1) or removed (shift -1) on
+    int shift = 0;           // this row since: the rows below moved with it
+};
+
 struct EditorState {
     TextStore* text = &source_buffer;  // the store edited or viewed
     TextView view = source_view;       // how it is shown
     int cursor_row;                    // screen row of the cursor, 2..25
     int cursor_col;       // screen column of the cursor, 1..80; may lie past the characters
     TextPos cursor_line;  // first byte of the cursor line; the text end on the end line
+    TextPos top_line;     // the line on row 2: cursor_row - 2 lines before cursor_line
     uint8_t edit_line[edit_line_capacity];  // characters of the cursor line, without CR LF
     int edit_len;                           // characters in edit_line, 0..81
     int edit_source_len;    // bytes of the stored line that edit_line replaces on commit:
@@ -37,12 +50,14 @@ struct EditorState {
     TextPos block_start;    // first byte of the block's first line
     TextPos block_end;      // last byte of the block: the LF ending its last line
     int command_index;      // result of the key lookup, 1..19, or -1
+    WindowShown shown;      // what the window rows show
 };
 
 extern EditorState editor;
 
-// The source in the edit view, the text position at the start of the text,
-// the flags, the edit buffer and the block marks cleared (each editor run).
+// The source in the edit view, the text position and the window at the start
+// of the text, the flags, the edit buffer and the block marks cleared, the
+// window to be drawn anew (each editor run).
 void reset_editor_state();
 
 enum class BlockRelation { before, inside, after };

@@ -20,8 +20,9 @@ int put_line_characters(TextPos pos, int row, int column, int max_count) {
     return column;
 }
 
-}  // namespace
-
+// Draws the line at `line` on `row` from column 1: the block mark and 79
+// characters inside the block, else 80; nothing for the end line. Returns
+// the next free column.
 int draw_line(TextPos line, int row) {
     if (is_at_end(line)) return 1;
     if (block_relation(line) == BlockRelation::inside) {
@@ -31,29 +32,16 @@ int draw_line(TextPos line, int row) {
     return put_line_characters(line, row, 1, last_column);
 }
 
-bool draw_window(TextPos top) {
-    if (text_length() == 0) return true;
-    TextPos line = top;
-    for (int row = window_top_row; row <= window_bottom_row; ++row) {
-        draw_line(line, row);
-        uint32_t count = 1;
-        skip_lines_forward(line, count, edited_text());
-        if (end_reached) break;
-    }
-    return end_reached;
-}
-
+// Blanks columns first_column..80 of a window row, as the window is cleared
+// (one blank rectangle rather than cell by cell).
 void blank_row_from(int row, int first_column) {
-    for (int c = first_column; c <= last_column; ++c) {
-        screen_put_cell(row, c, byte_blank, attribute_normal);
-    }
+    if (first_column > last_column) return;
+    screen_scroll_up(row, first_column, row, last_column, 0, attribute_normal);
 }
 
-void clear_window() {
-    screen_scroll_up(window_top_row, 1, window_bottom_row, last_column, 0, attribute_normal);
-}
-
-void draw_edit_row(int first_column) {
+// The cursor row out of the edit buffer: its characters, then the stored
+// characters beyond the buffer (a line longer than the buffer), then blanks.
+void draw_edit_row() {
     const int row = editor.cursor_row;
     // The stored characters after the buffer's: nothing, or the end of a
     // line too long for the buffer.
@@ -73,8 +61,149 @@ void draw_edit_row(int first_column) {
                 step_forward(tail);
             }
         }
-        if (column >= first_column) screen_put_cell(row, column, c, attribute_normal);
+        screen_put_cell(row, column, c, attribute_normal);
     }
+}
+
+// The line shown on `row`, found from the nearer of the top line and the
+// cursor line; the text end past the end line.
+TextPos line_on_row(int row) {
+    const int cursor_row = editor.cursor_row;
+    TextPos line = editor.cursor_line;
+    if (row > cursor_row) {
+        uint32_t count = static_cast<uint32_t>(row - cursor_row);
+        skip_lines_forward(line, count, edited_text());
+    } else if (row < cursor_row && cursor_row - row < row - window_top_row) {
+        uint32_t count = static_cast<uint32_t>(cursor_row - row);
+        skip_lines_back(line, count, edited_text());
+    } else if (row < cursor_row) {
+        line = editor.top_line;
+        if (row > window_top_row) {
+            uint32_t count = static_cast<uint32_t>(row - window_top_row);
+            skip_lines_forward(line, count, edited_text());
+        }
+    }
+    return line;
+}
+
+// Rows first..last drawn from the state; rows past the end line are blank.
+void draw_rows(int first, int last) {
+    TextPos line = line_on_row(first);
+    bool past_end = false;
+    for (int row = first; row <= last; ++row) {
+        if (past_end) {
+            blank_row_from(row, 1);
+            continue;
+        }
+        if (row == editor.cursor_row && editor.line_modified) {
+            draw_edit_row();
+        } else {
+            blank_row_from(row, draw_line(line, row));
+        }
+        if (is_at_end(line)) {
+            past_end = true;
+        } else if (row < last) {
+            uint32_t count = 1;
+            skip_lines_forward(line, count, edited_text());
+        }
+    }
+}
+
+// The row a scroll of the window left blank: only its characters are
+// written, or the edit buffer on a cursor row being edited.
+void draw_exposed_row(int row) {
+    if (row == editor.cursor_row && editor.line_modified) {
+        draw_rows(row, row);
+    } else {
+        draw_line(line_on_row(row), row);
+    }
+}
+
+// The line one line after (or before) `line`.
+uint32_t next_line_index(TextPos line) {
+    uint32_t count = 1;
+    skip_lines_forward(line, count, edited_text());
+    return linear_index(line);
+}
+uint32_t previous_line_index(TextPos line) {
+    uint32_t count = 1;
+    skip_lines_back(line, count, edited_text());
+    return linear_index(line);
+}
+
+}  // namespace
+
+void show_window() {
+    WindowShown& shown = editor.shown;
+    if (!shown.on_screen) return;
+    const uint32_t top = linear_index(editor.top_line);
+    const bool unchanged = shown.first_changed == 0 && shown.shift == 0;
+    if (shown.drawn && linear_index(shown.top) == top) {
+        // The rows below a line inserted or removed move as the lines did;
+        // the row a line was inserted on is drawn with the changed rows.
+        if (shown.shift > 0) {
+            screen_scroll_down(shown.shift_row, 1, window_bottom_row, last_column, 1,
+                               attribute_normal);
+            if (shown.first_changed == 0 || (shown.shift_row + 1 >= shown.first_changed &&
+                                             shown.shift_row <= shown.last_changed + 1)) {
+                window_row_changed(shown.shift_row);
+            } else {
+                draw_rows(shown.shift_row, shown.shift_row);
+            }
+        } else if (shown.shift < 0) {
+            screen_scroll_up(shown.shift_row, 1, window_bottom_row, last_column, 1,
+                             attribute_normal);
+            draw_rows(window_bottom_row, window_bottom_row);
+        }
+        if (shown.first_changed != 0) draw_rows(shown.first_changed, shown.last_changed);
+    } else if (shown.drawn && unchanged && !is_at_end(shown.top) &&
+               next_line_index(shown.top) == top) {
+        screen_scroll_up(window_top_row, 1, window_bottom_row, last_column, 1, attribute_normal);
+        draw_exposed_row(window_bottom_row);
+    } else if (shown.drawn && unchanged && linear_index(shown.top) > 0 &&
+               previous_line_index(shown.top) == top) {
+        screen_scroll_down(window_top_row, 1, window_bottom_row, last_column, 1, attribute_normal);
+        draw_exposed_row(window_top_row);
+    } else {
+        draw_rows(window_top_row, window_bottom_row);
+    }
+    shown = WindowShown{true, true, editor.top_line, 0, 0, 0, 0};
+}
+
+void window_row_changed(int row) {
+    WindowShown& shown = editor.shown;
+    if (shown.first_changed == 0 || row < shown.first_changed) shown.first_changed = row;
+    if (row > shown.last_changed) shown.last_changed = row;
+}
+
+namespace {
+
+// The rows from `row` move by `shift`: kept as one move for show_window,
+// unless the rows had changed there already (or moved before), when they are
+// all drawn anew.
+void window_lines_moved(int row, int shift) {
+    WindowShown& shown = editor.shown;
+    if (shown.shift != 0 || (shown.first_changed != 0 && shown.last_changed >= row)) {
+        window_row_changed(row);
+        shown.last_changed = window_bottom_row;
+    } else {
+        shown.shift_row = row;
+        shown.shift = shift;
+    }
+}
+
+}  // namespace
+
+void window_line_inserted(int row) {
+    window_lines_moved(row, 1);
+}
+
+void window_line_removed(int row) {
+    window_lines_moved(row, -1);
+}
+
+void window_changed() {
+    editor.shown.drawn = false;
 }
 
 void load_edit_line() {
@@ -89,22 +218,6 @@ void load_edit_line() {
         }
     }
     editor.edit_source_len = editor.edit_len;
-}
-
-TextPos window_top_line() {
-    TextPos top = editor.cursor_line;
-    if (editor.cursor_row > window_top_row) {
-        uint32_t count = static_cast<uint32_t>(editor.cursor_row - window_top_row);
-        skip_lines_back(top, count, edited_text());
-    }
-    return top;
-}
-
-void redraw_window() {
-    screen_show_cursor(false);
-    clear_window();
-    draw_window(window_top_line());
-    place_cursor();
 }
 
 void place_cursor() {

@@ -58,6 +58,7 @@ void header_message(const char* text, uint8_t attribute) {
 }
 
 std::string header_question(const char* question, int prompt_column) {
+    show_window();
     screen_show_cursor(false);
     header_message(question, attribute_bright);
     console_set_colour(attribute_normal);
@@ -71,6 +72,7 @@ std::string header_question(const char* question, int prompt_column) {
 }
 
 void header_failure(const char* message) {
+    show_window();
     error_beep();
     header_message(message, attribute_normal);
     screen_show_cursor(false);

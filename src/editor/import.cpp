@@ -108,6 +108,7 @@ void import_named_file(const std::string& name) {
     if (inserted == 0) return;
     editor.text_changed = true;
     keep_marks(relation, at_block_start, inserted);
+    window_changed();
     position_window();
 }
 

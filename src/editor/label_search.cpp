@@ -33,6 +33,7 @@ const char failed_message[] = "SEARCH FAILED";
 
 // "SEARCH FAILED" until Enter.
 void search_failed() {
+    show_window();
     header_message(failed_message, attribute_normal);
     screen_show_cursor(false);
     wait_for_enter();
@@ -51,6 +52,7 @@ uint8_t wait_for_one_of(uint8_t first, uint8_t second, uint8_t third) {
 void show_match(TextPos line_start, TextPos match) {
     editor.cursor_line = line_start;
     position_window();
+    show_window();
     const uint32_t column = pos_distance(line_start, match) + 1;
     editor.cursor_col = column < last_column ? static_cast<int>(column) : last_column;
     place_cursor();
@@ -85,6 +87,7 @@ void replace_here(const std::string& old_text, const std::string& new_text) {
 
 void labels_menu() {
     commit_if_modified();
+    show_window();
     screen_show_cursor(false);
     header_message(menu_message, attribute_bright);
     if (!editor.view.view_only) {
@@ -116,6 +119,7 @@ void find_in_label_field() {
         header_message(next_message, attribute_bright);
         editor.cursor_line = position;
         position_window();
+        show_window();
         place_cursor();
         if (wait_for_one_of(key_escape, key_enter, key_enter) == key_escape) return;
         uint32_t count = 1;

@@ -22,11 +22,6 @@ bool room_for_typing(int count) {
     return room_for(commit_growth() + length_after_typing(count) - editor.edit_len);
 }
 
-// Scrolls rows cursor_row..25 down by one, leaving the cursor row blank.
-void open_screen_row() {
-    screen_scroll_down(editor.cursor_row, 1, window_bottom_row, last_column, 1, attribute_normal);
-}
-
 // Removes one character from the buffer. A line longer than the buffer then
 // gives its next stored character to the buffer, so that the buffer always
 // holds what the row shows and a cursor on a shown character is on one of
@@ -67,7 +62,7 @@ void type_char(uint8_t code) {
         editor.edit_len = at + 1;
     }
     if (editor.cursor_col < last_column) ++editor.cursor_col;
-    draw_edit_row(1);
+    window_row_changed(editor.cursor_row);
     screen_set_cursor(editor.cursor_row, editor.cursor_col);
 }
 
@@ -104,7 +99,7 @@ void delete_char_left() {
     remove_from_buffer(editor.cursor_col - 2);
     --editor.cursor_col;
     screen_show_cursor(false);
-    draw_edit_row(editor.cursor_col);
+    window_row_changed(editor.cursor_row);
     place_cursor();
 }
 
@@ -113,7 +108,7 @@ void delete_char() {
     editor.line_modified = true;
     remove_from_buffer(editor.cursor_col - 1);
     screen_show_cursor(false);
-    draw_edit_row(editor.cursor_col);
+    window_row_changed(editor.cursor_row);
     place_cursor();
 }
 
@@ -127,7 +122,7 @@ void open_line_below() {
     editor.cursor_col = 1;
     screen_show_cursor(false);
     cursor_down();
-    open_screen_row();
+    window_line_inserted(editor.cursor_row);
     place_cursor();
     editor.new_line_pending = true;
     load_edit_line();
@@ -143,7 +138,7 @@ void insert_line_above() {
         }
         editor.cursor_col = 1;
         screen_show_cursor(false);
-        open_screen_row();
+        window_line_inserted(editor.cursor_row);
         place_cursor();
         editor.new_line_pending = true;
         load_edit_line();
@@ -168,17 +163,8 @@ void delete_line() {
     uint32_t count = 1;
     skip_lines_forward(q, count, edited_text());
     const bool next_is_end = end_reached;
-    // The line that row 25 shows once the cursor line is gone.
-    TextPos bottom = q;
-    bool bottom_is_end = next_is_end;
-    if (!bottom_is_end && editor.cursor_row < window_bottom_row) {
-        count = static_cast<uint32_t>(window_bottom_row - editor.cursor_row);
-        skip_lines_forward(bottom, count, edited_text());
-        bottom_is_end = end_reached;
-    }
     screen_show_cursor(false);
-    screen_scroll_up(editor.cursor_row, 1, window_bottom_row, last_column, 1, attribute_normal);
-    if (!bottom_is_end) draw_line(bottom, window_bottom_row);
+    window_line_removed(editor.cursor_row);
     const uint32_t removed = pos_distance(p, q);
     if (!next_is_end) close_gap(p, q);
     set_text_length(edited_text(), edited_text().length - removed);

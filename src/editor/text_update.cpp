@@ -94,13 +94,12 @@ void drop_edit() {
     editor.line_modified = false;
     editor.new_line_pending = false;
     load_edit_line();
-    draw_edit_row(1);
+    window_row_changed(editor.cursor_row);
 }
 
 void redraw_committed_line() {
     screen_show_cursor(false);
-    const int row = editor.cursor_row;
-    blank_row_from(row, draw_line(editor.cursor_line, row));
+    window_row_changed(editor.cursor_row);
     place_cursor();
 }
 

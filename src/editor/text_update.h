@@ -33,8 +33,8 @@ void write_edit_line(TextPos pos, bool with_line_end = true);
 void shift_marks(int32_t count);
 
 // Writes the edit buffer back into the text at the cursor line (see the
-// .cpp for the cases), keeps the marks in step, redraws the row and clears
-// line_modified and new_line_pending.
+// .cpp for the cases), keeps the marks in step, notes the row for drawing and
+// clears line_modified and new_line_pending.
 void commit_line();
 // Before the cursor leaves the line or a command changes the text: commits
 // a modified line, and drops a pending new line that was never typed on.

@@ -3,9 +3,6 @@
 #include "core/products.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
-#include "editor/editor_window.h"
-#include "editor/header_row.h"
-#include "platform/screen.h"
 
 namespace {
 
@@ -30,23 +27,5 @@ void view_listing() {
     reset_editor_state();
     ListingInView view;
     error_flag = false;
-    screen_set_cursor(1, 1);
-    screen_clear();
-    screen_show_cursor(false);
-    set_block_cursor();
-    write_editor_header();
-    // A terminal of 24 rows keeps the header in view: the menus, questions
-    // and messages of the editor stand there.
-    screen_keep_rows(header_row);
-    console_set_colour(attribute_normal);
-    draw_window(editor.cursor_line);
-    place_cursor();
-    load_edit_line();
-    run_key_loop();
-
-    screen_keep_rows(0);
-    screen_clear();
-    screen_set_cursor(1, 1);
-    set_normal_cursor();
-    error_flag = false;
+    run_editor_screen();
 }
