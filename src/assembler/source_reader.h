@@ -23,7 +23,7 @@ bool place_line_end_guard();
 
 // Whether the LF at `pos` has no CR in front of it.
 inline bool is_bare_lf(TextPos pos) {
-    if (pos.block == 1 && pos.offset == 0) return true;
+    if (pos == text_start()) return true;
     step_back(pos);
     return byte_at(source_buffer, pos) != byte_cr;
 }

@@ -5,7 +5,7 @@
 namespace {
 
 bool is_at_end(const TextStore& store, TextPos pos) {
-    return linear_index(pos) >= store.length;
+    return at_or_past_end(store, pos);
 }
 
 bool is_line_end(const TextStore& store, TextPos pos) {
@@ -46,8 +46,7 @@ bool search_label_field(const TextStore& store, const TextView& view, TextPos& p
         // Lines that begin with a blank (no label) or "*" (a comment) are passed.
         const uint8_t first = is_at_end(store, field) ? byte_cr : byte_at(store, field);
         if (first != byte_blank && first != '*' && matches_at(store, field, text)) {
-            TextPos next = field;
-            shift_pos(next, static_cast<int32_t>(text.size()));
+            const TextPos next = shifted(field, static_cast<int32_t>(text.size()));
             if (!is_at_end(store, next) && byte_at(store, next) == byte_blank) {
                 position = line;
                 return true;
@@ -59,35 +58,35 @@ bool search_label_field(const TextStore& store, const TextView& view, TextPos& p
     return false;
 }
 
-// Byte by byte over raw storage, since this scan runs over the whole text
-// for a match near its end. A CR ends the candidates of its line: what
+// Byte by byte over the store's spans, since this scan runs over the whole
+// text for a match near its end. A CR ends the candidates of its line: what
 // follows it up to the LF is not shown, so it is not searched.
 bool search_anywhere(const TextStore& store, TextPos& position, TextPos& line_start,
                      std::string_view text) {
-    const uint32_t length = store.length;
     const uint8_t first = static_cast<uint8_t>(text[0]);
-    uint32_t index = linear_index(position);
-    while (index < length) {
-        const uint32_t run_end = index < block1_size && length > block1_size ? block1_size : length;
-        const uint8_t* p = byte_ptr(store, pos_from_index(index));
-        for (; index < run_end; ++index, ++p) {
-            const uint8_t c = *p;
-            if (c == first && matches_at(store, pos_from_index(index), text)) {
-                position = pos_from_index(index);
+    TextPos pos = position;
+    for (;;) {
+        uint32_t count;
+        const uint8_t* p = span_at(store, pos, count);
+        if (count == 0) break;
+        uint32_t k = 0;
+        for (; k < count; ++k) {
+            const uint8_t c = p[k];
+            if (c == first && matches_at(store, shifted(pos, static_cast<int32_t>(k)), text)) {
+                position = shifted(pos, static_cast<int32_t>(k));
                 return true;
             }
             if (c == byte_cr || c == byte_lf) break;
         }
-        if (index >= run_end) continue;  // on into storage block 2
-        TextPos next = pos_from_index(index);
-        if (!next_line(store, next)) {
-            index = length;
+        pos = shifted(pos, static_cast<int32_t>(k));
+        if (k == count) continue;  // on into the next span
+        if (!next_line(store, pos)) {
+            pos = text_end(store);
             break;
         }
-        line_start = next;
-        index = linear_index(next);
+        line_start = pos;
     }
-    position = pos_from_index(index);
+    position = pos;
     return false;
 }
 

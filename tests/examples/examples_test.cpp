@@ -41,7 +41,7 @@ std::string read_example(const std::string& name) {
 // Assembles `text` in the source store; true when it has no error.
 bool assemble(const std::string& name, const std::string& text) {
     set_text_length(source_buffer, static_cast<uint32_t>(text.size()));
-    write_text(source_buffer, 0, reinterpret_cast<const uint8_t*>(text.data()),
+    write_text(source_buffer, text_start(), reinterpret_cast<const uint8_t*>(text.data()),
                static_cast<uint32_t>(text.size()));
     current_file_name = name;
     assemble_source();
