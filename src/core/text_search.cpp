@@ -1,5 +1,7 @@
 #include "core/text_search.h"
 
+#include <cstring>
+
 #include "base/ascii.h"
 
 namespace {
@@ -58,7 +60,7 @@ bool search_label_field(const TextStore& store, const TextView& view, TextPos& p
     return false;
 }
 
-// Byte by byte over the store's spans, since this scan runs over the whole
+// Over the store's spans with memchr, since this scan runs over the whole
 // text for a match near its end. A CR ends the candidates of its line: what
 // follows it up to the LF is not shown, so it is not searched.
 bool search_anywhere(const TextStore& store, TextPos& position, TextPos& line_start,
@@ -67,19 +69,26 @@ bool search_anywhere(const TextStore& store, TextPos& position, TextPos& line_st
     TextPos pos = position;
     for (;;) {
         uint32_t count;
-        const uint8_t* p = span_at(store, pos, count);
+        const uint8_t* const span = span_at(store, pos, count);
         if (count == 0) break;
-        uint32_t k = 0;
-        for (; k < count; ++k) {
-            const uint8_t c = p[k];
-            if (c == first && matches_at(store, shifted(pos, static_cast<int32_t>(k)), text)) {
-                position = shifted(pos, static_cast<int32_t>(k));
+        // The shown part of the line in this span: up to its CR or LF.
+        const uint8_t* end = span + count;
+        if (const void* lf = std::memchr(span, byte_lf, count))
+            end = static_cast<const uint8_t*>(lf);
+        if (const void* cr = std::memchr(span, byte_cr, static_cast<size_t>(end - span))) {
+            end = static_cast<const uint8_t*>(cr);
+        }
+        for (const uint8_t* p = span; p < end; ++p) {
+            p = static_cast<const uint8_t*>(std::memchr(p, first, static_cast<size_t>(end - p)));
+            if (p == nullptr) break;
+            const TextPos candidate = shifted(pos, static_cast<int32_t>(p - span));
+            if (matches_at(store, candidate, text)) {
+                position = candidate;
                 return true;
             }
-            if (c == byte_cr || c == byte_lf) break;
         }
-        pos = shifted(pos, static_cast<int32_t>(k));
-        if (k == count) continue;  // on into the next span
+        pos = shifted(pos, static_cast<int32_t>(end - span));
+        if (end == span + count) continue;  // the line goes on in the next span
         if (!next_line(store, pos)) {
             pos = text_end(store);
             break;
