@@ -170,8 +170,8 @@ void write_text(const TextStore& store, TextPos to, const uint8_t* source, uint3
 // listing_capacity: a constant at the call, so that the test is one compare).
 // Inline: the assembler writes the listing byte by byte.
 inline bool append_byte(TextStore& store, uint8_t byte, uint32_t capacity) {
-    assert(capacity == text_capacity(store));
-    if (store.length >= capacity) return false;
+    assert(capacity == text_capacity(store) && store.length <= capacity);
+    if (store.length == capacity) return false;
     if (store.length < block1_size) {
         store.block1[store.end1++] = byte;
     } else {
