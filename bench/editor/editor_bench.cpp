@@ -39,8 +39,8 @@ std::string source_of(int lines) {
 // The text in the store and the editor opened on it, as EDIT opens it.
 void open_editor_on(const std::string& text) {
     set_text_length(source_buffer, static_cast<uint32_t>(text.size()));
-    std::memcpy(source_buffer.block1, text.data(), source_buffer.end1);
-    std::memcpy(source_buffer.block2, text.data() + block1_size, source_buffer.end2);
+    write_text(source_buffer, text_start(), reinterpret_cast<const uint8_t*>(text.data()),
+               source_buffer.length);
     screen_reset();
     clock_use_virtual(true);
     sound_ring_bell(false);
@@ -237,7 +237,8 @@ void block_copy_40000(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         set_text_length(source_buffer, static_cast<uint32_t>(text.size()));
-        std::memcpy(source_buffer.block1, text.data(), text.size());
+        write_text(source_buffer, text_start(), reinterpret_cast<const uint8_t*>(text.data()),
+                   source_buffer.length);
         editor.block_marked = true;
         editor.block_start = text_start();
         editor.block_end = pos_from_index(static_cast<uint32_t>(text.size()) - 1);

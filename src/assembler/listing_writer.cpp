@@ -60,23 +60,17 @@ void listing_new_line() {
     if (!store_full && !listing_end_line()) refuse();
 }
 
-// The line's bytes are gathered up to the wrap column and stored as one run:
-// a store per byte would reload the stores' state after every byte.
+// The line's bytes are taken up to the wrap column and stored as one run: a
+// store per byte would reload the stores' state after every byte.
 void listing_copy_line_rest(int start_column) {
     uint8_t run[listing_line_width];
     uint32_t column = static_cast<uint32_t>(start_column);
     for (;;) {
-        uint32_t count = 0;
-        uint8_t c;
-        bool wraps = false;
-        while ((c = current_byte()) != byte_cr && c != byte_lf && !cursor_at_text_end()) {
-            if (column + count == listing_line_width) {
-                wraps = true;
-                break;
-            }
-            run[count++] = c;
-            advance();
-        }
+        const uint32_t count = take_line_bytes(run, listing_line_width - column);
+        // Wrapped when the run fills the line and the line goes on.
+        const uint8_t c = current_byte();
+        const bool wraps = column + count == listing_line_width && c != byte_cr && c != byte_lf &&
+                           !cursor_at_text_end();
         put_bytes(run, count);
         if (store_full) return;
         if (!wraps) break;

@@ -1,10 +1,11 @@
 #include "assembler/source_reader.h"
 
 bool place_line_end_guard() {
-    uint32_t storage = block1_size + source_buffer.block2_capacity;
-    if (source_buffer.length + 2 > storage) return false;
-    *byte_ptr(source_buffer, pos_from_index(source_buffer.length)) = byte_cr;
-    *byte_ptr(source_buffer, pos_from_index(source_buffer.length + 1)) = byte_lf;
+    if (source_buffer.length + 2 > storage_size(source_buffer)) return false;
+    TextPos past = text_end(source_buffer);
+    set_byte(source_buffer, past, byte_cr);
+    step_forward(past);
+    set_byte(source_buffer, past, byte_lf);
     return true;
 }
 

@@ -14,6 +14,8 @@
 // constant), and the text itself is never changed.
 #pragma once
 
+#include <cstring>
+
 #include "assembler/assembler_state.h"
 #include "base/ascii.h"
 #include "core/text_store.h"
@@ -23,7 +25,7 @@ bool place_line_end_guard();
 
 // Whether the LF at `pos` has no CR in front of it.
 inline bool is_bare_lf(TextPos pos) {
-    if (pos.block == 1 && pos.offset == 0) return true;
+    if (pos == text_start()) return true;
     step_back(pos);
     return byte_at(source_buffer, pos) != byte_cr;
 }
@@ -53,6 +55,33 @@ inline void advance() {
 }
 inline void skip_blanks() {
     if (!assembler.read_cursor_past_cr) skip_spaces(assembler.read_cursor, source_buffer);
+}
+
+// Copies the line's bytes from the cursor to `out`, at most `room` of them,
+// up to its CR or LF (bare or not) or the end of the text, and moves the
+// cursor past them; returns how many. The same bytes as current_byte and
+// advance one by one give (no LF lies among them), taken a span at a time.
+inline uint32_t take_line_bytes(uint8_t* out, uint32_t room) {
+    if (assembler.read_cursor_past_cr) return 0;
+    uint32_t taken = 0;
+    while (taken < room) {
+        uint32_t count;
+        const uint8_t* const span = span_at(source_buffer, assembler.read_cursor, count);
+        if (count == 0) break;  // the end of the text
+        if (count > room - taken) count = room - taken;
+        const uint8_t* end = span + count;
+        if (const void* lf = std::memchr(span, byte_lf, count))
+            end = static_cast<const uint8_t*>(lf);
+        if (const void* cr = std::memchr(span, byte_cr, static_cast<size_t>(end - span))) {
+            end = static_cast<const uint8_t*>(cr);
+        }
+        const auto run = static_cast<uint32_t>(end - span);
+        std::memcpy(out + taken, span, run);
+        taken += run;
+        assembler.read_cursor = shifted(assembler.read_cursor, static_cast<int32_t>(run));
+        if (run < count) break;  // at the CR or LF
+    }
+    return taken;
 }
 
 // Moves the cursor from `from` past the next LF; true when that reaches the

@@ -9,7 +9,7 @@ uint16_t object_length = 0;
 uint16_t object_data_byte_count = 0;
 uint32_t listing_line_count = 0;
 bool error_flag = false;
-TextPos error_line_position{1, 0};
+TextPos error_line_position = text_start();
 
 namespace {
 
@@ -58,18 +58,7 @@ bool object_append(const uint8_t* records, uint32_t count) {
 }
 
 bool listing_append_bytes(const uint8_t* bytes, uint32_t count) {
-    TextStore& store = listing_buffer;
-    const uint32_t taken =
-        count < listing_capacity - store.length ? count : listing_capacity - store.length;
-    const uint32_t into_block1 = store.length >= block1_size          ? 0
-                                 : taken < block1_size - store.length ? taken
-                                                                      : block1_size - store.length;
-    std::memcpy(store.block1 + store.end1, bytes, into_block1);
-    std::memcpy(store.block2 + store.end2, bytes + into_block1, taken - into_block1);
-    store.end1 = static_cast<uint16_t>(store.end1 + into_block1);
-    store.end2 = static_cast<uint16_t>(store.end2 + (taken - into_block1));
-    store.length += taken;
-    return taken == count;
+    return append_bytes(listing_buffer, bytes, count, listing_capacity) == count;
 }
 
 bool listing_end_line() {

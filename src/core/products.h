@@ -35,15 +35,7 @@ bool object_append(const uint8_t* records, uint32_t count);
 // when the listing store is full. Inline: the assembler writes the listing
 // byte by byte.
 inline bool listing_append(uint8_t byte) {
-    TextStore& store = listing_buffer;
-    if (store.length == listing_capacity) return false;
-    if (store.length < block1_size) {
-        store.block1[store.end1++] = byte;
-    } else {
-        store.block2[store.end2++] = byte;
-    }
-    ++store.length;
-    return true;
+    return append_byte(listing_buffer, byte, listing_capacity);
 }
 // Appends `count` bytes to the end of the listing, as many as fit; false when
 // the store could not take them all.

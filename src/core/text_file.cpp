@@ -1,13 +1,50 @@
 #include "core/text_file.h"
 
+#include <cstdio>
+
 #include "platform/files.h"
 
-TextPieces text_pieces(const TextStore& store, uint32_t from, uint32_t count) {
-    if (from >= block1_size) {
-        return TextPieces{store.block2 + (from - block1_size), count, nullptr, 0};
+TextReadResult read_text_file(const std::string& full_name, uint8_t* buffer, uint32_t size_limit,
+                              uint32_t& length) {
+    FindData found;
+    const int find_error = file_find_first(full_name, found);
+    if (find_error == dos_no_more_files) return TextReadResult::not_found;
+    if (find_error != dos_ok) return TextReadResult::find_failed;
+    FileHandle handle;
+    uint64_t size = 0;
+    if (file_open_read(full_name, handle, size) != dos_ok) return TextReadResult::open_failed;
+    if (size > size_limit) {
+        file_close(handle);
+        return TextReadResult::too_large;
     }
-    const uint32_t in_block1 = count < block1_size - from ? count : block1_size - from;
-    return TextPieces{store.block1 + from, in_block1, store.block2, count - in_block1};
+    const auto total = static_cast<uint32_t>(size);
+    for (uint32_t done = 0; done < total;) {
+        const uint32_t asked = total - done < largest_transfer ? total - done : largest_transfer;
+        uint32_t got = 0;
+        if (file_read(handle, buffer + done, asked, got) != dos_ok || got != asked) {
+            file_close(handle);
+            return TextReadResult::read_failed;
+        }
+        done += asked;
+    }
+    file_close(handle);
+    length = total;
+    return TextReadResult::read;
+}
+
+TextReadResult read_host_text_file(const std::string& host_path, uint8_t* buffer,
+                                   uint32_t size_limit, uint32_t& length) {
+    std::FILE* file = std::fopen(host_path.c_str(), "rb");
+    if (file == nullptr) return TextReadResult::open_failed;
+    const auto got = static_cast<uint32_t>(std::fread(buffer, 1, size_limit, file));
+    // One byte past the limit tells an oversize file.
+    const bool more = got == size_limit && std::fgetc(file) != EOF;
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return TextReadResult::read_failed;
+    if (more) return TextReadResult::too_large;
+    length = got;
+    return TextReadResult::read;
 }
 
 TextFileResult write_text_file(const std::string& full_name, const TextPieces& pieces) {

@@ -1,26 +1,14 @@
-// A text written to disc in one go: up to two runs of bytes (the parts of a
-// text in the two storage blocks) go to a temporary file that takes the old
-// file's place only when every byte is written, so that a failure leaves the
-// old file as it was.
+// Whole texts from and to disc. A file is read in whole into a staging area
+// before any text is changed. A text is written in one go: up to two runs of
+// bytes (the parts of a text in the two storage blocks) go to a temporary
+// file that takes the old file's place only when every byte is written, so
+// that a failure leaves the old file as it was.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "core/text_store.h"
-
-struct TextPieces {
-    const uint8_t* first;  // the bytes in storage block 1, or the only run
-    uint32_t first_count;
-    const uint8_t* second;  // the rest, in storage block 2
-    uint32_t second_count;
-};
-
-// The text bytes from linear index `from`, `count` of them, as the store holds them.
-TextPieces text_pieces(const TextStore& store, uint32_t from, uint32_t count);
-inline uint32_t piece_bytes(const TextPieces& pieces) {
-    return pieces.first_count + pieces.second_count;
-}
 
 enum class TextFileResult {
     written,
@@ -35,3 +23,23 @@ TextFileResult write_text_file(const std::string& full_name, const TextPieces& p
 // The message of a failed write of the file `name`, with its leading blank:
 // " UNABLE TO OPEN FILE name", " DISC WRITE PROTECTED", " WRITE ERROR", " DISC FULL".
 std::string write_failure_message(TextFileResult result, const std::string& name);
+
+enum class TextReadResult {
+    read,
+    not_found,    // no normal file of that name
+    find_failed,  // the look-up failed otherwise
+    open_failed,  // the file could not be opened
+    too_large,    // it holds more than the limit
+    read_failed,  // a transfer failed or came back short
+};
+
+// Reads the file of `full_name` (a DOS name) whole into `buffer`, which
+// holds `size_limit` bytes, when the file holds no more; in transfers of at
+// most largest_transfer bytes. `length` receives the bytes read.
+TextReadResult read_text_file(const std::string& full_name, uint8_t* buffer, uint32_t size_limit,
+                              uint32_t& length);
+// The same for a file at a host path taken as written (the command-line
+// tools' sources), of any kind that can be read, up to its end; no look-up
+// comes first. On open_failed errno says why.
+TextReadResult read_host_text_file(const std::string& host_path, uint8_t* buffer,
+                                   uint32_t size_limit, uint32_t& length);

@@ -1,11 +1,13 @@
 #include "core/text_search.h"
 
+#include <cstring>
+
 #include "base/ascii.h"
 
 namespace {
 
 bool is_at_end(const TextStore& store, TextPos pos) {
-    return linear_index(pos) >= store.length;
+    return at_or_past_end(store, pos);
 }
 
 bool is_line_end(const TextStore& store, TextPos pos) {
@@ -46,8 +48,7 @@ bool search_label_field(const TextStore& store, const TextView& view, TextPos& p
         // Lines that begin with a blank (no label) or "*" (a comment) are passed.
         const uint8_t first = is_at_end(store, field) ? byte_cr : byte_at(store, field);
         if (first != byte_blank && first != '*' && matches_at(store, field, text)) {
-            TextPos next = field;
-            shift_pos(next, static_cast<int32_t>(text.size()));
+            const TextPos next = shifted(field, static_cast<int32_t>(text.size()));
             if (!is_at_end(store, next) && byte_at(store, next) == byte_blank) {
                 position = line;
                 return true;
@@ -59,35 +60,42 @@ bool search_label_field(const TextStore& store, const TextView& view, TextPos& p
     return false;
 }
 
-// Byte by byte over raw storage, since this scan runs over the whole text
-// for a match near its end. A CR ends the candidates of its line: what
+// Over the store's spans with memchr, since this scan runs over the whole
+// text for a match near its end. A CR ends the candidates of its line: what
 // follows it up to the LF is not shown, so it is not searched.
 bool search_anywhere(const TextStore& store, TextPos& position, TextPos& line_start,
                      std::string_view text) {
-    const uint32_t length = store.length;
     const uint8_t first = static_cast<uint8_t>(text[0]);
-    uint32_t index = linear_index(position);
-    while (index < length) {
-        const uint32_t run_end = index < block1_size && length > block1_size ? block1_size : length;
-        const uint8_t* p = byte_ptr(store, pos_from_index(index));
-        for (; index < run_end; ++index, ++p) {
-            const uint8_t c = *p;
-            if (c == first && matches_at(store, pos_from_index(index), text)) {
-                position = pos_from_index(index);
+    TextPos pos = position;
+    for (;;) {
+        uint32_t count;
+        const uint8_t* const span = span_at(store, pos, count);
+        if (count == 0) break;
+        // The shown part of the line in this span: up to its CR or LF.
+        const uint8_t* end = span + count;
+        if (const void* lf = std::memchr(span, byte_lf, count))
+            end = static_cast<const uint8_t*>(lf);
+        if (const void* cr = std::memchr(span, byte_cr, static_cast<size_t>(end - span))) {
+            end = static_cast<const uint8_t*>(cr);
+        }
+        for (const uint8_t* p = span; p < end; ++p) {
+            p = static_cast<const uint8_t*>(std::memchr(p, first, static_cast<size_t>(end - p)));
+            if (p == nullptr) break;
+            const TextPos candidate = shifted(pos, static_cast<int32_t>(p - span));
+            if (matches_at(store, candidate, text)) {
+                position = candidate;
                 return true;
             }
-            if (c == byte_cr || c == byte_lf) break;
         }
-        if (index >= run_end) continue;  // on into storage block 2
-        TextPos next = pos_from_index(index);
-        if (!next_line(store, next)) {
-            index = length;
+        pos = shifted(pos, static_cast<int32_t>(end - span));
+        if (end == span + count) continue;  // the line goes on in the next span
+        if (!next_line(store, pos)) {
+            pos = text_end(store);
             break;
         }
-        line_start = next;
-        index = linear_index(next);
+        line_start = pos;
     }
-    position = pos_from_index(index);
+    position = pos;
     return false;
 }
 

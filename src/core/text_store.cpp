@@ -197,7 +197,8 @@ void show_line(TextPos line_start, int max_count, const TextStore& store) {
     }
 }
 
-void read_text(const TextStore& store, uint32_t from, uint8_t* destination, uint32_t count) {
+void read_text(const TextStore& store, TextPos from_pos, uint8_t* destination, uint32_t count) {
+    uint32_t from = linear_index(from_pos);
     while (count > 0) {
         uint32_t run;
         const uint8_t* p = run_at(store, from, count, run);
@@ -208,7 +209,8 @@ void read_text(const TextStore& store, uint32_t from, uint8_t* destination, uint
     }
 }
 
-void write_text(const TextStore& store, uint32_t to, const uint8_t* source, uint32_t count) {
+void write_text(const TextStore& store, TextPos to_pos, const uint8_t* source, uint32_t count) {
+    uint32_t to = linear_index(to_pos);
     while (count > 0) {
         uint32_t run;
         uint8_t* p = run_at(store, to, count, run);
@@ -219,6 +221,16 @@ void write_text(const TextStore& store, uint32_t to, const uint8_t* source, uint
     }
 }
 
+TextPieces text_pieces(const TextStore& store, TextPos from_pos, uint32_t count) {
+    const uint32_t from = linear_index(from_pos);
+    assert(from <= storage_size(store) && count <= storage_size(store) - from);
+    if (from >= block1_size) {
+        return TextPieces{store.block2 + (from - block1_size), count, nullptr, 0};
+    }
+    const uint32_t in_block1 = count < block1_size - from ? count : block1_size - from;
+    return TextPieces{store.block1 + from, in_block1, store.block2, count - in_block1};
+}
+
 void shift_pos(TextPos& pos, int32_t count) {
-    pos = pos_from_index(static_cast<uint32_t>(static_cast<int64_t>(linear_index(pos)) + count));
+    pos = shifted(pos, count);
 }

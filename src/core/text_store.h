@@ -2,14 +2,17 @@
 //
 // A text is held in a first storage block of 65534 bytes and a second block
 // for the rest. Positions are (block, offset) pairs; these primitives are the
-// only code that knows where block 1 ends. They trust their callers: positions
-// lie inside the text (or at its end) and counts are at least 1. Debug builds
-// check that no position or run leaves the store's storage, so that a
-// caller's fault stops at once instead of overwriting memory.
+// only code that knows where block 1 ends: callers compare, step and shift
+// positions, read and write bytes and runs of bytes through them, and never
+// reach into the blocks. They trust their callers: positions lie inside the
+// text (or at its end) and counts are at least 1. Debug builds check that no
+// position or run leaves the store's storage, so that a caller's fault stops
+// at once instead of overwriting memory.
 #pragma once
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 constexpr uint32_t block1_size = 65534;
 
@@ -32,6 +35,11 @@ extern TextStore source_buffer;
 extern TextStore listing_buffer;
 constexpr uint32_t source_capacity = 80000;
 constexpr uint32_t listing_capacity = 120000;
+// The most bytes one file transfer moves: a text is read and written in at
+// most one transfer per storage block.
+constexpr uint32_t largest_transfer = block1_size;
+// Storage bytes past the stated maximum: room for the assembler's guard line end.
+constexpr uint32_t spare_storage_bytes = 2;
 
 // Written by skip_lines_forward / skip_lines_back on every call.
 extern bool end_reached;
@@ -47,6 +55,10 @@ uint32_t count_lines(const TextStore& store);
 // Bytes of storage: the stated maximum and two spare bytes.
 inline uint32_t storage_size(const TextStore& store) {
     return block1_size + store.block2_capacity;
+}
+// The stated maximum of the store: its storage less the two spare bytes.
+inline uint32_t text_capacity(const TextStore& store) {
+    return storage_size(store) - spare_storage_bytes;
 }
 inline bool is_valid_pos(TextPos pos) {
     return (pos.block == 1 && pos.offset < block1_size) || pos.block == 2;
@@ -77,6 +89,39 @@ inline uint8_t* byte_ptr(const TextStore& store, TextPos pos) {
 }
 inline uint8_t byte_at(const TextStore& store, TextPos pos) {
     return *byte_ptr(store, pos);
+}
+inline void set_byte(const TextStore& store, TextPos pos, uint8_t value) {
+    *byte_ptr(store, pos) = value;
+}
+
+// Positions in text order. Every position has one form ((1, 65534) is never
+// made), so the pairs compare as they are.
+inline bool operator==(TextPos a, TextPos b) {
+    return a.block == b.block && a.offset == b.offset;
+}
+inline bool operator!=(TextPos a, TextPos b) {
+    return !(a == b);
+}
+inline bool operator<(TextPos a, TextPos b) {
+    return a.block != b.block ? a.block < b.block : a.offset < b.offset;
+}
+inline bool operator>(TextPos a, TextPos b) {
+    return b < a;
+}
+inline bool operator<=(TextPos a, TextPos b) {
+    return !(b < a);
+}
+inline bool operator>=(TextPos a, TextPos b) {
+    return !(a < b);
+}
+
+// Whether no text byte lies at pos: it is the end of the text or beyond it.
+inline bool at_or_past_end(const TextStore& store, TextPos pos) {
+    return linear_index(pos) >= store.length;
+}
+// The position of the last text byte; the start of an empty text.
+inline TextPos last_byte_pos(const TextStore& store) {
+    return pos_from_index(store.length > 0 ? store.length - 1 : 0);
 }
 
 // One byte forward; (1, 65533) leads to (2, 0). No end test.
@@ -115,12 +160,73 @@ void move_bytes_down(uint32_t count, TextPos source_first, TextPos destination_f
 // Writes the line's characters at the screen cursor by teletype output,
 // stopping before the first CR or after `max_count` characters.
 void show_line(TextPos line_start, int max_count, const TextStore& store);
-// Copies `count` text bytes from linear index `from` out to `destination`.
-void read_text(const TextStore& store, uint32_t from, uint8_t* destination, uint32_t count);
-// Copies `count` bytes from `source` into the text from linear index `to`.
-void write_text(const TextStore& store, uint32_t to, const uint8_t* source, uint32_t count);
+// Copies `count` text bytes from `from` on out to `destination`.
+void read_text(const TextStore& store, TextPos from, uint8_t* destination, uint32_t count);
+// Copies `count` bytes from `source` into the text from `to` on.
+void write_text(const TextStore& store, TextPos to, const uint8_t* source, uint32_t count);
+
+// Appends one byte to the end of the text; false, and nothing written, when
+// the text is at `capacity`, the store's stated maximum (source_capacity or
+// listing_capacity: a constant at the call, so that the test is one compare).
+// Inline: the assembler writes the listing byte by byte.
+inline bool append_byte(TextStore& store, uint8_t byte, uint32_t capacity) {
+    assert(capacity == text_capacity(store) && store.length <= capacity);
+    if (store.length == capacity) return false;
+    if (store.length < block1_size) {
+        store.block1[store.end1++] = byte;
+    } else {
+        store.block2[store.end2++] = byte;
+    }
+    ++store.length;
+    return true;
+}
+// Appends `count` bytes to the end of the text, as many as the stated
+// maximum `capacity` leaves room for; returns how many were taken.
+inline uint32_t append_bytes(TextStore& store, const uint8_t* bytes, uint32_t count,
+                             uint32_t capacity) {
+    assert(capacity == text_capacity(store) && store.length <= capacity);
+    const uint32_t room = capacity - store.length;
+    const uint32_t taken = count < room ? count : room;
+    const uint32_t into_block1 = store.length >= block1_size          ? 0
+                                 : taken < block1_size - store.length ? taken
+                                                                      : block1_size - store.length;
+    std::memcpy(store.block1 + store.end1, bytes, into_block1);
+    std::memcpy(store.block2 + store.end2, bytes + into_block1, taken - into_block1);
+    store.end1 = static_cast<uint16_t>(store.end1 + into_block1);
+    store.end2 = static_cast<uint16_t>(store.end2 + (taken - into_block1));
+    store.length += taken;
+    return taken;
+}
+
+// A run of text as the store holds it: up to two spans of consecutive bytes
+// (the parts in the two storage blocks), for transfers made in one go.
+struct TextPieces {
+    const uint8_t* first;  // the first span, or the only one
+    uint32_t first_count;
+    const uint8_t* second;  // the rest, when the run crosses into block 2
+    uint32_t second_count;
+};
+// The `count` text bytes from `from` on.
+TextPieces text_pieces(const TextStore& store, TextPos from, uint32_t count);
+inline uint32_t piece_bytes(const TextPieces& pieces) {
+    return pieces.first_count + pieces.second_count;
+}
+// The bytes from `from` that follow one another in storage, up to the end of
+// the text: a scan reads them as one span, then asks again from its end.
+// `count` is 0 at the end of the text.
+inline const uint8_t* span_at(const TextStore& store, TextPos from, uint32_t& count) {
+    const uint32_t index = linear_index(from);
+    const uint32_t left = index < store.length ? store.length - index : 0;
+    count = from.block == 1 && left > block1_size - index ? block1_size - index : left;
+    return byte_ptr(store, from);
+}
+
 // Moves pos by a signed byte count in linear terms.
 void shift_pos(TextPos& pos, int32_t count);
+// pos moved by a signed byte count.
+inline TextPos shifted(TextPos pos, int32_t count) {
+    return pos_from_index(static_cast<uint32_t>(static_cast<int64_t>(linear_index(pos)) + count));
+}
 // Bytes from `first` to the later `second`.
 inline uint32_t pos_distance(TextPos first, TextPos second) {
     return linear_index(second) - linear_index(first);

@@ -46,26 +46,24 @@ TextPos after_block() {
 // A block on the last line of a text without a final line end would join the
 // line it is copied in front of: such a line first gets its CR LF.
 uint32_t block_termination() {
-    return linear_index(editor.block_end) + 1 == text_length()
-               ? termination_needed(text_end(edited_text()))
-               : 0;
+    return after_block() == text_end(edited_text()) ? termination_needed(text_end(edited_text()))
+                                                    : 0;
 }
 
 // The block moved to `destination` (a line start outside it) by exchanging
 // it with the lines between, so the text never grows on the way.
-void move_block_to(uint32_t destination) {
-    const uint32_t start = linear_index(editor.block_start);
-    const uint32_t past = linear_index(editor.block_end) + 1;
-    const uint32_t n = past - start;
+void move_block_to(TextPos destination) {
+    const TextPos start = editor.block_start;
+    const TextPos past = after_block();
+    const uint32_t n = pos_distance(start, past);
     read_text(edited_text(), start, move_buffer, n);
     if (destination < start) {
-        move_bytes_up(start - destination, pos_from_index(start - 1), pos_from_index(past - 1),
+        move_bytes_up(pos_distance(destination, start), shifted(start, -1), editor.block_end,
                       edited_text());
         write_text(edited_text(), destination, move_buffer, n);
     } else if (destination > past) {
-        move_bytes_down(destination - past, pos_from_index(past), pos_from_index(start),
-                        edited_text());
-        write_text(edited_text(), destination - n, move_buffer, n);
+        move_bytes_down(pos_distance(past, destination), past, start, edited_text());
+        write_text(edited_text(), shifted(destination, -static_cast<int32_t>(n)), move_buffer, n);
     }
 }
 
@@ -108,7 +106,7 @@ void redraw_with_marks() {
 void mark_block_start() {
     commit_if_modified();
     editor.block_start = editor.cursor_line;
-    if (!editor.block_marked || linear_index(editor.block_end) < linear_index(editor.block_start)) {
+    if (!editor.block_marked || editor.block_end < editor.block_start) {
         editor.block_end = last_text_byte();
     }
     keep_only_a_defined_block();
@@ -126,7 +124,7 @@ void mark_block_end() {
         shift_pos(next, -1);
         editor.block_end = next;
     }
-    if (!editor.block_marked || linear_index(editor.block_start) > linear_index(editor.block_end)) {
+    if (!editor.block_marked || editor.block_start > editor.block_end) {
         editor.block_start = text_start();
     }
     keep_only_a_defined_block();
@@ -169,7 +167,7 @@ void copy_block(bool move) {
     if (relation == BlockRelation::inside) editor.cursor_line = after_block();
     const TextPos destination = editor.cursor_line;
     if (move) {
-        move_block_to(linear_index(destination));
+        move_block_to(destination);
         editor.block_marked = false;
     } else {
         open_gap(destination, n);
@@ -210,8 +208,7 @@ void save_block() {
 }
 
 void save_block_as(const std::string& name, TextPos first, TextPos last) {
-    const uint32_t from = linear_index(first);
-    const uint32_t count = linear_index(last) >= from ? linear_index(last) - from + 1 : 0;
+    const uint32_t count = last >= first ? pos_distance(first, last) + 1 : 0;
     if (count == 0 || name.empty()) return;
     // A pattern name names no file (core/file_names.h).
     if (is_pattern_name(name)) {
@@ -223,7 +220,7 @@ void save_block_as(const std::string& name, TextPos first, TextPos last) {
     FindData found;
     if (file_find_first(full_name, found) == dos_ok && !confirm_overwrite()) return;
     const TextFileResult result =
-        write_text_file(full_name, text_pieces(edited_text(), from, count));
+        write_text_file(full_name, text_pieces(edited_text(), first, count));
     if (result == TextFileResult::written) return;
     std::string message = write_failure_message(result, name);
     // On the header row a file that could not be created is named without the leading blank.

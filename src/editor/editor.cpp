@@ -19,10 +19,15 @@ constexpr uint8_t last_typable = 126;
 // The start of the line holding `pos`, for an error mark that need not lie
 // on a line start of the current text.
 TextPos line_start_of(TextPos pos) {
-    uint32_t index = linear_index(pos);
-    if (index > edited_text().length) index = edited_text().length;
-    while (index > 0 && byte_at(edited_text(), pos_from_index(index - 1)) != byte_lf) --index;
-    return pos_from_index(index);
+    const TextStore& text = edited_text();
+    if (pos > text_end(text)) pos = text_end(text);
+    while (pos != text_start()) {
+        TextPos before = pos;
+        step_back(before);
+        if (byte_at(text, before) == byte_lf) break;
+        pos = before;
+    }
+    return pos;
 }
 
 // The window on the assembler's error line when one is pending, else at the

@@ -23,22 +23,19 @@ void reset_editor_state() {
 
 bool block_is_defined() {
     if (!editor.block_marked) return false;
-    const uint32_t start = linear_index(editor.block_start);
-    const uint32_t end = linear_index(editor.block_end);
-    return start <= end && end < edited_text().length;
+    return editor.block_start <= editor.block_end &&
+           !at_or_past_end(edited_text(), editor.block_end);
 }
 
 BlockRelation block_relation(TextPos line) {
     if (!editor.block_marked) return BlockRelation::after;
-    const uint32_t index = linear_index(line);
-    if (index < linear_index(editor.block_start)) return BlockRelation::before;
-    if (block_is_defined() && index <= linear_index(editor.block_end)) {
+    if (line < editor.block_start) return BlockRelation::before;
+    if (block_is_defined() && line <= editor.block_end) {
         return BlockRelation::inside;
     }
     return BlockRelation::after;
 }
 
 TextPos last_text_byte() {
-    const uint32_t length = edited_text().length;
-    return pos_from_index(length > 0 ? length - 1 : 0);
+    return last_byte_pos(edited_text());
 }

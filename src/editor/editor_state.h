@@ -70,14 +70,14 @@ inline uint32_t text_length() {
     return edited_text().length;
 }
 inline bool is_at_end(TextPos pos) {
-    return linear_index(pos) >= edited_text().length;
+    return at_or_past_end(edited_text(), pos);
 }
 // The cursor line is the end line: the empty line after the last line.
 inline bool line_at_end() {
     return is_at_end(editor.cursor_line);
 }
 inline bool line_is_first() {
-    return linear_index(editor.cursor_line) == 0;
+    return editor.cursor_line == text_start();
 }
 
 // A marked block that holds at least one line of the current text.

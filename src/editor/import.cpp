@@ -4,51 +4,32 @@
 
 #include "core/file_names.h"
 #include "core/shared_state.h"
+#include "core/text_file.h"
 #include "editor/cursor_moves.h"
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
 #include "editor/header_row.h"
 #include "editor/text_update.h"
-#include "platform/files.h"
 
 namespace {
 
 constexpr int import_prompt_column = 40;
 const char line_end[] = "\r\n";
 
-// Reads the file into the gap at `at`: one read when the gap lies in one
-// storage block, else the part up to the end of block 1 and then the rest at
-// the start of block 2. True when every byte arrived.
-bool read_into_gap(FileHandle& handle, TextPos at, uint32_t size) {
-    uint32_t first = size;
-    if (at.block == 1 && at.offset + size > block1_size) first = block1_size - at.offset;
-    uint32_t got = 0;
-    if (file_read(handle, byte_ptr(edited_text(), at), first, got) != dos_ok || got != first) {
-        return false;
-    }
-    if (first == size) return true;
-    const uint32_t rest = size - first;
-    return file_read(handle, edited_text().block2, rest, got) == dos_ok && got == rest;
-}
+// The file is read here whole before the text makes room for it.
+uint8_t import_staging[source_capacity];
 
-// Inserts the open file of `size` bytes at the cursor line. A file that
-// does not end its last line gets CR LF, so that the cursor line is not
-// joined to it. Returns the bytes inserted, 0 when nothing was.
-uint32_t insert_file(FileHandle& handle, uint32_t size) {
+// Inserts the `size` bytes of the file, read into the staging, at the cursor
+// line. A file that does not end its last line gets CR LF, so that the
+// cursor line is not joined to it. Returns the bytes inserted, 0 when
+// nothing was.
+uint32_t insert_file(uint32_t size) {
     const TextPos at = editor.cursor_line;
     open_gap(at, size);
     set_text_length(edited_text(), edited_text().length + size);
-    TextPos after = at;
-    shift_pos(after, static_cast<int32_t>(size));
-    if (!read_into_gap(handle, at, size)) {
-        close_gap(at, after);
-        set_text_length(edited_text(), edited_text().length - size);
-        header_failure("DISC ERROR");
-        return 0;
-    }
-    TextPos last = after;
-    shift_pos(last, -1);
-    if (byte_at(edited_text(), last) == byte_lf) return size;
+    write_text(edited_text(), at, import_staging, size);
+    TextPos after = shifted(at, static_cast<int32_t>(size));
+    if (import_staging[size - 1] == byte_lf) return size;
     if (!room_for(2)) {
         close_gap(at, after);
         set_text_length(edited_text(), edited_text().length - size);
@@ -56,9 +37,9 @@ uint32_t insert_file(FileHandle& handle, uint32_t size) {
         return 0;
     }
     open_gap(after, 2);
-    *byte_ptr(edited_text(), after) = static_cast<uint8_t>(line_end[0]);
+    set_byte(edited_text(), after, static_cast<uint8_t>(line_end[0]));
     step_forward(after);
-    *byte_ptr(edited_text(), after) = static_cast<uint8_t>(line_end[1]);
+    set_byte(edited_text(), after, static_cast<uint8_t>(line_end[1]));
     set_text_length(edited_text(), edited_text().length + 2);
     return size + 2;
 }
@@ -75,36 +56,47 @@ void keep_marks(BlockRelation relation, bool at_block_start, uint32_t n) {
     }
 }
 
+// The largest file the text takes at the cursor line: what is left of the
+// capacity once the last line has its CR LF, when that is needed.
+uint32_t import_limit(uint32_t termination) {
+    const int64_t left = static_cast<int64_t>(source_capacity) - edited_text().length - termination;
+    return left > 0 ? static_cast<uint32_t>(left) : 0;
+}
+
 void import_named_file(const std::string& name) {
     const std::string file_name = normalise_source_name(name);
-    const std::string full_name = source_path + file_name;
-    FindData found;
-    if (is_pattern_name(file_name) || file_find_first(full_name, found) != dos_ok) {
+    if (is_pattern_name(file_name)) {
         header_failure("FILE NOT FOUND");
         return;
     }
-    FileHandle handle;
-    uint64_t size = 0;
-    if (file_open_read(full_name, handle, size) != dos_ok) {
-        header_failure("DISC ERROR");
-        return;
+    // A file that is not empty first ends an unended last line at the cursor.
+    const uint32_t termination = termination_needed(editor.cursor_line);
+    uint32_t size = 0;
+    switch (
+        read_text_file(source_path + file_name, import_staging, import_limit(termination), size)) {
+        case TextReadResult::read:
+            break;
+        case TextReadResult::not_found:
+        case TextReadResult::find_failed:
+            header_failure("FILE NOT FOUND");
+            return;
+        case TextReadResult::open_failed:
+            header_failure("DISC ERROR");
+            return;
+        case TextReadResult::too_large:
+            refuse_text_full();
+            return;
+        case TextReadResult::read_failed:
+            // The unended last line is ended also when the read fails.
+            if (termination > 0) terminate_last_line();
+            header_failure("DISC ERROR");
+            return;
     }
-    const uint32_t termination = size > 0 ? termination_needed(editor.cursor_line) : 0;
-    if (size > source_capacity || !room_for(static_cast<int64_t>(size) + termination)) {
-        file_close(handle);
-        refuse_text_full();
-        return;
-    }
-    if (size == 0) {
-        file_close(handle);
-        return;
-    }
+    if (size == 0) return;
     if (termination > 0) terminate_last_line();
     const BlockRelation relation = block_relation();
-    const bool at_block_start =
-        editor.block_marked && linear_index(editor.cursor_line) == linear_index(editor.block_start);
-    const uint32_t inserted = insert_file(handle, static_cast<uint32_t>(size));
-    file_close(handle);
+    const bool at_block_start = editor.block_marked && editor.cursor_line == editor.block_start;
+    const uint32_t inserted = insert_file(size);
     if (inserted == 0) return;
     editor.text_changed = true;
     keep_marks(relation, at_block_start, inserted);

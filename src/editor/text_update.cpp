@@ -10,7 +10,7 @@
 namespace {
 
 void put_byte(TextPos& pos, uint8_t value) {
-    *byte_ptr(edited_text(), pos) = value;
+    set_byte(edited_text(), pos, value);
     step_forward(pos);
 }
 
@@ -24,29 +24,30 @@ bool room_for(int64_t extra) {
 uint32_t termination_needed(TextPos pos) {
     const uint32_t length = edited_text().length;
     if (!is_at_end(pos) || length == 0) return 0;
-    return byte_at(edited_text(), pos_from_index(length - 1)) == byte_lf ? 0 : 2;
+    return byte_at(edited_text(), last_byte_pos(edited_text())) == byte_lf ? 0 : 2;
 }
 
 int64_t commit_growth() {
     if (editor.new_line_pending || line_at_end()) {
         return editor.edit_len + 2 + termination_needed(editor.cursor_line);
     }
-    TextPos after = editor.cursor_line;
-    shift_pos(after, editor.edit_source_len);
+    const TextPos after = shifted(editor.cursor_line, editor.edit_source_len);
     return editor.edit_len - editor.edit_source_len + (is_at_end(after) ? 2 : 0);
 }
 
 void terminate_last_line() {
-    const uint32_t length = edited_text().length;
-    if (termination_needed(text_end(edited_text())) == 0) return;
-    TextPos pos = text_end(edited_text());
+    const TextPos end = text_end(edited_text());
+    if (termination_needed(end) == 0) return;
+    // A block that ends with the text's last byte ends after the new CR LF.
+    const TextPos last = last_byte_pos(edited_text());
+    TextPos pos = end;
     put_byte(pos, byte_cr);
     put_byte(pos, byte_lf);
-    set_text_length(edited_text(), length + 2);
-    if (linear_index(editor.cursor_line) >= length) shift_pos(editor.cursor_line, 2);
+    set_text_length(edited_text(), edited_text().length + 2);
+    if (editor.cursor_line >= end) shift_pos(editor.cursor_line, 2);
     if (editor.block_marked) {
-        if (linear_index(editor.block_start) >= length) shift_pos(editor.block_start, 2);
-        if (linear_index(editor.block_end) >= length - 1) shift_pos(editor.block_end, 2);
+        if (editor.block_start >= end) shift_pos(editor.block_start, 2);
+        if (editor.block_end >= last) shift_pos(editor.block_end, 2);
     }
 }
 
@@ -58,18 +59,17 @@ void refuse_text_full() {
 }
 
 void open_gap(TextPos pos, uint32_t n) {
-    const uint32_t index = linear_index(pos);
-    const uint32_t length = edited_text().length;
-    if (n == 0 || index >= length) return;
-    move_bytes_up(length - index, pos_from_index(length - 1), pos_from_index(length - 1 + n),
-                  edited_text());
+    const TextStore& text = edited_text();
+    if (n == 0 || at_or_past_end(text, pos)) return;
+    const TextPos last = last_byte_pos(text);
+    move_bytes_up(pos_distance(pos, text_end(text)), last, shifted(last, static_cast<int32_t>(n)),
+                  text);
 }
 
 void close_gap(TextPos dst, TextPos src) {
-    const uint32_t index = linear_index(src);
-    const uint32_t length = edited_text().length;
-    if (index >= length || linear_index(dst) >= index) return;
-    move_bytes_down(length - index, src, dst, edited_text());
+    const TextStore& text = edited_text();
+    if (at_or_past_end(text, src) || dst >= src) return;
+    move_bytes_down(pos_distance(src, text_end(text)), src, dst, text);
 }
 
 void write_edit_line(TextPos pos, bool with_line_end) {
@@ -150,8 +150,7 @@ void commit_line() {
     }
     set_text_length(edited_text(), edited_text().length + change);
     if (editor.block_marked &&
-        (relation == BlockRelation::before ||
-         (inserting && linear_index(p) == linear_index(editor.block_start)))) {
+        (relation == BlockRelation::before || (inserting && p == editor.block_start))) {
         shift_marks(change);
     }
     editor.edit_source_len = editor.edit_len;

@@ -13,9 +13,6 @@
 
 namespace {
 
-// A file is read here first, so that a failed read leaves the old text whole.
-uint8_t load_staging[load_size_limit];
-
 void status_failure(const char* message) {
     clear_status_line();
     console_print(message);
@@ -23,24 +20,12 @@ void status_failure(const char* message) {
     error_beep();
 }
 
-// Reads the whole file in at most two transfers, one per storage block.
-int read_file_staged(FileHandle& handle, uint32_t length) {
-    uint32_t first = length < block1_size ? length : block1_size;
-    uint32_t got = 0;
-    int error = file_read(handle, load_staging, first, got);
-    if (error != dos_ok || got != first) return error != dos_ok ? error : dos_general_failure;
-    if (length > first) {
-        error = file_read(handle, load_staging + first, length - first, got);
-        if (error != dos_ok || got != length - first) {
-            return error != dos_ok ? error : dos_general_failure;
-        }
-    }
-    return dos_ok;
-}
+// A file is read here first, so that a failed read leaves the old text whole.
+uint8_t load_staging[load_size_limit];
 
 void install_loaded_text(uint32_t length) {
     set_text_length(source_buffer, length);
-    write_text(source_buffer, 0, load_staging, length);
+    write_text(source_buffer, text_start(), load_staging, length);
 }
 
 // A LOAD that fails keeps the old name and text and ends a batch run.
@@ -84,29 +69,13 @@ void load_source() {
         load_failed(old_name, " FILE NOT FOUND");
         return;
     }
-    const std::string full_name = source_path + current_file_name;
-    FindData found;
-    const int find_error = file_find_first(full_name, found);
-    if (find_error != dos_ok) {
-        load_failed(old_name, find_error == dos_no_more_files ? " FILE NOT FOUND" : " READ ERROR");
-        return;
-    }
-    FileHandle handle;
-    uint64_t size = 0;
-    if (file_open_read(full_name, handle, size) != dos_ok) {
-        load_failed(old_name, " READ ERROR");
-        return;
-    }
-    if (size > load_size_limit) {
-        file_close(handle);
-        load_failed(old_name, " FILE TOO LARGE");
-        return;
-    }
-    const uint32_t length = static_cast<uint32_t>(size);
-    const int read_error = read_file_staged(handle, length);
-    file_close(handle);
-    if (read_error != dos_ok) {
-        load_failed(old_name, " READ ERROR");
+    uint32_t length = 0;
+    const TextReadResult result =
+        read_text_file(source_path + current_file_name, load_staging, load_size_limit, length);
+    if (result != TextReadResult::read) {
+        load_failed(old_name, result == TextReadResult::not_found   ? " FILE NOT FOUND"
+                              : result == TextReadResult::too_large ? " FILE TOO LARGE"
+                                                                    : " READ ERROR");
         return;
     }
     install_loaded_text(length);
@@ -131,7 +100,8 @@ void save_text(SaveMode mode) {
     FindData found;
     if (file_find_first(full_name, found) == dos_ok && !confirm_overwrite()) return;
 
-    const TextFileResult result = write_text_file(full_name, text_pieces(store, 0, store.length));
+    const TextFileResult result =
+        write_text_file(full_name, text_pieces(store, text_start(), store.length));
     if (result != TextFileResult::written) {
         error_beep();
         clear_status_line();

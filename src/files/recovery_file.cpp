@@ -69,7 +69,7 @@ Recovery keep_changed_source() {
         return Recovery{RecoveryOutcome::failed, host_path_of(first), reason_of(error)};
     }
     const std::string host_path = handle.final_path;
-    error = write_pieces(handle, text_pieces(source_buffer, 0, source_buffer.length));
+    error = write_pieces(handle, text_pieces(source_buffer, text_start(), source_buffer.length));
     const int close_error = file_close(handle);
     if (error == dos_ok) error = close_error;
     if (error != dos_ok) {

@@ -79,7 +79,7 @@ bool back_lines(TextPos& line, uint32_t count) {
 }
 
 bool is_listing_end(TextPos line) {
-    return linear_index(line) >= listing_buffer.length;
+    return at_or_past_end(listing_buffer, line);
 }
 
 std::string_view typed_label(const MonitorState& monitor) {
@@ -130,7 +130,7 @@ void redraw(MonitorState& monitor) {
     clear_window(monitor);
     screen_set_cursor(window_top_row(monitor), 1);
     monitor.position = window_top_line(monitor);
-    monitor.at_top = linear_index(monitor.position) == 0;
+    monitor.at_top = monitor.position == text_start();
     bool end = is_listing_end(monitor.position);
     for (int row = 1; row < window_rows && !end; ++row) {
         show_listing_line(monitor.position);

@@ -29,13 +29,7 @@ void show_message(const std::string& text) {
 // split of the storage blocks holds; what the full source cannot take is
 // counted and dropped.
 void store_uploaded_byte(Connection& connection, uint8_t byte) {
-    const uint32_t length = source_buffer.length;
-    if (length >= source_capacity) {
-        ++connection.upload_dropped;
-        return;
-    }
-    set_text_length(source_buffer, length + 1);
-    write_text(source_buffer, length, &byte, 1);
+    if (!append_byte(source_buffer, byte, source_capacity)) ++connection.upload_dropped;
 }
 
 void show_lost_bytes(const Connection& connection) {

@@ -50,30 +50,30 @@ LabelLine ask_label_line(const LabelQuestion& asked) {
 }
 
 // The start of the line after the one at `line`, or the end of the listing.
-uint32_t after_line(TextPos line) {
+TextPos after_line(TextPos line) {
     uint32_t count = 1;
     skip_lines_forward(line, count, listing_buffer);
-    return linear_index(line);
+    return line;
 }
 
-void print_between(uint32_t from, uint32_t to) {
-    print_range(text_pieces(listing_buffer, from, to - from));
+void print_between(TextPos from, TextPos to) {
+    print_range(text_pieces(listing_buffer, from, pos_distance(from, to)));
 }
 
 void print_completely() {
-    print_between(0, listing_buffer.length);
+    print_between(text_start(), text_end(listing_buffer));
 }
 
 void print_label_to_end() {
     show_command_title("PRINT FROM LABEL TO END");
     const LabelLine line = ask_label_line(label_question);
-    if (line.found) print_between(linear_index(line.line_start), listing_buffer.length);
+    if (line.found) print_between(line.line_start, text_end(listing_buffer));
 }
 
 void print_start_to_label() {
     show_command_title("PRINT FROM START TO LABEL");
     const LabelLine line = ask_label_line(label_question);
-    if (line.found) print_between(0, after_line(line.line_start));
+    if (line.found) print_between(text_start(), after_line(line.line_start));
 }
 
 void print_label_to_label() {
@@ -83,11 +83,10 @@ void print_label_to_label() {
     const LabelLine end = ask_label_line(end_label_question);
     if (!end.found) return;
     // The two lines in listing order: the end label may come first.
-    const uint32_t start_index = linear_index(start.line_start);
-    const uint32_t end_index = linear_index(end.line_start);
-    const TextPos earlier = start_index <= end_index ? start.line_start : end.line_start;
-    const TextPos later = start_index <= end_index ? end.line_start : start.line_start;
-    print_between(linear_index(earlier), after_line(later));
+    const bool in_order = start.line_start <= end.line_start;
+    const TextPos earlier = in_order ? start.line_start : end.line_start;
+    const TextPos later = in_order ? end.line_start : start.line_start;
+    print_between(earlier, after_line(later));
 }
 
 constexpr MenuEntry range_entries[] = {

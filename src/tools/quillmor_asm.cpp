@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -36,6 +35,7 @@
 #include "base/version.h"
 #include "core/products.h"
 #include "core/shared_state.h"
+#include "core/text_file.h"
 #include "core/text_store.h"
 #include "platform/files.h"
 #include "tools/tool_options.h"
@@ -145,24 +145,22 @@ bool parse_arguments(int argc, char** argv, Options& options) {
 // false (message printed) on failure, also when the file is over the
 // store's capacity. The assembler reads a bare LF as CR LF.
 bool load_source_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail("cannot read " + path + ": " + std::generic_category().message(errno));
-        return false;
+    static uint8_t text[source_capacity];
+    uint32_t length = 0;
+    switch (read_host_text_file(path, text, source_capacity, length)) {
+        case TextReadResult::read:
+            break;
+        case TextReadResult::too_large:
+            fail(path + " is over " + std::to_string(source_capacity) + " bytes");
+            return false;
+        case TextReadResult::open_failed:
+            fail("cannot read " + path + ": " + std::generic_category().message(errno));
+            return false;
+        default:
+            fail("cannot read " + path);
+            return false;
     }
-    // One byte more than the store takes tells an oversize file.
-    static char text[source_capacity + 1];
-    in.read(text, sizeof text);
-    if (in.bad()) {
-        fail("cannot read " + path);
-        return false;
-    }
-    const auto length = static_cast<uint32_t>(in.gcount());
-    if (length > source_capacity) {
-        fail(path + " is over " + std::to_string(source_capacity) + " bytes");
-        return false;
-    }
-    write_text(source_buffer, 0, reinterpret_cast<const uint8_t*>(text), length);
+    write_text(source_buffer, text_start(), text, length);
     set_text_length(source_buffer, length);
     return true;
 }
@@ -170,18 +168,18 @@ bool load_source_file(const std::string& path) {
 // The line of error_line_position, counted from 1; at the end of a text the
 // line after the last one.
 uint32_t error_line_number() {
-    uint32_t index = linear_index(error_line_position);
-    if (index >= source_buffer.length) return count_lines(source_buffer) + 1;
+    if (at_or_past_end(source_buffer, error_line_position)) return count_lines(source_buffer) + 1;
     uint32_t line = 1;
-    for (uint32_t i = 0; i < index; ++i) {
-        if (byte_at(source_buffer, pos_from_index(i)) == '\n') ++line;
+    for (TextPos pos = text_start(); pos < error_line_position; step_forward(pos)) {
+        if (byte_at(source_buffer, pos) == '\n') ++line;
     }
     return line;
 }
 
 std::string listing_bytes() {
     std::string text(listing_buffer.length, '\0');
-    read_text(listing_buffer, 0, reinterpret_cast<uint8_t*>(text.data()), listing_buffer.length);
+    read_text(listing_buffer, text_start(), reinterpret_cast<uint8_t*>(text.data()),
+              listing_buffer.length);
     return text;
 }
 

@@ -32,7 +32,7 @@ TEST(AssemblerCapacity, ListingStoreFilledExactly) {
 
 TEST(AssemblerCapacity, ListingStoreOverflowStopsTheRun) {
     // The two spare storage bytes after the stated maximum stay untouched.
-    uint8_t* spare = listing_buffer.block2 + (listing_capacity - block1_size);
+    uint8_t* spare = byte_ptr(listing_buffer, pos_from_index(listing_capacity));
     spare[0] = 0x5A;
     spare[1] = 0xA5;
     AssemblyRun run = assemble_text(comment_source(4));

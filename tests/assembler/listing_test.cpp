@@ -136,4 +136,30 @@ TEST(AssemblerListing, EndLineWithoutLineEnd) {
               prefix("0000", "9D", "", "NOP") + "\r\n" + prefix("0001", "", "", "END") + "\r\n");
 }
 
+// Source lines whose text runs across the end of the source's storage block
+// 1 are listed as they are anywhere else: the same listing lines, wrapped at
+// the same columns, as the same lines near the start of the text.
+TEST(AssemblerListing, LinesAcrossTheSourceBlockSplitAreListedWhole) {
+    std::string comment = "*";
+    while (comment.size() < 150) comment += "C" + std::to_string(comment.size());
+    const std::string lines = comment + "\r\n NOP ; " + comment.substr(1, 100) + "\r\n END\r\n";
+    // The listing from the long comment on.
+    auto tail = [](const std::string& listing) { return listing.substr(listing.rfind("*C1C3")); };
+    const std::string pad_line = "*PAD" + std::string(74, 'P') + "\r\n";  // 80 bytes
+    ASSERT_TRUE(assemble_text(pad_line + lines).ok);
+    const std::string expected = tail(listing_text());
+    for (uint32_t before_split = 1; before_split <= 170; before_split += 13) {
+        // Padding lines, the last one cut, so that `before_split` bytes of
+        // `lines` lie in block 1.
+        const uint32_t padding = block1_size - before_split;
+        std::string source;
+        while (source.size() + pad_line.size() <= padding - pad_line.size()) source += pad_line;
+        const uint32_t rest = padding - static_cast<uint32_t>(source.size());
+        source += "*PAD" + std::string(rest - 6, 'Q') + "\r\n";
+        ASSERT_EQ(source.size(), padding);
+        ASSERT_TRUE(assemble_text(source + lines).ok) << before_split;
+        EXPECT_EQ(tail(listing_text()), expected) << before_split;
+    }
+}
+
 }  // namespace

@@ -45,7 +45,7 @@ TEST(ListingRuns, ARunAcrossTheEndOfBlockOneContinuesInBlockTwo) {
 }
 
 TEST(ListingRuns, ARunThatDoesNotFitFillsTheStoreAndNoMore) {
-    uint8_t* spare = listing_buffer.block2 + (listing_capacity - block1_size);
+    uint8_t* spare = byte_ptr(listing_buffer, pos_from_index(listing_capacity));
     spare[0] = 0x5A;
     spare[1] = 0xA5;
     fill_listing_to(listing_capacity - 3);

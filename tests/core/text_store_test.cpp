@@ -76,6 +76,58 @@ TEST(TextStore, StepAcrossTheBlockBoundary) {
     EXPECT_EQ(pos_distance(TextPos{1, 65000}, TextPos{2, 100}), 634u);
 }
 
+// What callers see in place of the blocks: positions in text order, spans
+// and pieces that stop where storage block 1 does, and the last byte.
+TextStore& store_of_length(uint32_t length) {
+    set_text_length(source_buffer, length);
+    return source_buffer;
+}
+
+TEST(TextStore, PositionsSpansAndPiecesAcrossTheBoundary) {
+    const TextPos last_of_block1{1, 65533};
+    const TextPos first_of_block2{2, 0};
+    EXPECT_TRUE(last_of_block1 < first_of_block2);
+    EXPECT_TRUE(text_start() < last_of_block1);
+    EXPECT_FALSE(first_of_block2 < last_of_block1);
+    EXPECT_TRUE(first_of_block2 <= first_of_block2 && first_of_block2 >= first_of_block2);
+    EXPECT_EQ(shifted(last_of_block1, 1), first_of_block2);
+    EXPECT_EQ(shifted(first_of_block2, -1), last_of_block1);
+    EXPECT_EQ(pos_from_index(65534), first_of_block2);
+
+    struct SpanCase {
+        uint32_t length, from;
+        uint32_t span;  // bytes readable in one go from `from`
+    };
+    const SpanCase spans[] = {
+        {70000, 0, 65534}, {70000, 65530, 4}, {70000, 65534, 4466}, {65534, 65534, 0},
+        {100, 40, 60},     {100, 100, 0},     {65534, 65533, 1},
+    };
+    for (const SpanCase& c : spans) {
+        const TextStore& store = store_of_length(c.length);
+        uint32_t count = 99;
+        const uint8_t* bytes = span_at(store, pos_from_index(c.from), count);
+        EXPECT_EQ(count, c.span) << c.length << " " << c.from;
+        EXPECT_EQ(bytes, byte_ptr(store, pos_from_index(c.from)));
+    }
+
+    const TextStore& store = store_of_length(70000);
+    const TextPieces two = text_pieces(store, pos_from_index(65500), 100);
+    EXPECT_EQ(two.first, byte_ptr(store, pos_from_index(65500)));
+    EXPECT_EQ(two.first_count, 34u);
+    EXPECT_EQ(two.second, byte_ptr(store, first_of_block2));
+    EXPECT_EQ(two.second_count, 66u);
+    const TextPieces one = text_pieces(store, first_of_block2, 10);
+    EXPECT_EQ(one.first_count, 10u);
+    EXPECT_EQ(one.second_count, 0u);
+    EXPECT_EQ(piece_bytes(two), 100u);
+
+    EXPECT_EQ(last_byte_pos(store_of_length(65535)), first_of_block2);
+    EXPECT_EQ(last_byte_pos(store_of_length(65534)), last_of_block1);
+    EXPECT_EQ(last_byte_pos(store_of_length(0)), text_start());
+    EXPECT_TRUE(at_or_past_end(store_of_length(65534), first_of_block2));
+    EXPECT_FALSE(at_or_past_end(store_of_length(65535), first_of_block2));
+}
+
 TEST(TextStore, CountLines) {
     struct Case {
         const char* text;

@@ -385,7 +385,8 @@ TEST(SaveListing, WritesTheListingUnderTheAsmName) {
     run_session(Keys{}.type("LTEST").enter());
     const std::string listing = "000  9D          NOP\r\n";
     set_text_length(listing_buffer, static_cast<uint32_t>(listing.size()));
-    std::memcpy(listing_buffer.block1, listing.data(), listing.size());
+    write_text(listing_buffer, text_start(), reinterpret_cast<const uint8_t*>(listing.data()),
+               static_cast<uint32_t>(listing.size()));
     listing_line_count = 1;
     keyboard_use_script(std::vector<Key>{});
     save_text(SaveMode::save_listing);
@@ -400,7 +401,7 @@ TEST(SaveListing, AfterAssembleWritesTheListingStore) {
     run_session(Keys{}.type("LTEST").enter().type("AM"));
     ASSERT_GT(listing_buffer.length, 0u) << screen_dump();
     EXPECT_EQ(last_result_row(), " TEST.ASM SAVED") << screen_dump();
-    std::string listing(reinterpret_cast<const char*>(listing_buffer.block1), listing_buffer.end1);
+    const std::string listing = store_text(listing_buffer);
     EXPECT_EQ(dir.read_file("TEST.ASM"), listing);
     EXPECT_EQ(error_beep_count(), 0);
 }

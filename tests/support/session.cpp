@@ -151,7 +151,7 @@ int last_row_equal(const std::string& text) {
 
 std::string store_text(const TextStore& store) {
     std::string text(store.length, '\0');
-    read_text(store, 0, reinterpret_cast<uint8_t*>(text.data()), store.length);
+    read_text(store, text_start(), reinterpret_cast<uint8_t*>(text.data()), store.length);
     return text;
 }
 

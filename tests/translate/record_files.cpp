@@ -36,7 +36,7 @@ std::string read_whole(const std::string& path) {
 
 void translate_text(const std::string& text, void (*translate)()) {
     set_text_length(source_buffer, static_cast<uint32_t>(text.size()));
-    write_text(source_buffer, 0, reinterpret_cast<const uint8_t*>(text.data()),
+    write_text(source_buffer, text_start(), reinterpret_cast<const uint8_t*>(text.data()),
                static_cast<uint32_t>(text.size()));
     translate();
 }
