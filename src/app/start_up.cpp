@@ -28,7 +28,7 @@ void read_command_tail(const std::string& command_tail) {
     while (!name.empty() && name.back() == ' ') name.pop_back();
     // Names typed at the prompt are upper case; the batch name is made the same.
     for (char& c : name) c = ascii_upper(c);
-    prompt_answer = name;
+    batch_file_name = name;
 }
 
 void reset_shared_state() {
@@ -38,10 +38,9 @@ void reset_shared_state() {
     discard_products();
     menu_choice = 0;
     current_file_name.clear();
-    prompt_answer.clear();
-    prompt_max_length = 8;
     batch_mode = false;
     batch_translation_kind = 'S';
+    batch_file_name.clear();
     reset_target_link();
 }
 

@@ -64,10 +64,10 @@ std::string header_question(const char* question, int prompt_column) {
     screen_set_cursor(header_row, prompt_column);
     set_normal_cursor();
     screen_show_cursor(true);
-    prompt_input();
+    const PromptAnswer answer = prompt_input(name_prompt_length);
     screen_show_cursor(false);
     set_block_cursor();
-    return prompt_answer;
+    return answer.text;
 }
 
 void header_failure(const char* message) {

@@ -21,10 +21,10 @@ constexpr int directory_rows_per_page = 4;
 // false when the user cancelled; `name` is then empty. A pattern name is
 // not looked up: it names no file.
 bool ask_and_look_up(std::string& name, bool& exists) {
-    prompt_input();
+    const PromptAnswer answer = prompt_input(name_prompt_length);
     name.clear();
-    if (prompt_answer.empty()) return false;
-    name = normalise_source_name(prompt_answer);
+    if (answer.text.empty()) return false;
+    name = normalise_source_name(answer.text);
     show_in_progress();
     FindData found;
     exists = !is_pattern_name(name) && file_find_first(source_path + name, found) == dos_ok;

@@ -75,11 +75,11 @@ bool confirm_overwrite() {
 void load_source() {
     show_command_title("LOAD");
     const std::string old_name = current_file_name;
-    if (!batch_mode) prompt_input();
+    const std::string name = batch_mode ? batch_file_name : prompt_input(name_prompt_length).text;
     show_in_progress();
-    if (prompt_answer.empty()) return;
+    if (name.empty()) return;
 
-    current_file_name = normalise_source_name(prompt_answer);
+    current_file_name = normalise_source_name(name);
     if (is_pattern_name(current_file_name)) {
         load_failed(old_name, " FILE NOT FOUND");
         return;

@@ -30,13 +30,12 @@ constexpr LabelQuestion end_label_question{"END LABEL ", "END LABEL :"};
 // (silently) or no line carries it (" LABEL NOT FOUND").
 LabelLine ask_label_line(const LabelQuestion& asked) {
     console_print(asked.question);
-    prompt_input();
+    const std::string name = prompt_input(name_prompt_length).text;
     console_column(1);
     console_print(std::string(erased_width, ' '));
     console_column(1);
-    if (prompt_answer.empty()) return LabelLine{false, text_start()};
+    if (name.empty()) return LabelLine{false, text_start()};
 
-    const std::string name = prompt_answer;
     console_print(asked.confirmation + name);
     console_end_row();
     const LabelLine line = find_label_line(name);

@@ -87,7 +87,7 @@ TEST(CommandTail, SwitchAndName) {
         if (c.batch) {
             // LOAD ran with the name from the tail (and failed: no such file).
             EXPECT_EQ(screen_row_trimmed(7), " FILE NOT FOUND") << c.tail;
-            EXPECT_EQ(prompt_answer, c.name) << c.tail;
+            EXPECT_EQ(batch_file_name, c.name) << c.tail;
         } else {
             EXPECT_EQ(screen_row_trimmed(6), ">:") << c.tail;
         }

@@ -432,9 +432,9 @@ TEST(BlockSave, WritesTheMarkedBytesInclusively) {
     for (const Case& c : cases) {
         BlockSaveSetup setup;
         setup.load(text);
-        prompt_answer = "BLK.SRC";
+        const std::string name = "BLK.SRC";
         keyboard_use_script(std::vector<Key>{});
-        save_block_as(prompt_answer, pos_from_index(c.start), pos_from_index(c.end));
+        save_block_as(name, pos_from_index(c.start), pos_from_index(c.end));
         keyboard_use_terminal();
         EXPECT_TRUE(setup.dir.read_file("BLK.SRC") == text.substr(c.start, c.end - c.start + 1))
             << c.name;
@@ -471,12 +471,12 @@ TEST(BlockSave, QuestionAndFailuresOnTheHeaderRow) {
         BlockSaveSetup setup;
         setup.load("LINE ONE\r\nLINE TWO\r\n");
         if (c.file_exists) setup.dir.write_file("BLK.SRC", "OLD");
-        prompt_answer = "BLK.SRC";
+        const std::string name = "BLK.SRC";
         c.arm();
         keyboard_use_script(c.keys.keys);
         bool waited_out = false;
         try {
-            save_block_as(prompt_answer, pos_from_index(0), pos_from_index(9));
+            save_block_as(name, pos_from_index(0), pos_from_index(9));
         } catch (const KeyScriptEnded&) {
             waited_out = true;
         }
