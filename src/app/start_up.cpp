@@ -36,7 +36,6 @@ void reset_shared_state() {
     note_source_on_disc();
     reset_editor_state();
     discard_products();
-    menu_choice = 0;
     current_file_name.clear();
     batch_mode = false;
     batch_translation_kind = 'S';

@@ -5,7 +5,6 @@ std::string source_path = default_source_path;
 std::string listing_path = default_listing_path;
 std::string printer_device = default_printer_device;
 std::string com_setting = default_com_setting;
-int menu_choice = 0;
 bool batch_mode = false;
 char batch_translation_kind = 'S';
 std::string batch_file_name;

@@ -12,7 +12,6 @@ extern std::string source_path;        // prefix of every source-side file name
 extern std::string listing_path;       // prefix of SAVE ASM's file name
 extern std::string printer_device;     // e.g. LPT1
 extern std::string com_setting;        // e.g. COM1:9600
-extern int menu_choice;                // 1-based position of the chosen letter, or -1
 extern bool batch_mode;                // menus take their keys from the batch sequences
 extern char batch_translation_kind;    // 'S' or 'I'
 extern std::string batch_file_name;    // the name a batch run's LOAD takes, upper case

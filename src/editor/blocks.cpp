@@ -138,8 +138,7 @@ void block_menu() {
         header_text_at(block_menu_text_column, " [H]HIDE  [C]COPY  [M]MOVE  [D]DELETE  [S]SAVE",
                        attribute_bright);
         place_cursor();
-        choose_from_menu(read_menu_key(), block_menu_table);
-        run_chosen_entry(block_menu_table);
+        run_entry(choose_from_menu(read_menu_key(), block_menu_table));
     }
     restore_header();
 }

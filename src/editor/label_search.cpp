@@ -93,8 +93,7 @@ void labels_menu() {
     }
     console_set_colour(attribute_normal);
     place_cursor();
-    choose_from_menu(read_menu_key(), labels_menu_table);
-    const MenuEntry* entry = chosen_entry(labels_menu_table);
+    const MenuEntry* entry = choose_from_menu(read_menu_key(), labels_menu_table);
     if (entry != nullptr && !((entry->flags & entry_edit_only) != 0 && editor.view.view_only)) {
         entry->command();
     }

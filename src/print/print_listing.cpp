@@ -115,7 +115,6 @@ void print_listing() {
         draw_menu(range_menu);
         const uint8_t code = read_menu_key();
         if (code == key_escape) return;
-        choose_from_menu(code, range_menu);
-        run_chosen_entry(range_menu);
+        run_entry(choose_from_menu(code, range_menu));
     }
 }
