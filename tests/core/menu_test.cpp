@@ -1,7 +1,7 @@
 // A menu table's choice: the entry whose letter was typed, and its command run.
-#include <gtest/gtest.h>
-
 #include "core/menu.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
