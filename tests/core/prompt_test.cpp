@@ -1,8 +1,9 @@
 // The prompt line, driven through LOAD (8 characters) and PATH (64).
+#include "core/prompt.h"
+
 #include <gtest/gtest.h>
 
 #include "app/main_menu.h"
-#include "core/prompt.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "session.h"
