@@ -18,7 +18,6 @@
 #include "app/run_end.h"
 #include "app/start_up.h"
 #include "core/shared_state.h"
-#include "platform/command_interpreter.h"
 #include "platform/serial_port.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
@@ -53,13 +52,6 @@ int end_the_run(const RunEnded& ended) {
     return exit_usage_or_no_terminal;
 }
 
-// After a DOS shell: the terminal in raw full-screen mode again, every cell
-// drawn anew over what the shell left.
-void take_back_terminal() {
-    terminal_start();
-    terminal_redraw_all();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,8 +78,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillmor: %s\n", terminal_refusal().c_str());
         return exit_usage_or_no_terminal;
     }
-    command_interpreter_attach_terminal(
-        TerminalHandover{terminal_active, terminal_stop, take_back_terminal});
     sound_ring_bell(true);
     try {
         start_up(command_tail);

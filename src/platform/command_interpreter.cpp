@@ -8,11 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/terminal.h"
 #include "platform/termination.h"
 
 namespace {
-
-TerminalHandover handover{};
 
 // While the shell runs, Ctrl-C and Ctrl-\ on the terminal are the shell's
 // (as system() ignores SIGINT and SIGQUIT while its child runs), so that a
@@ -44,16 +43,12 @@ void wait_for_shell(pid_t child) {
 
 }  // namespace
 
-void command_interpreter_attach_terminal(const TerminalHandover& terminal) {
-    handover = terminal;
-}
-
 void run_command_interpreter(const char* banner) {
     const char* shell = std::getenv("COMSPEC");
     if (shell == nullptr || *shell == '\0') shell = std::getenv("SHELL");
     if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
-    const bool was_active = handover.active != nullptr && handover.active();
-    if (was_active) handover.release();
+    bool was_active = terminal_active();
+    terminal_stop();
     // The terminal's own screen shows the shell; it starts below the banner.
     if (was_active && banner != nullptr) {
         std::fputs(banner, stdout);
@@ -71,5 +66,8 @@ void run_command_interpreter(const char* banner) {
         }
         if (child > 0) wait_for_shell(child);
     }
-    if (was_active) handover.take_back();
+    if (was_active) {
+        terminal_start();
+        terminal_redraw_all();
+    }
 }
