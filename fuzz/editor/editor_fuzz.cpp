@@ -147,7 +147,7 @@ void check_window() {
     TextPos line = editor.cursor_line;
     if (editor.cursor_row > 2) {
         uint32_t count = static_cast<uint32_t>(editor.cursor_row - 2);
-        skip_lines_back(line, count, source_buffer);
+        const bool start_reached = skip_lines_back(line, count, source_buffer);
         if (count != 0 && !(count == 1 && start_reached)) fail("fewer lines above than rows", 0);
     }
     bool past_end = false;

@@ -29,9 +29,6 @@ uint8_t* run_at(const TextStore& store, uint32_t index, uint32_t limit, uint32_t
 TextStore source_buffer{source_block1, source_block2, sizeof source_block2, 0, 0, 0};
 TextStore listing_buffer{listing_block1, listing_block2, sizeof listing_block2, 0, 0, 0};
 
-bool end_reached = false;
-bool start_reached = false;
-
 void set_text_length(TextStore& store, uint32_t length) {
     assert(length <= storage_size(store));
     store.length = length;
@@ -68,9 +65,9 @@ uint32_t count_lines(const TextStore& store) {
     return lines;
 }
 
-void skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store) {
+bool skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store) {
     uint32_t index = linear_index(pos);
-    end_reached = false;
+    bool end_reached = false;
     while (true) {
         if (index >= store.length) {
             index = store.length;
@@ -92,11 +89,12 @@ void skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store) {
         if (--count == 0) break;
     }
     pos = pos_from_index(index);
+    return end_reached;
 }
 
-void skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store) {
+bool skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store) {
     uint32_t index = linear_index(pos);
-    start_reached = false;
+    bool start_reached = false;
     while (true) {
         if (index == 0) {
             start_reached = true;
@@ -133,6 +131,7 @@ void skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store) {
         if (--count == 0) break;
     }
     pos = pos_from_index(index);
+    return start_reached;
 }
 
 void skip_spaces(TextPos& pos, const TextStore& store) {

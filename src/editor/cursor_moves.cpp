@@ -22,7 +22,7 @@ void scroll_window_down() {
 // when fewer than `limit`; else `limit`.
 int lines_to_end(TextPos line, int limit) {
     uint32_t count = static_cast<uint32_t>(limit);
-    skip_lines_forward(line, count, edited_text());
+    const bool end_reached = skip_lines_forward(line, count, edited_text());
     return limit - static_cast<int>(count) + (end_reached ? 1 : 0);
 }
 
@@ -93,8 +93,7 @@ void page_down() {
     bool reached_end = false;
     if (row < page_anchor_row) {
         count = static_cast<uint32_t>(page_anchor_row - row);
-        skip_lines_forward(top, count, edited_text());
-        reached_end = end_reached;
+        reached_end = skip_lines_forward(top, count, edited_text());
     } else if (row > page_anchor_row) {
         count = 1;
         skip_lines_back(top, count, edited_text());
@@ -135,7 +134,7 @@ void page_up() {
     if (line_is_first()) return;
     TextPos line = editor.cursor_line;
     uint32_t count = page_lines;
-    skip_lines_back(line, count, edited_text());
+    const bool start_reached = skip_lines_back(line, count, edited_text());
     screen_show_cursor(false);
     if (start_reached) {
         show_from_start();
@@ -144,8 +143,7 @@ void page_up() {
         bool reached_start = false;
         if (editor.cursor_row > window_top_row) {
             count = static_cast<uint32_t>(editor.cursor_row - window_top_row);
-            skip_lines_back(top, count, edited_text());
-            reached_start = start_reached;
+            reached_start = skip_lines_back(top, count, edited_text());
         }
         if (reached_start) {
             show_from_start();

@@ -34,10 +34,11 @@ int draw_line(TextPos line, int row) {
 bool draw_window(TextPos top) {
     if (text_length() == 0) return true;
     TextPos line = top;
+    bool end_reached = false;
     for (int row = window_top_row; row <= window_bottom_row; ++row) {
         draw_line(line, row);
         uint32_t count = 1;
-        skip_lines_forward(line, count, edited_text());
+        end_reached = skip_lines_forward(line, count, edited_text());
         if (end_reached) break;
     }
     return end_reached;

@@ -7,7 +7,7 @@
 // Draws up to 24 lines from `top`, one per row from row 2, only when the
 // text is not empty. Rows below the last line are left as they were.
 // Returns true when the end of the text lies within the drawn lines or
-// directly after them (end_reached is left as the last skip set it).
+// directly after them.
 bool draw_window(TextPos top);
 // Draws the line at `line` on `row` from column 1: the block mark and 79
 // characters inside the block, else 80; nothing for the end line. Cells

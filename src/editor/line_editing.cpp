@@ -166,15 +166,13 @@ void delete_line() {
     const TextPos p = editor.cursor_line;
     TextPos q = p;
     uint32_t count = 1;
-    skip_lines_forward(q, count, edited_text());
-    const bool next_is_end = end_reached;
+    const bool next_is_end = skip_lines_forward(q, count, edited_text());
     // The line that row 25 shows once the cursor line is gone.
     TextPos bottom = q;
     bool bottom_is_end = next_is_end;
     if (!bottom_is_end && editor.cursor_row < window_bottom_row) {
         count = static_cast<uint32_t>(window_bottom_row - editor.cursor_row);
-        skip_lines_forward(bottom, count, edited_text());
-        bottom_is_end = end_reached;
+        bottom_is_end = skip_lines_forward(bottom, count, edited_text());
     }
     screen_show_cursor(false);
     screen_scroll_up(editor.cursor_row, 1, window_bottom_row, last_column, 1, attribute_normal);

@@ -141,7 +141,7 @@ RecordResult finish_data_record() {
         return RecordResult::failed;
     }
     uint32_t count = 1;
-    skip_lines_forward(translation.read_position, count, source_buffer);
+    const bool end_reached = skip_lines_forward(translation.read_position, count, source_buffer);
     return end_reached ? RecordResult::finished : RecordResult::more;
 }
 
