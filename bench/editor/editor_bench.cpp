@@ -6,12 +6,12 @@
 
 #include "core/products.h"
 #include "core/shared_state.h"
+#include "core/text_search.h"
 #include "editor/blocks.h"
 #include "editor/cursor_moves.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
 #include "editor/line_editing.h"
-#include "core/text_search.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -43,7 +43,8 @@ void open_editor_on(const std::string& text) {
     clock_use_virtual(true);
     sound_ring_bell(false);
     discard_products();
-    current_file_name = "BENCH.SRC";
+    shared = SharedState{};
+    shared.current_file_name = "BENCH.SRC";
     keyboard_use_script({});
     try {
         start_editor();

@@ -197,10 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clock_use_virtual(true);
     sound_ring_bell(false);
     sound_clear_record();
-    source_path = "A:\\";
-    current_file_name = "FUZZ.SRC";
-    cursor_start_line = 6;
-    cursor_end_line = 7;
+    shared = SharedState{};
+    shared.current_file_name = "FUZZ.SRC";
     discard_products();
     load_text(start_text(data[0]));
     keyboard_use_script({});

@@ -208,7 +208,7 @@ void save_block_as(const std::string& name, TextPos first, TextPos last) {
         return;
     }
     header_in_progress();
-    const std::string full_name = source_path + name;
+    const std::string full_name = shared.source_path + name;
     FindData found;
     if (file_find_first(full_name, found) == dos_ok && !confirm_overwrite()) return;
     const TextFileResult result =

@@ -27,7 +27,7 @@ void append(char* row, int& used, const char* text, size_t count) {
 void write_editor_header() {
     char row[screen_columns];
     int used = 0;
-    const std::string& name = current_file_name;
+    const std::string& name = shared.current_file_name;
     const std::string shown = editor.view.view_only ? listing_name_of(name) : name;
     append(row, used, "\"", 1);
     append(row, used, shown.data(), shown.size());

@@ -77,7 +77,7 @@ void keep_marks(BlockRelation relation, bool at_block_start, uint32_t n) {
 
 void import_named_file(const std::string& name) {
     const std::string file_name = normalise_source_name(name);
-    const std::string full_name = source_path + file_name;
+    const std::string full_name = shared.source_path + file_name;
     FindData found;
     if (is_pattern_name(file_name) || file_find_first(full_name, found) != dos_ok) {
         header_failure("FILE NOT FOUND");

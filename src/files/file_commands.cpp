@@ -27,7 +27,7 @@ bool ask_and_look_up(std::string& name, bool& exists) {
     name = normalise_source_name(answer.text);
     show_in_progress();
     FindData found;
-    exists = !is_pattern_name(name) && file_find_first(source_path + name, found) == dos_ok;
+    exists = !is_pattern_name(name) && file_find_first(shared.source_path + name, found) == dos_ok;
     return true;
 }
 
@@ -51,7 +51,7 @@ bool take_new_name(const std::string& name, bool exists) {
         console_end_row();
         return false;
     }
-    current_file_name = name;
+    shared.current_file_name = name;
     console_print(" NEW FILE NAME:" + name);
     console_end_row();
     return true;
@@ -78,7 +78,7 @@ void create_file() {
 
 void rename_current_file() {
     console_column(1);
-    console_print("RENAME CURRENT FILE " + current_file_name);
+    console_print("RENAME CURRENT FILE " + shared.current_file_name);
     console_end_row();
     std::string name;
     bool exists = false;
@@ -108,7 +108,7 @@ void kill_file() {
     screen_show_cursor(true);
     if (read_key().code != key_enter) return;
 
-    const int error = file_delete(source_path + name);
+    const int error = file_delete(shared.source_path + name);
     console_column(1);
     if (error == dos_ok) {
         console_print(" " + name + " KILLED");
@@ -122,7 +122,7 @@ void kill_file() {
 }
 
 void directory_listing() {
-    const std::string pattern = source_path + "*.SRC";
+    const std::string pattern = shared.source_path + "*.SRC";
     show_command_title("DIRECTORY");
     FindData found;
     if (file_find_first(pattern, found) != dos_ok) {

@@ -45,8 +45,8 @@ void install_loaded_text(uint32_t length) {
 
 // A LOAD that fails keeps the old name and text and ends a batch run.
 void load_failed(const std::string& old_name, const char* message) {
-    current_file_name = old_name;
-    batch_mode = false;
+    shared.current_file_name = old_name;
+    shared.batch_mode = false;
     status_failure(message);
 }
 
@@ -74,17 +74,18 @@ bool confirm_overwrite() {
 
 void load_source() {
     show_command_title("LOAD");
-    const std::string old_name = current_file_name;
-    const std::string name = batch_mode ? batch_file_name : prompt_input(name_prompt_length).text;
+    const std::string old_name = shared.current_file_name;
+    const std::string name =
+        shared.batch_mode ? shared.batch_file_name : prompt_input(name_prompt_length).text;
     show_in_progress();
     if (name.empty()) return;
 
-    current_file_name = normalise_source_name(name);
-    if (is_pattern_name(current_file_name)) {
+    shared.current_file_name = normalise_source_name(name);
+    if (is_pattern_name(shared.current_file_name)) {
         load_failed(old_name, " FILE NOT FOUND");
         return;
     }
-    const std::string full_name = source_path + current_file_name;
+    const std::string full_name = shared.source_path + shared.current_file_name;
     FindData found;
     const int find_error = file_find_first(full_name, found);
     if (find_error != dos_ok) {
@@ -113,7 +114,7 @@ void load_source() {
     note_source_on_disc();
     discard_products();
     clear_status_line();
-    console_print(" " + current_file_name + " LOADED");
+    console_print(" " + shared.current_file_name + " LOADED");
     console_end_row();
 }
 
@@ -121,13 +122,13 @@ void save_text(SaveMode mode) {
     show_command_title("SAVE");
     const bool source = mode == SaveMode::save_source;
     const TextStore& store = source ? source_buffer : listing_buffer;
-    const std::string name = source ? current_file_name : listing_file_name();
+    const std::string name = source ? shared.current_file_name : listing_file_name();
     if (store.length == 0 || name.empty()) {
         status_failure(" NOTHING TO SAVE");
         return;
     }
     show_in_progress();
-    const std::string full_name = (source ? source_path : listing_path) + name;
+    const std::string full_name = (source ? shared.source_path : shared.listing_path) + name;
     FindData found;
     if (file_find_first(full_name, found) == dos_ok && !confirm_overwrite()) return;
 

@@ -58,9 +58,9 @@ void change_path() {
         }
         console_print("CHANGE PATH");
         console_end_row();
-        console_print("[S] SRC  " + source_path);
+        console_print("[S] SRC  " + shared.source_path);
         console_end_row();
-        console_print("[A] ASM  " + listing_path);
+        console_print("[A] ASM  " + shared.listing_path);
         console_end_row();
         screen_show_cursor(true);
         console_print(">:");
@@ -74,7 +74,7 @@ void change_path() {
             answer_width = 2 + path.size();
             if (!path.empty()) {
                 if (path.back() != '\\') path += '\\';
-                (code == 'S' ? source_path : listing_path) = path;
+                (code == 'S' ? shared.source_path : shared.listing_path) = path;
             }
         }
         if (code == key_escape) return;

@@ -10,7 +10,7 @@ namespace {
 
 // The whole range as one print; false when the printer refused any of it.
 bool send_range(const TextPieces& range, const std::string& title) {
-    if (!printer_open(printer_device, title)) return false;
+    if (!printer_open(shared.printer_device, title)) return false;
     // printer_close gives up a print whose writes failed, so its result alone tells.
     printer_write(range.first, range.first_count);
     if (range.second_count > 0) printer_write(range.second, range.second_count);
@@ -27,10 +27,10 @@ void show_result(const std::string& message) {
 
 void print_range(const TextPieces& range) {
     show_in_progress();
-    const std::string listing_name = name_stem(current_file_name) + ".ASM";
-    if (!printer_ready(printer_device) || !send_range(range, listing_name)) {
+    const std::string listing_name = name_stem(shared.current_file_name) + ".ASM";
+    if (!printer_ready(shared.printer_device) || !send_range(range, listing_name)) {
         error_beep();
-        show_result(" ERROR ON " + printer_device);
+        show_result(" ERROR ON " + shared.printer_device);
         return;
     }
     show_result(" " + listing_name + " PRINTED");

@@ -46,6 +46,6 @@ void download_object() {
         if (stops_the_transfer(link.pending_key)) return;
     }
     console_column(1);
-    console_print(" " + name_stem(current_file_name) + ".OBJ DOWNLOADED");
+    console_print(" " + name_stem(shared.current_file_name) + ".OBJ DOWNLOADED");
     console_end_row();
 }

@@ -64,9 +64,10 @@ bool step_line_read() {
 }
 
 bool open_port() {
-    const std::string port = com_setting.substr(0, port_name_length);
-    const size_t colon = com_setting.find(':');
-    const std::string speed = colon == std::string::npos ? "" : com_setting.substr(colon + 1);
+    const std::string port = shared.com_setting.substr(0, port_name_length);
+    const size_t colon = shared.com_setting.find(':');
+    const std::string speed =
+        colon == std::string::npos ? "" : shared.com_setting.substr(colon + 1);
     const SerialOpenResult result = serial_open(port, speed);
     if (result == SerialOpenResult::opened) return true;
     show_failure(result == SerialOpenResult::unavailable ? " UNAVAILABLE " + port + " UNIT"
@@ -245,7 +246,7 @@ void start_connection() {
 
 void end_connection() {
     exec_mode = false;
-    batch_mode = false;
+    shared.batch_mode = false;
     serial_close();
     link.receive_events = false;
     // The unit's last line stays on the screen above the menu.
@@ -258,7 +259,7 @@ void target_terminal() {
     start_connection();
     if (!open_port()) {
         exec_mode = false;
-        batch_mode = false;
+        shared.batch_mode = false;
         link.receive_events = false;
         return;
     }

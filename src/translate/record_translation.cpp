@@ -112,7 +112,7 @@ void report_failure(const char* message) {
     console_column(1);
     console_print(message);
     console_end_row();
-    batch_mode = false;
+    shared.batch_mode = false;
     error_flag = true;
     clear_products();
 }
@@ -207,7 +207,7 @@ void warn_of_damaged_records() {
     console_print(" WARNING: " + std::to_string(translation.damaged_records) +
                   " BAD RECORD(S) (CHECKSUM OR DIGIT)");
     console_end_row();
-    batch_mode = false;
+    shared.batch_mode = false;
 }
 
 void run_translation(const char* title, RecordResult (*read_record)()) {

@@ -43,7 +43,8 @@ bool assemble(const std::string& name, const std::string& text) {
     set_text_length(source_buffer, static_cast<uint32_t>(text.size()));
     write_text(source_buffer, 0, reinterpret_cast<const uint8_t*>(text.data()),
                static_cast<uint32_t>(text.size()));
-    current_file_name = name;
+    shared = SharedState{};
+    shared.current_file_name = name;
     assemble_source();
     return !error_flag;
 }
