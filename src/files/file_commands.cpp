@@ -31,29 +31,20 @@ bool ask_and_look_up(std::string& name, bool& exists) {
     return true;
 }
 
-void report_file_not_found() {
-    error_beep();
-    console_print(" FILE NOT FOUND");
-    console_end_row();
-}
-
 // CREATE and RENAME: a name taken on disc is refused, and so is a pattern
 // name, as one of a missing file; a free one becomes current_file_name.
 // Returns true when the name was taken up.
 bool take_new_name(const std::string& name, bool exists) {
     if (is_pattern_name(name)) {
-        report_file_not_found();
+        show_failure(" FILE NOT FOUND");
         return false;
     }
     if (exists) {
-        error_beep();
-        console_print(" FILE ALREADY EXISTS");
-        console_end_row();
+        show_failure(" FILE ALREADY EXISTS");
         return false;
     }
     shared.current_file_name = name;
-    console_print(" NEW FILE NAME:" + name);
-    console_end_row();
+    show_result(" NEW FILE NAME:" + name);
     return true;
 }
 
@@ -96,7 +87,7 @@ void kill_file() {
     if (!ask_and_look_up(name, exists)) return;
     clear_status_line();
     if (!exists) {
-        report_file_not_found();
+        show_failure(" FILE NOT FOUND");
         return;
     }
     clear_status_line();
@@ -109,16 +100,13 @@ void kill_file() {
     if (read_key().code != key_enter) return;
 
     const int error = file_delete(shared.source_path + name);
-    console_column(1);
     if (error == dos_ok) {
-        console_print(" " + name + " KILLED");
+        show_result(" " + name + " KILLED");
     } else {
-        error_beep();
-        console_print(error == dos_access_denied || error == dos_write_protected
-                          ? " DISC WRITE PROTECTED"
-                          : " WRITE ERROR");
+        show_failure(error == dos_access_denied || error == dos_write_protected
+                         ? " DISC WRITE PROTECTED"
+                         : " WRITE ERROR");
     }
-    console_end_row();
 }
 
 void directory_listing() {
@@ -126,8 +114,7 @@ void directory_listing() {
     show_command_title("DIRECTORY");
     FindData found;
     if (file_find_first(pattern, found) != dos_ok) {
-        console_print(" NO FILES *.SRC");
-        console_end_row();
+        show_result(" NO FILES *.SRC");
         return;
     }
     int place = 0;      // entry's place in its row

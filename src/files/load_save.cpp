@@ -16,13 +16,6 @@ namespace {
 // A file is read here first, so that a failed read leaves the old text whole.
 uint8_t load_staging[load_size_limit];
 
-void status_failure(const char* message) {
-    clear_status_line();
-    console_print(message);
-    console_end_row();
-    error_beep();
-}
-
 // Reads the whole file in at most two transfers, one per storage block.
 int read_file_staged(FileHandle& handle, uint32_t length) {
     uint32_t first = length < block1_size ? length : block1_size;
@@ -47,17 +40,15 @@ void install_loaded_text(uint32_t length) {
 void load_failed(const std::string& old_name, const char* message) {
     shared.current_file_name = old_name;
     shared.batch_mode = false;
-    status_failure(message);
+    clear_status_line();
+    show_failure(message);
 }
 
 // --- save ---
 
 // The overwrite question; true when the user confirmed with Enter.
 bool confirm_overwrite() {
-    error_beep();
-    console_column(1);
-    console_print("FILE ALREADY EXISTS");
-    console_end_row();
+    show_failure("FILE ALREADY EXISTS");
     console_print("CONFIRM >:");
     screen_show_cursor(true);
     if (wait_for_enter_or_escape() == key_escape) {
@@ -114,8 +105,7 @@ void load_source() {
     note_source_on_disc();
     discard_products();
     clear_status_line();
-    console_print(" " + shared.current_file_name + " LOADED");
-    console_end_row();
+    show_result(" " + shared.current_file_name + " LOADED");
 }
 
 void save_text(SaveMode mode) {
@@ -124,7 +114,8 @@ void save_text(SaveMode mode) {
     const TextStore& store = source ? source_buffer : listing_buffer;
     const std::string name = source ? shared.current_file_name : listing_file_name();
     if (store.length == 0 || name.empty()) {
-        status_failure(" NOTHING TO SAVE");
+        clear_status_line();
+        show_failure(" NOTHING TO SAVE");
         return;
     }
     show_in_progress();
@@ -134,18 +125,14 @@ void save_text(SaveMode mode) {
 
     const TextFileResult result = write_text_file(full_name, text_pieces(store, 0, store.length));
     if (result != TextFileResult::written) {
-        error_beep();
         clear_status_line();
-        console_print(write_failure_message(result, name));
-        console_end_row();
+        show_failure(write_failure_message(result, name));
         return;
     }
     if (source) note_source_on_disc();
     console_column(1);
     console_print(std::string(79, ' '));
-    console_column(1);
-    console_print(" " + name + " SAVED");
-    console_end_row();
+    show_result(" " + name + " SAVED");
 }
 
 void save_source_command() {

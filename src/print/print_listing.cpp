@@ -40,10 +40,7 @@ LabelLine ask_label_line(const LabelQuestion& asked) {
     console_end_row();
     const LabelLine line = find_label_line(name);
     if (!line.found) {
-        error_beep();
-        console_column(1);
-        console_print(" LABEL NOT FOUND");
-        console_end_row();
+        show_failure(" LABEL NOT FOUND");
     }
     return line;
 }
@@ -102,10 +99,7 @@ constexpr MenuTable range_menu = menu_table(range_entries);
 void print_listing() {
     show_command_title("PRINT");
     if (listing_buffer.length == 0) {
-        error_beep();
-        console_column(1);
-        console_print(" NOTHING TO PRINT");
-        console_end_row();
+        show_failure(" NOTHING TO PRINT");
         return;
     }
     for (;;) {

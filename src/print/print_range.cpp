@@ -17,21 +17,16 @@ bool send_range(const TextPieces& range, const std::string& title) {
     return printer_close();
 }
 
-void show_result(const std::string& message) {
-    clear_status_line();
-    console_print(message);
-    console_end_row();
-}
-
 }  // namespace
 
 void print_range(const TextPieces& range) {
     show_in_progress();
     const std::string listing_name = name_stem(shared.current_file_name) + ".ASM";
     if (!printer_ready(shared.printer_device) || !send_range(range, listing_name)) {
-        error_beep();
-        show_result(" ERROR ON " + shared.printer_device);
+        clear_status_line();
+        show_failure(" ERROR ON " + shared.printer_device);
         return;
     }
+    clear_status_line();
     show_result(" " + listing_name + " PRINTED");
 }

@@ -20,10 +20,7 @@ bool stops_the_transfer(const PendingKey& key) {
 
 void download_object() {
     if (object_length == 0) {
-        error_beep();
-        console_column(1);
-        console_print(" NOTHING TO DOWNLOAD");
-        console_end_row();
+        show_failure(" NOTHING TO DOWNLOAD");
         serial_write_byte(object_escape);
         serial_write_byte(object_end_record);
         return;
@@ -32,10 +29,7 @@ void download_object() {
     for (uint32_t k = 0; k < object_length; ++k) {
         if (!serial_write_byte(object_buffer[k])) {
             // The line took nothing more (the unit hung up): the object did not go.
-            error_beep();
-            console_column(1);
-            console_print(" SERIAL LINK ERROR");
-            console_end_row();
+            show_failure(" SERIAL LINK ERROR");
             return;
         }
         if (!key_waiting()) continue;
@@ -45,7 +39,5 @@ void download_object() {
             key.code == 0 ? PendingKey{{0, key.scan}, 2} : PendingKey{{key.code, 0}, 1};
         if (stops_the_transfer(link.pending_key)) return;
     }
-    console_column(1);
-    console_print(" " + name_stem(shared.current_file_name) + ".OBJ DOWNLOADED");
-    console_end_row();
+    show_result(" " + name_stem(shared.current_file_name) + ".OBJ DOWNLOADED");
 }

@@ -28,13 +28,6 @@ constexpr PendingKey no_key{{0, 0}, 0};
 constexpr uint64_t break_reading_microseconds = 300000;
 constexpr uint64_t opening_answer_bytes = 64;
 
-void show_failure(const std::string& text) {
-    error_beep();
-    console_column(1);
-    console_print(text);
-    console_end_row();
-}
-
 bool is_break_key(const PendingKey& key) {
     return pending_is(key, byte_blank) || pending_is(key, ctrl_b);
 }
