@@ -34,7 +34,6 @@ void load_program(const std::string& text) {
 void BM_AssembleInProcess(benchmark::State& state) {
     BenchProgram program = make_bench_program();
     load_program(program.ours);
-    shared = SharedState{};
     shared.current_file_name = "BENCH.SRC";
     for (auto _ : state) {
         assemble_source();

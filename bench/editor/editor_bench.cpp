@@ -43,7 +43,6 @@ void open_editor_on(const std::string& text) {
     clock_use_virtual(true);
     sound_ring_bell(false);
     discard_products();
-    shared = SharedState{};
     shared.current_file_name = "BENCH.SRC";
     keyboard_use_script({});
     try {

@@ -67,12 +67,10 @@ uint32_t count_lines(const TextStore& store) {
 
 bool skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store) {
     uint32_t index = linear_index(pos);
-    bool end_reached = false;
     while (true) {
         if (index >= store.length) {
-            index = store.length;
-            end_reached = true;
-            break;
+            pos = pos_from_index(store.length);
+            return true;
         }
         uint32_t run;
         const uint8_t* start = run_at(store, index, store.length - index, run);
@@ -82,23 +80,19 @@ bool skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store) {
             continue;
         }
         index += static_cast<uint32_t>(static_cast<const uint8_t*>(found) - start) + 1;
-        if (index == store.length) {
-            end_reached = true;
-            break;
+        if (index == store.length || --count == 0) {
+            pos = pos_from_index(index);
+            return index == store.length;
         }
-        if (--count == 0) break;
     }
-    pos = pos_from_index(index);
-    return end_reached;
 }
 
 bool skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store) {
     uint32_t index = linear_index(pos);
-    bool start_reached = false;
     while (true) {
         if (index == 0) {
-            start_reached = true;
-            break;
+            pos = text_start();
+            return true;
         }
         // index - 1 holds the LF that ends the previous line; look for the
         // LF before it (a CR in between is passed over like any byte).
@@ -123,15 +117,15 @@ bool skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store) {
             scan_end = block_start;
         }
         if (!found) {
-            index = 0;
-            start_reached = true;
-            break;
+            pos = text_start();
+            return true;
         }
         index = scan_end + 1;
-        if (--count == 0) break;
+        if (--count == 0) {
+            pos = pos_from_index(index);
+            return false;
+        }
     }
-    pos = pos_from_index(index);
-    return start_reached;
 }
 
 void skip_spaces(TextPos& pos, const TextStore& store) {
