@@ -34,7 +34,7 @@ void load_program(const std::string& text) {
 void BM_AssembleInProcess(benchmark::State& state) {
     BenchProgram program = make_bench_program();
     load_program(program.ours);
-    current_file_name = "BENCH.SRC";
+    shared.current_file_name = "BENCH.SRC";
     for (auto _ : state) {
         assemble_source();
         benchmark::DoNotOptimize(object_length);

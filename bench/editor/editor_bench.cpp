@@ -45,7 +45,7 @@ void open_editor_on(const std::string& text) {
     clock_use_virtual(true);
     sound_ring_bell(false);
     discard_products();
-    current_file_name = "BENCH.SRC";
+    shared.current_file_name = "BENCH.SRC";
     keyboard_use_script({});
     try {
         start_editor();

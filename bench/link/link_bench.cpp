@@ -128,7 +128,7 @@ void download_largest_object(benchmark::State& state) {
         state.SkipWithError("the object stream was refused");
         return;
     }
-    current_file_name = "BENCH.SRC";
+    shared.current_file_name = "BENCH.SRC";
     keyboard_use_script({});
     double virtual_seconds = 0;
     double reply_seconds = 0;

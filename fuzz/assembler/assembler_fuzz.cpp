@@ -56,7 +56,8 @@ Outcome assemble(const std::string& text) {
         *byte_ptr(source_buffer, pos_from_index(i)) = static_cast<uint8_t>(text[i]);
     }
     set_text_length(source_buffer, static_cast<uint32_t>(text.size()));
-    current_file_name = "FUZZ.SRC";
+    shared = SharedState{};
+    shared.current_file_name = "FUZZ.SRC";
     screen_reset();
     sound_clear_record();
     assemble_source();

@@ -147,7 +147,7 @@ void check_window() {
     TextPos line = editor.cursor_line;
     if (editor.cursor_row > 2) {
         uint32_t count = static_cast<uint32_t>(editor.cursor_row - 2);
-        skip_lines_back(line, count, source_buffer);
+        const bool start_reached = skip_lines_back(line, count, source_buffer);
         if (count != 0 && !(count == 1 && start_reached)) fail("fewer lines above than rows", 0);
     }
     if (linear_index(line) != linear_index(editor.top_line)) fail("top line of the state", 2);
@@ -198,10 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clock_use_virtual(true);
     sound_ring_bell(false);
     sound_clear_record();
-    source_path = "A:\\";
-    current_file_name = "FUZZ.SRC";
-    cursor_start_line = 6;
-    cursor_end_line = 7;
+    shared = SharedState{};
+    shared.current_file_name = "FUZZ.SRC";
     discard_products();
     load_text(start_text(data[0]));
     keyboard_use_script({});

@@ -54,11 +54,6 @@ std::vector<std::string> read_text_items(std::string_view text, size_t count) {
 }
 
 void read_configuration() {
-    printer_device = default_printer_device;
-    com_setting = default_com_setting;
-    source_path = default_source_path;
-    listing_path = default_listing_path;
-
     FileHandle handle;
     uint64_t size = 0;
     if (file_open_read("QUILLMOR.CFG", handle, size) != dos_ok) return;
@@ -71,7 +66,7 @@ void read_configuration() {
     text.resize(got);
 
     const std::vector<std::string> items = read_text_items(text, config_field_count);
-    std::string* const fields[config_field_count] = {&printer_device, &com_setting, &source_path,
-                                                     &listing_path};
+    std::string* const fields[config_field_count] = {&shared.printer_device, &shared.com_setting,
+                                                     &shared.source_path, &shared.listing_path};
     for (size_t k = 0; k < items.size(); ++k) *fields[k] = items[k];
 }

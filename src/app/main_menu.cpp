@@ -81,30 +81,27 @@ void main_menu() {
         draw_menu(main_menu_table);
 
         uint8_t code = 0;
-        if (batch_mode) {
+        if (shared.batch_mode) {
             code = batch_key(main_menu_table, ++batch_step);
-            if (code == 0) batch_mode = false;
+            if (code == 0) shared.batch_mode = false;
         } else {
             code = read_menu_key();
         }
-        choose_from_menu(code, main_menu_table);
-        const MenuEntry* entry = chosen_entry(main_menu_table);
+        const MenuEntry* entry = choose_from_menu(code, main_menu_table);
         if (entry != nullptr && (entry->flags & entry_quits) != 0) return;
-        run_chosen_entry(main_menu_table);
+        run_entry(entry);
     }
 }
 
 void other_functions_menu() {
     show_sub_menu("OTHER FUNCTIONS", other_table);
-    const uint8_t code = batch_mode ? batch_key(other_table, 1) : read_menu_key();
-    choose_from_menu(code, other_table);
-    run_chosen_entry(other_table);
+    const uint8_t code = shared.batch_mode ? batch_key(other_table, 1) : read_menu_key();
+    run_entry(choose_from_menu(code, other_table));
 }
 
 void object_translation_menu() {
     show_sub_menu("OBJECT TRANSLATION FROM", translation_table);
     const uint8_t code =
-        batch_mode ? static_cast<uint8_t>(batch_translation_kind) : read_menu_key();
-    choose_from_menu(code, translation_table);
-    run_chosen_entry(translation_table);
+        shared.batch_mode ? static_cast<uint8_t>(shared.batch_translation_kind) : read_menu_key();
+    run_entry(choose_from_menu(code, translation_table));
 }

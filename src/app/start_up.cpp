@@ -21,27 +21,23 @@ void read_command_tail(const std::string& command_tail) {
     if (tail.empty()) return;
 
     const std::string switch_text = tail.size() >= 2 ? tail.substr(tail.size() - 2) : tail;
-    batch_translation_kind = switch_text == "/I" ? 'I' : 'S';
-    batch_mode = true;
+    shared.batch_translation_kind = switch_text == "/I" ? 'I' : 'S';
+    shared.batch_mode = true;
     std::string name = tail.size() >= 2 ? tail.substr(0, tail.size() - 2) : std::string();
     // The blank before the switch would be part of the name on this host.
     while (!name.empty() && name.back() == ' ') name.pop_back();
     // Names typed at the prompt are upper case; the batch name is made the same.
     for (char& c : name) c = ascii_upper(c);
-    prompt_answer = name;
+    shared.batch_file_name = name;
 }
 
-void reset_shared_state() {
+// Every record of the run as a new run finds it.
+void reset_run_state() {
+    shared = SharedState{};
     make_empty(source_buffer);
     note_source_on_disc();
     reset_editor_state();
     discard_products();
-    menu_choice = 0;
-    current_file_name.clear();
-    prompt_answer.clear();
-    prompt_max_length = 8;
-    batch_mode = false;
-    batch_translation_kind = 'S';
     reset_target_link();
 }
 
@@ -50,11 +46,11 @@ void reset_shared_state() {
 void start_up(const std::string& command_tail) {
     // The screen as a new run finds it: blank, the normal cursor shown.
     screen_reset();
-    reset_shared_state();
+    reset_run_state();
     read_configuration();
     screen_clear();
-    cursor_start_line = screen.cursor_start_line & 0x0F;
-    cursor_end_line = screen.cursor_end_line & 0x0F;
+    shared.cursor_start_line = screen.cursor_start_line & 0x0F;
+    shared.cursor_end_line = screen.cursor_end_line & 0x0F;
     read_command_tail(command_tail);
     screen_set_cursor(1, 1);
     main_menu();

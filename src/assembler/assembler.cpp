@@ -25,7 +25,7 @@ constexpr int mnemonic_field_width = 6;
 constexpr int shown_code_bytes = 3;
 
 void print_pass_line(int pass_number) {
-    std::string line = "ASSEMBLE " + current_file_name + " PASS ";
+    std::string line = "ASSEMBLE " + shared.current_file_name + " PASS ";
     line += static_cast<char>('0' + pass_number);
     print_line_at_column_one(line);
 }

@@ -12,6 +12,5 @@ bool place_line_end_guard() {
 bool skip_to_next_line(TextPos from) {
     uint32_t count = 1;
     set_read_cursor(from);
-    skip_lines_forward(assembler.read_cursor, count, source_buffer);
-    return end_reached;
+    return skip_lines_forward(assembler.read_cursor, count, source_buffer);
 }

@@ -30,6 +30,6 @@ std::string listing_name_of(const std::string& source_name) {
 }
 
 std::string listing_file_name() {
-    if (current_file_name.empty()) return std::string();
-    return listing_name_of(current_file_name);
+    if (shared.current_file_name.empty()) return std::string();
+    return listing_name_of(shared.current_file_name);
 }

@@ -1,7 +1,6 @@
 #include "core/menu.h"
 
 #include "base/ascii.h"
-#include "core/shared_state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -21,24 +20,15 @@ void draw_menu(const MenuTable& menu) {
     screen_show_cursor(true);
 }
 
-void choose_from_menu(uint8_t key_code, const MenuTable& menu) {
+const MenuEntry* choose_from_menu(uint8_t key_code, const MenuTable& menu) {
     const char typed = static_cast<char>(ascii_upper(key_code));
-    menu_choice = -1;
     for (size_t k = 0; k < menu.count; ++k) {
-        if (menu.entries[k].letter == typed) {
-            menu_choice = static_cast<int>(k) + 1;
-            return;
-        }
+        if (menu.entries[k].letter == typed) return &menu.entries[k];
     }
+    return nullptr;
 }
 
-const MenuEntry* chosen_entry(const MenuTable& menu) {
-    if (menu_choice < 1 || static_cast<size_t>(menu_choice) > menu.count) return nullptr;
-    return &menu.entries[menu_choice - 1];
-}
-
-void run_chosen_entry(const MenuTable& menu) {
-    const MenuEntry* entry = chosen_entry(menu);
+void run_entry(const MenuEntry* entry) {
     if (entry != nullptr && entry->command != nullptr) entry->command();
 }
 

@@ -34,13 +34,10 @@ constexpr MenuTable menu_table(const MenuEntry (&entries)[count]) {
 // Prints the entries four to a row at columns 1, 20, 40 and 60, starting on
 // the row below the cursor, then ">:" with the cursor shown after it.
 void draw_menu(const MenuTable& menu);
-// Sets menu_choice to the 1-based position of the key's letter (upper case
-// compared), or to -1.
-void choose_from_menu(uint8_t key_code, const MenuTable& menu);
-// The entry menu_choice names, or nullptr.
-const MenuEntry* chosen_entry(const MenuTable& menu);
-// Runs the chosen entry's command, when there is one.
-void run_chosen_entry(const MenuTable& menu);
+// The entry whose letter is the key's (upper case compared), or nullptr.
+const MenuEntry* choose_from_menu(uint8_t key_code, const MenuTable& menu);
+// Runs the entry's command, when there is an entry and it has one.
+void run_entry(const MenuEntry* entry);
 // The letter of the entry with batch step `step`, or 0 when there is none.
 uint8_t batch_key(const MenuTable& menu, int step);
 // The code of the next key typed: its character, or 0 for an extended key.

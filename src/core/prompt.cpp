@@ -3,7 +3,6 @@
 #include <string>
 
 #include "base/ascii.h"
-#include "core/shared_state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -23,17 +22,20 @@ void erase_field(std::string& field, int field_column) {
 
 }  // namespace
 
-void prompt_input() {
-    if (prompt_max_length != 64) prompt_max_length = 8;
+PromptAnswer prompt_input(int max_length) {
     console_print(">:");
     screen_show_cursor(true);
     const int field_column = screen.cursor_column;
-    std::string field;
+    PromptAnswer answer;
+    std::string& field = answer.text;
     for (;;) {
         const uint8_t code = read_key().code;
-        if (code == key_escape && field.empty()) break;
+        if (code == key_escape && field.empty()) {
+            answer.cancelled = true;
+            break;
+        }
         if (code >= 32 && code <= 126) {
-            if (static_cast<int>(field.size()) < prompt_max_length) {
+            if (static_cast<int>(field.size()) < max_length) {
                 const char upper = static_cast<char>(ascii_upper(code));
                 field.push_back(upper);
                 console_print_char(static_cast<uint8_t>(upper));
@@ -44,6 +46,5 @@ void prompt_input() {
             break;
         }
     }
-    prompt_answer = field;
-    prompt_max_length = 8;
+    return answer;
 }

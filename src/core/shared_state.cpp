@@ -1,14 +1,3 @@
 #include "core/shared_state.h"
 
-std::string current_file_name;
-std::string source_path = default_source_path;
-std::string listing_path = default_listing_path;
-std::string printer_device = default_printer_device;
-std::string com_setting = default_com_setting;
-std::string prompt_answer;
-int prompt_max_length = 8;
-int menu_choice = 0;
-bool batch_mode = false;
-char batch_translation_kind = 'S';
-int cursor_start_line = 6;
-int cursor_end_line = 7;
+SharedState shared;

@@ -31,6 +31,17 @@ void error_beep() {
     sound_tone(2000, 2);
 }
 
+void show_result(std::string_view message) {
+    console_column(1);
+    console_print(message);
+    console_end_row();
+}
+
+void show_failure(std::string_view message) {
+    error_beep();
+    show_result(message);
+}
+
 void wait_for_enter() {
     while (read_key().code != key_enter) {
     }

@@ -19,8 +19,7 @@ bool is_line_end(const TextStore& store, TextPos pos) {
 // Moves to the next line start; false at the end of the text.
 bool next_line(const TextStore& store, TextPos& pos) {
     uint32_t count = 1;
-    skip_lines_forward(pos, count, store);
-    return !end_reached;
+    return !skip_lines_forward(pos, count, store);
 }
 
 // Skips the view's leading columns, not past the line.

@@ -29,9 +29,6 @@ uint8_t* run_at(const TextStore& store, uint32_t index, uint32_t limit, uint32_t
 TextStore source_buffer{source_block1, source_block2, sizeof source_block2, 0, 0, 0};
 TextStore listing_buffer{listing_block1, listing_block2, sizeof listing_block2, 0, 0, 0};
 
-bool end_reached = false;
-bool start_reached = false;
-
 void set_text_length(TextStore& store, uint32_t length) {
     assert(length <= storage_size(store));
     store.length = length;
@@ -68,14 +65,12 @@ uint32_t count_lines(const TextStore& store) {
     return lines;
 }
 
-void skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store) {
+bool skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store) {
     uint32_t index = linear_index(pos);
-    end_reached = false;
     while (true) {
         if (index >= store.length) {
-            index = store.length;
-            end_reached = true;
-            break;
+            pos = pos_from_index(store.length);
+            return true;
         }
         uint32_t run;
         const uint8_t* start = run_at(store, index, store.length - index, run);
@@ -85,22 +80,19 @@ void skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store) {
             continue;
         }
         index += static_cast<uint32_t>(static_cast<const uint8_t*>(found) - start) + 1;
-        if (index == store.length) {
-            end_reached = true;
-            break;
+        if (index == store.length || --count == 0) {
+            pos = pos_from_index(index);
+            return index == store.length;
         }
-        if (--count == 0) break;
     }
-    pos = pos_from_index(index);
 }
 
-void skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store) {
+bool skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store) {
     uint32_t index = linear_index(pos);
-    start_reached = false;
     while (true) {
         if (index == 0) {
-            start_reached = true;
-            break;
+            pos = text_start();
+            return true;
         }
         // index - 1 holds the LF that ends the previous line; look for the
         // LF before it (a CR in between is passed over like any byte).
@@ -125,14 +117,15 @@ void skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store) {
             scan_end = block_start;
         }
         if (!found) {
-            index = 0;
-            start_reached = true;
-            break;
+            pos = text_start();
+            return true;
         }
         index = scan_end + 1;
-        if (--count == 0) break;
+        if (--count == 0) {
+            pos = pos_from_index(index);
+            return false;
+        }
     }
-    pos = pos_from_index(index);
 }
 
 void skip_spaces(TextPos& pos, const TextStore& store) {

@@ -41,10 +41,6 @@ constexpr uint32_t largest_transfer = block1_size;
 // Storage bytes past the stated maximum: room for the assembler's guard line end.
 constexpr uint32_t spare_storage_bytes = 2;
 
-// Written by skip_lines_forward / skip_lines_back on every call.
-extern bool end_reached;
-extern bool start_reached;
-
 // Sets end1 and end2 from length (the 65534 split).
 void set_text_length(TextStore& store, uint32_t length);
 // length, end1 and end2 to 0.
@@ -142,11 +138,13 @@ inline void step_back(TextPos& pos) {
 }
 
 // Moves past `count` LF bytes or stops at the end; `count` becomes the lines
-// not passed (the byte that reaches the end is not counted); sets end_reached.
-void skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store);
+// not passed (the byte that reaches the end is not counted). Returns true when
+// the end of the text was reached.
+bool skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store);
 // From a line start, back to the start of the line `count` lines earlier, or to
-// the start of the text; `count` becomes the lines not moved; sets start_reached.
-void skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store);
+// the start of the text; `count` becomes the lines not moved. Returns true when
+// the start of the text was reached.
+bool skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store);
 // Forward over blanks (32). No end test: a non-blank must follow.
 void skip_spaces(TextPos& pos, const TextStore& store);
 // Writes `value` `count` times from pos; pos ends one past the last byte.

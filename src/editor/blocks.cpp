@@ -144,8 +144,7 @@ void block_menu() {
         header_text_at(block_menu_text_column, " [H]HIDE  [C]COPY  [M]MOVE  [D]DELETE  [S]SAVE",
                        attribute_bright);
         place_cursor();
-        choose_from_menu(read_menu_key(), block_menu_table);
-        run_chosen_entry(block_menu_table);
+        run_entry(choose_from_menu(read_menu_key(), block_menu_table));
     }
     restore_header();
 }
@@ -216,7 +215,7 @@ void save_block_as(const std::string& name, TextPos first, TextPos last) {
         return;
     }
     header_in_progress();
-    const std::string full_name = source_path + name;
+    const std::string full_name = shared.source_path + name;
     FindData found;
     if (file_find_first(full_name, found) == dos_ok && !confirm_overwrite()) return;
     const TextFileResult result =

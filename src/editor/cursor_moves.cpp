@@ -14,7 +14,7 @@ constexpr int page_anchor_row = 24;  // the line on this row tops the next page
 // when fewer than `limit`; else `limit`.
 int lines_to_end(TextPos line, int limit) {
     uint32_t count = static_cast<uint32_t>(limit);
-    skip_lines_forward(line, count, edited_text());
+    const bool end_reached = skip_lines_forward(line, count, edited_text());
     return limit - static_cast<int>(count) + (end_reached ? 1 : 0);
 }
 
@@ -23,8 +23,7 @@ int lines_to_end(TextPos line, int limit) {
 bool end_in_window(TextPos top) {
     if (text_length() == 0) return true;
     uint32_t count = window_rows;
-    skip_lines_forward(top, count, edited_text());
-    return end_reached;
+    return skip_lines_forward(top, count, edited_text());
 }
 
 void show_from_start() {
@@ -90,8 +89,7 @@ void page_down() {
     bool reached_end = false;
     if (row < page_anchor_row) {
         count = static_cast<uint32_t>(page_anchor_row - row);
-        skip_lines_forward(top, count, edited_text());
-        reached_end = end_reached;
+        reached_end = skip_lines_forward(top, count, edited_text());
     } else if (row > page_anchor_row) {
         count = 1;
         skip_lines_back(top, count, edited_text());
@@ -130,7 +128,7 @@ void page_up() {
     if (line_is_first()) return;
     TextPos line = editor.cursor_line;
     uint32_t count = page_lines;
-    skip_lines_back(line, count, edited_text());
+    const bool start_reached = skip_lines_back(line, count, edited_text());
     if (start_reached) {
         show_from_start();
     } else {
@@ -138,8 +136,7 @@ void page_up() {
         bool reached_start = false;
         if (editor.cursor_row > window_top_row) {
             count = static_cast<uint32_t>(editor.cursor_row - window_top_row);
-            skip_lines_back(top, count, edited_text());
-            reached_start = start_reached;
+            reached_start = skip_lines_back(top, count, edited_text());
         }
         if (reached_start) {
             show_from_start();

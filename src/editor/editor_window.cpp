@@ -226,8 +226,8 @@ void place_cursor() {
 }
 
 void set_block_cursor() {
-    screen_set_cursor_shape(0, cursor_end_line);
+    screen_set_cursor_shape(0, shared.cursor_end_line);
 }
 void set_normal_cursor() {
-    screen_set_cursor_shape(cursor_start_line, cursor_end_line);
+    screen_set_cursor_shape(shared.cursor_start_line, shared.cursor_end_line);
 }

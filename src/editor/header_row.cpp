@@ -27,7 +27,7 @@ void append(char* row, int& used, const char* text, size_t count) {
 void write_editor_header() {
     char row[screen_columns];
     int used = 0;
-    const std::string& name = current_file_name;
+    const std::string& name = shared.current_file_name;
     const std::string shown = editor.view.view_only ? listing_name_of(name) : name;
     append(row, used, "\"", 1);
     append(row, used, shown.data(), shown.size());
@@ -65,10 +65,10 @@ std::string header_question(const char* question, int prompt_column) {
     screen_set_cursor(header_row, prompt_column);
     set_normal_cursor();
     screen_show_cursor(true);
-    prompt_input();
+    const PromptAnswer answer = prompt_input(name_prompt_length);
     screen_show_cursor(false);
     set_block_cursor();
-    return prompt_answer;
+    return answer.text;
 }
 
 void header_failure(const char* message) {

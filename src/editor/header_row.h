@@ -17,7 +17,7 @@ void header_message(const char* text, uint8_t attribute);
 void header_text_at(int column, const char* text, uint8_t attribute);
 // Asks for a name on the header row: the question at column 17 (colour 15),
 // the prompt line at `prompt_column` with the normal cursor shape; returns
-// prompt_answer (empty when cancelled). The block cursor comes back after it.
+// the answer typed (empty when cancelled). The block cursor comes back after it.
 std::string header_question(const char* question, int prompt_column);
 // A failure on the header row: the beep, the message in colour 7, and a wait
 // for Enter.

@@ -73,7 +73,7 @@ void import_named_file(const std::string& name) {
     const uint32_t termination = termination_needed(editor.cursor_line);
     uint32_t size = 0;
     switch (
-        read_text_file(source_path + file_name, import_staging, import_limit(termination), size)) {
+        read_text_file(shared.source_path + file_name, import_staging, import_limit(termination), size)) {
         case TextReadResult::read:
             break;
         case TextReadResult::not_found:

@@ -96,8 +96,7 @@ void labels_menu() {
     }
     console_set_colour(attribute_normal);
     place_cursor();
-    choose_from_menu(read_menu_key(), labels_menu_table);
-    const MenuEntry* entry = chosen_entry(labels_menu_table);
+    const MenuEntry* entry = choose_from_menu(read_menu_key(), labels_menu_table);
     if (entry != nullptr && !((entry->flags & entry_edit_only) != 0 && editor.view.view_only)) {
         entry->command();
     }
@@ -107,7 +106,6 @@ void labels_menu() {
 void find_in_label_field() {
     TextPos position = text_start();
     TextPos line_start = text_start();
-    end_reached = false;
     const std::string label = header_question("FIND LABEL IN LABEL FIELD ", 43);
     if (label.empty()) return;
     for (;;) {
@@ -123,8 +121,7 @@ void find_in_label_field() {
         place_cursor();
         if (wait_for_one_of(key_escape, key_enter, key_enter) == key_escape) return;
         uint32_t count = 1;
-        skip_lines_forward(position, count, edited_text());
-        if (end_reached) {
+        if (skip_lines_forward(position, count, edited_text())) {
             search_failed();
             return;
         }
@@ -134,7 +131,6 @@ void find_in_label_field() {
 void find_all() {
     TextPos position = text_start();
     TextPos line_start = text_start();
-    end_reached = false;
     const std::string text = header_question("FIND LABEL ", 28);
     if (text.empty()) return;
     for (;;) {
@@ -153,7 +149,6 @@ void find_all() {
 void find_and_replace() {
     TextPos position = text_start();
     TextPos line_start = text_start();
-    end_reached = false;
     const std::string old_text = header_question("FIND AND REPLACE LABEL ", 40);
     if (old_text.empty()) return;
     const std::string new_text = header_question("REPLACE WITH ", 30);

@@ -21,20 +21,14 @@ constexpr int directory_rows_per_page = 4;
 // false when the user cancelled; `name` is then empty. A pattern name is
 // not looked up: it names no file.
 bool ask_and_look_up(std::string& name, bool& exists) {
-    prompt_input();
+    const PromptAnswer answer = prompt_input(name_prompt_length);
     name.clear();
-    if (prompt_answer.empty()) return false;
-    name = normalise_source_name(prompt_answer);
+    if (answer.text.empty()) return false;
+    name = normalise_source_name(answer.text);
     show_in_progress();
     FindData found;
-    exists = !is_pattern_name(name) && file_find_first(source_path + name, found) == dos_ok;
+    exists = !is_pattern_name(name) && file_find_first(shared.source_path + name, found) == dos_ok;
     return true;
-}
-
-void report_file_not_found() {
-    error_beep();
-    console_print(" FILE NOT FOUND");
-    console_end_row();
 }
 
 // CREATE and RENAME: a name taken on disc is refused, and so is a pattern
@@ -42,18 +36,15 @@ void report_file_not_found() {
 // Returns true when the name was taken up.
 bool take_new_name(const std::string& name, bool exists) {
     if (is_pattern_name(name)) {
-        report_file_not_found();
+        show_failure(" FILE NOT FOUND");
         return false;
     }
     if (exists) {
-        error_beep();
-        console_print(" FILE ALREADY EXISTS");
-        console_end_row();
+        show_failure(" FILE ALREADY EXISTS");
         return false;
     }
-    current_file_name = name;
-    console_print(" NEW FILE NAME:" + name);
-    console_end_row();
+    shared.current_file_name = name;
+    show_result(" NEW FILE NAME:" + name);
     return true;
 }
 
@@ -78,7 +69,7 @@ void create_file() {
 
 void rename_current_file() {
     console_column(1);
-    console_print("RENAME CURRENT FILE " + current_file_name);
+    console_print("RENAME CURRENT FILE " + shared.current_file_name);
     console_end_row();
     std::string name;
     bool exists = false;
@@ -96,7 +87,7 @@ void kill_file() {
     if (!ask_and_look_up(name, exists)) return;
     clear_status_line();
     if (!exists) {
-        report_file_not_found();
+        show_failure(" FILE NOT FOUND");
         return;
     }
     clear_status_line();
@@ -108,26 +99,22 @@ void kill_file() {
     screen_show_cursor(true);
     if (read_key().code != key_enter) return;
 
-    const int error = file_delete(source_path + name);
-    console_column(1);
+    const int error = file_delete(shared.source_path + name);
     if (error == dos_ok) {
-        console_print(" " + name + " KILLED");
+        show_result(" " + name + " KILLED");
     } else {
-        error_beep();
-        console_print(error == dos_access_denied || error == dos_write_protected
-                          ? " DISC WRITE PROTECTED"
-                          : " WRITE ERROR");
+        show_failure(error == dos_access_denied || error == dos_write_protected
+                         ? " DISC WRITE PROTECTED"
+                         : " WRITE ERROR");
     }
-    console_end_row();
 }
 
 void directory_listing() {
-    const std::string pattern = source_path + "*.SRC";
+    const std::string pattern = shared.source_path + "*.SRC";
     show_command_title("DIRECTORY");
     FindData found;
     if (file_find_first(pattern, found) != dos_ok) {
-        console_print(" NO FILES *.SRC");
-        console_end_row();
+        show_result(" NO FILES *.SRC");
         return;
     }
     int place = 0;      // entry's place in its row

@@ -13,13 +13,6 @@
 
 namespace {
 
-void status_failure(const char* message) {
-    clear_status_line();
-    console_print(message);
-    console_end_row();
-    error_beep();
-}
-
 // A file is read here first, so that a failed read leaves the old text whole.
 uint8_t load_staging[load_size_limit];
 
@@ -30,19 +23,17 @@ void install_loaded_text(uint32_t length) {
 
 // A LOAD that fails keeps the old name and text and ends a batch run.
 void load_failed(const std::string& old_name, const char* message) {
-    current_file_name = old_name;
-    batch_mode = false;
-    status_failure(message);
+    shared.current_file_name = old_name;
+    shared.batch_mode = false;
+    clear_status_line();
+    show_failure(message);
 }
 
 // --- save ---
 
 // The overwrite question; true when the user confirmed with Enter.
 bool confirm_overwrite() {
-    error_beep();
-    console_column(1);
-    console_print("FILE ALREADY EXISTS");
-    console_end_row();
+    show_failure("FILE ALREADY EXISTS");
     console_print("CONFIRM >:");
     screen_show_cursor(true);
     if (wait_for_enter_or_escape() == key_escape) {
@@ -59,19 +50,20 @@ bool confirm_overwrite() {
 
 void load_source() {
     show_command_title("LOAD");
-    const std::string old_name = current_file_name;
-    if (!batch_mode) prompt_input();
+    const std::string old_name = shared.current_file_name;
+    const std::string name =
+        shared.batch_mode ? shared.batch_file_name : prompt_input(name_prompt_length).text;
     show_in_progress();
-    if (prompt_answer.empty()) return;
+    if (name.empty()) return;
 
-    current_file_name = normalise_source_name(prompt_answer);
-    if (is_pattern_name(current_file_name)) {
+    shared.current_file_name = normalise_source_name(name);
+    if (is_pattern_name(shared.current_file_name)) {
         load_failed(old_name, " FILE NOT FOUND");
         return;
     }
     uint32_t length = 0;
     const TextReadResult result =
-        read_text_file(source_path + current_file_name, load_staging, load_size_limit, length);
+        read_text_file(shared.source_path + shared.current_file_name, load_staging, load_size_limit, length);
     if (result != TextReadResult::read) {
         load_failed(old_name, result == TextReadResult::not_found   ? " FILE NOT FOUND"
                               : result == TextReadResult::too_large ? " FILE TOO LARGE"
@@ -82,39 +74,35 @@ void load_source() {
     note_source_on_disc();
     discard_products();
     clear_status_line();
-    console_print(" " + current_file_name + " LOADED");
-    console_end_row();
+    show_result(" " + shared.current_file_name + " LOADED");
 }
 
 void save_text(SaveMode mode) {
     show_command_title("SAVE");
     const bool source = mode == SaveMode::save_source;
     const TextStore& store = source ? source_buffer : listing_buffer;
-    const std::string name = source ? current_file_name : listing_file_name();
+    const std::string name = source ? shared.current_file_name : listing_file_name();
     if (store.length == 0 || name.empty()) {
-        status_failure(" NOTHING TO SAVE");
+        clear_status_line();
+        show_failure(" NOTHING TO SAVE");
         return;
     }
     show_in_progress();
-    const std::string full_name = (source ? source_path : listing_path) + name;
+    const std::string full_name = (source ? shared.source_path : shared.listing_path) + name;
     FindData found;
     if (file_find_first(full_name, found) == dos_ok && !confirm_overwrite()) return;
 
     const TextFileResult result =
         write_text_file(full_name, text_pieces(store, text_start(), store.length));
     if (result != TextFileResult::written) {
-        error_beep();
         clear_status_line();
-        console_print(write_failure_message(result, name));
-        console_end_row();
+        show_failure(write_failure_message(result, name));
         return;
     }
     if (source) note_source_on_disc();
     console_column(1);
     console_print(std::string(79, ' '));
-    console_column(1);
-    console_print(" " + name + " SAVED");
-    console_end_row();
+    show_result(" " + name + " SAVED");
 }
 
 void save_source_command() {

@@ -7,7 +7,8 @@
 
 enum class SaveMode { save_source, save_listing };
 
-// The LOAD command: reads source_path + the name into the source buffer.
+// The LOAD command: reads source_path + the name asked (in a batch run,
+// batch_file_name) into the source buffer.
 void load_source();
 // Writes the source (as current_file_name, in source_path) or the listing
 // (as its listing name, in listing_path) to disc, with the status row's

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int path_prompt_length = 64;
 constexpr size_t capacity_width = 6;  // the widest stated capacity, 120000
 
 // " BYTE(S) (MAX" and the capacity right-aligned in six columns.
@@ -59,9 +58,9 @@ void change_path() {
         }
         console_print("CHANGE PATH");
         console_end_row();
-        console_print("[S] SRC  " + source_path);
+        console_print("[S] SRC  " + shared.source_path);
         console_end_row();
-        console_print("[A] ASM  " + listing_path);
+        console_print("[A] ASM  " + shared.listing_path);
         console_end_row();
         screen_show_cursor(true);
         console_print(">:");
@@ -71,14 +70,11 @@ void change_path() {
             console_column(1);
             console_print(code == 'S' ? "NEW SRC PATH" : "NEW ASM PATH");
             console_end_row();
-            prompt_max_length = path_prompt_length;
-            prompt_answer.clear();
-            prompt_input();
-            answer_width = 2 + prompt_answer.size();
-            if (!prompt_answer.empty()) {
-                std::string path = prompt_answer;
+            std::string path = prompt_input(path_prompt_length).text;
+            answer_width = 2 + path.size();
+            if (!path.empty()) {
                 if (path.back() != '\\') path += '\\';
-                (code == 'S' ? source_path : listing_path) = path;
+                (code == 'S' ? shared.source_path : shared.listing_path) = path;
             }
         }
         if (code == key_escape) return;

@@ -57,12 +57,12 @@ std::string recovery_file_name(const std::string& directory, const std::string& 
 
 Recovery keep_changed_source() {
     if (!source_changed_since_noted()) return Recovery{RecoveryOutcome::unchanged, "", ""};
-    const std::string first = recovery_file_name(source_path, current_file_name, 0);
+    const std::string first = recovery_file_name(shared.source_path, shared.current_file_name, 0);
     FileHandle handle;
     int error = dos_file_exists;
     std::string name = first;
     for (int attempt = 0; attempt < recovery_attempts && error == dos_file_exists; ++attempt) {
-        name = recovery_file_name(source_path, current_file_name, attempt);
+        name = recovery_file_name(shared.source_path, shared.current_file_name, attempt);
         error = file_create_new(name, handle);
     }
     if (error != dos_ok) {

@@ -68,14 +68,12 @@ void show_listing_line(TextPos line) {
 
 // Moves `line` forward `count` lines; true when the listing's end came first.
 bool forward_lines(TextPos& line, uint32_t count) {
-    skip_lines_forward(line, count, listing_buffer);
-    return end_reached;
+    return skip_lines_forward(line, count, listing_buffer);
 }
 
 // Moves `line` back `count` lines; true when it reached the listing's start.
 bool back_lines(TextPos& line, uint32_t count) {
-    skip_lines_back(line, count, listing_buffer);
-    return start_reached;
+    return skip_lines_back(line, count, listing_buffer);
 }
 
 bool is_listing_end(TextPos line) {

@@ -20,10 +20,7 @@ bool stops_the_transfer(Key key) {
 
 std::optional<Key> download_object() {
     if (object_length == 0) {
-        error_beep();
-        console_column(1);
-        console_print(" NOTHING TO DOWNLOAD");
-        console_end_row();
+        show_failure(" NOTHING TO DOWNLOAD");
         serial_write_byte(object_escape);
         serial_write_byte(object_end_record);
         return std::nullopt;
@@ -33,10 +30,7 @@ std::optional<Key> download_object() {
     for (uint32_t k = 0; k < object_length; ++k) {
         if (!serial_write_byte(object_buffer[k])) {
             // The line took nothing more (the unit hung up): the object did not go.
-            error_beep();
-            console_column(1);
-            console_print(" SERIAL LINK ERROR");
-            console_end_row();
+            show_failure(" SERIAL LINK ERROR");
             return typed;
         }
         if (!key_waiting()) continue;
@@ -44,8 +38,6 @@ std::optional<Key> download_object() {
         typed = read_key();
         if (stops_the_transfer(*typed)) return typed;
     }
-    console_column(1);
-    console_print(" " + name_stem(current_file_name) + ".OBJ DOWNLOADED");
-    console_end_row();
+    show_result(" " + name_stem(shared.current_file_name) + ".OBJ DOWNLOADED");
     return typed;
 }

@@ -19,12 +19,6 @@ namespace {
 
 constexpr char program_counter_pattern[] = "[P]=";
 
-void show_message(const std::string& text) {
-    console_column(1);
-    console_print(text);
-    console_end_row();
-}
-
 // One byte of an upload into the source, through the text store so that the
 // split of the storage blocks holds; what the full source cannot take is
 // counted and dropped.
@@ -33,8 +27,7 @@ void store_uploaded_byte(Connection& connection, uint8_t byte) {
 }
 
 void show_lost_bytes(const Connection& connection) {
-    error_beep();
-    show_message(" FILE UPLOADED, " + std::to_string(connection.upload_dropped) +
+    show_failure(" FILE UPLOADED, " + std::to_string(connection.upload_dropped) +
                  " BYTE(S) LOST (MAX " + std::to_string(source_capacity) + ")");
 }
 
@@ -42,7 +35,7 @@ void end_upload(Connection& connection) {
     connection.upload_active = false;
     clear_status_line();
     if (connection.upload_dropped == 0) {
-        show_message(" FILE UPLOADED");
+        show_result(" FILE UPLOADED");
     } else {
         show_lost_bytes(connection);
     }
@@ -111,11 +104,8 @@ void take_upload_request(Connection& connection) {
         serial_write_byte(upload_request_byte);
         return;
     }
-    error_beep();
-    console_column(1);
     screen_show_cursor(false);
-    console_print(" NOT A NEW SRC FILE");
-    console_end_row();
+    show_failure(" NOT A NEW SRC FILE");
     connection.exit_requested = true;
 }
 

@@ -34,9 +34,6 @@ void exec_command() {
         run_link.exec_mode = false;
         return;
     }
-    console_column(1);
     screen_show_cursor(false);
-    error_beep();
-    console_print(" NOTHING TO EXECUTE");
-    console_end_row();
+    show_failure(" NOTHING TO EXECUTE");
 }

@@ -26,13 +26,6 @@ constexpr size_t port_name_length = 4;  // "COM1"
 constexpr uint64_t break_reading_microseconds = 300000;
 constexpr uint64_t opening_answer_bytes = 64;
 
-void show_failure(const std::string& text) {
-    error_beep();
-    console_column(1);
-    console_print(text);
-    console_end_row();
-}
-
 bool is_break_key(const PendingKey& key) {
     return pending_is(key, byte_blank) || pending_is(key, ctrl_b);
 }
@@ -63,9 +56,10 @@ bool step_line_read(const Link& link) {
 }
 
 bool open_port() {
-    const std::string port = com_setting.substr(0, port_name_length);
-    const size_t colon = com_setting.find(':');
-    const std::string speed = colon == std::string::npos ? "" : com_setting.substr(colon + 1);
+    const std::string port = shared.com_setting.substr(0, port_name_length);
+    const size_t colon = shared.com_setting.find(':');
+    const std::string speed =
+        colon == std::string::npos ? "" : shared.com_setting.substr(colon + 1);
     const SerialOpenResult result = serial_open(port, speed);
     if (result == SerialOpenResult::opened) return true;
     show_failure(result == SerialOpenResult::unavailable ? " UNAVAILABLE " + port + " UNIT"
@@ -245,7 +239,7 @@ void start_connection(Link& link) {
 
 void end_connection(Link& link) {
     link.exec_mode = false;
-    batch_mode = false;
+    shared.batch_mode = false;
     serial_close();
     // The unit's last line stays on the screen above the menu.
     if (screen.cursor_column > 1) console_end_row();
@@ -257,7 +251,7 @@ void target_terminal(Link& link) {
     start_connection(link);
     if (!open_port()) {
         link.exec_mode = false;
-        batch_mode = false;
+        shared.batch_mode = false;
         return;
     }
     send_short_break(link);

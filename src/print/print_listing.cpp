@@ -30,21 +30,17 @@ constexpr LabelQuestion end_label_question{"END LABEL ", "END LABEL :"};
 // (silently) or no line carries it (" LABEL NOT FOUND").
 LabelLine ask_label_line(const LabelQuestion& asked) {
     console_print(asked.question);
-    prompt_input();
+    const std::string name = prompt_input(name_prompt_length).text;
     console_column(1);
     console_print(std::string(erased_width, ' '));
     console_column(1);
-    if (prompt_answer.empty()) return LabelLine{false, text_start()};
+    if (name.empty()) return LabelLine{false, text_start()};
 
-    const std::string name = prompt_answer;
     console_print(asked.confirmation + name);
     console_end_row();
     const LabelLine line = find_label_line(name);
     if (!line.found) {
-        error_beep();
-        console_column(1);
-        console_print(" LABEL NOT FOUND");
-        console_end_row();
+        show_failure(" LABEL NOT FOUND");
     }
     return line;
 }
@@ -102,10 +98,7 @@ constexpr MenuTable range_menu = menu_table(range_entries);
 void print_listing() {
     show_command_title("PRINT");
     if (listing_buffer.length == 0) {
-        error_beep();
-        console_column(1);
-        console_print(" NOTHING TO PRINT");
-        console_end_row();
+        show_failure(" NOTHING TO PRINT");
         return;
     }
     for (;;) {
@@ -115,7 +108,6 @@ void print_listing() {
         draw_menu(range_menu);
         const uint8_t code = read_menu_key();
         if (code == key_escape) return;
-        choose_from_menu(code, range_menu);
-        run_chosen_entry(range_menu);
+        run_entry(choose_from_menu(code, range_menu));
     }
 }

@@ -10,28 +10,23 @@ namespace {
 
 // The whole range as one print; false when the printer refused any of it.
 bool send_range(const TextPieces& range, const std::string& title) {
-    if (!printer_open(printer_device, title)) return false;
+    if (!printer_open(shared.printer_device, title)) return false;
     // printer_close gives up a print whose writes failed, so its result alone tells.
     printer_write(range.first, range.first_count);
     if (range.second_count > 0) printer_write(range.second, range.second_count);
     return printer_close();
 }
 
-void show_result(const std::string& message) {
-    clear_status_line();
-    console_print(message);
-    console_end_row();
-}
-
 }  // namespace
 
 void print_range(const TextPieces& range) {
     show_in_progress();
-    const std::string listing_name = name_stem(current_file_name) + ".ASM";
-    if (!printer_ready(printer_device) || !send_range(range, listing_name)) {
-        error_beep();
-        show_result(" ERROR ON " + printer_device);
+    const std::string listing_name = name_stem(shared.current_file_name) + ".ASM";
+    if (!printer_ready(shared.printer_device) || !send_range(range, listing_name)) {
+        clear_status_line();
+        show_failure(" ERROR ON " + shared.printer_device);
         return;
     }
+    clear_status_line();
     show_result(" " + listing_name + " PRINTED");
 }

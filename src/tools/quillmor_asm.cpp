@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
         return exit_success;
     }
     if (!load_source_file(options.source)) return exit_usage_or_file_error;
-    current_file_name = std::filesystem::path(options.source).filename().string();
+    shared.current_file_name = std::filesystem::path(options.source).filename().string();
 
     if (!options.quiet) assembler_use_sink(&standard_output_sink);
     assemble_source();

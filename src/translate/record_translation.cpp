@@ -108,11 +108,8 @@ void record_data_byte(uint8_t value) {
 }
 
 void report_failure(const char* message) {
-    error_beep();
-    console_column(1);
-    console_print(message);
-    console_end_row();
-    batch_mode = false;
+    show_failure(message);
+    shared.batch_mode = false;
     error_flag = true;
     clear_products();
 }
@@ -141,7 +138,7 @@ RecordResult finish_data_record() {
         return RecordResult::failed;
     }
     uint32_t count = 1;
-    skip_lines_forward(translation.read_position, count, source_buffer);
+    const bool end_reached = skip_lines_forward(translation.read_position, count, source_buffer);
     return end_reached ? RecordResult::finished : RecordResult::more;
 }
 
@@ -202,12 +199,9 @@ RecordResult read_intel_record() {
 // The stream stays as translated, but a damaged file is never sent on
 // unattended: the warning beeps and ends a batch run.
 void warn_of_damaged_records() {
-    error_beep();
-    console_column(1);
-    console_print(" WARNING: " + std::to_string(translation.damaged_records) +
-                  " BAD RECORD(S) (CHECKSUM OR DIGIT)");
-    console_end_row();
-    batch_mode = false;
+    show_failure(" WARNING: " + std::to_string(translation.damaged_records) +
+                 " BAD RECORD(S) (CHECKSUM OR DIGIT)");
+    shared.batch_mode = false;
 }
 
 void run_translation(const char* title, RecordResult (*read_record)()) {
@@ -216,9 +210,7 @@ void run_translation(const char* title, RecordResult (*read_record)()) {
         const RecordResult result = read_record();
         if (result == RecordResult::more) continue;
         if (result == RecordResult::finished) {
-            console_column(1);
-            console_print(" TRANSLATION OK");
-            console_end_row();
+            show_result(" TRANSLATION OK");
             if (translation.damaged_records > 0) warn_of_damaged_records();
         } else if (!error_flag) {
             report_format_error();

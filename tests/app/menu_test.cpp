@@ -96,7 +96,7 @@ TEST(BatchRun, FailingLoadStopsTheBatch) {
     EXPECT_EQ(screen_row_trimmed(6), "LOAD");
     EXPECT_EQ(screen_row_trimmed(7), " FILE NOT FOUND");
     EXPECT_EQ(error_beep_count(), 1);
-    EXPECT_FALSE(batch_mode);
+    EXPECT_FALSE(shared.batch_mode);
     // The menu now waits for the keyboard: OTHERS and EXEC were not run.
     expect_menu_at(8);
     EXPECT_EQ(screen_row_trimmed(14), "");
@@ -106,7 +106,7 @@ TEST(BatchRun, LoadsTheNamedFileThenRunsOthersAndExec) {
     SessionDir dir;
     dir.write_file("DEMO.SRC", "S9030000FC\r\n");
     run_session(Keys{}, "DEMO /S");
-    EXPECT_EQ(current_file_name, "DEMO.SRC");
+    EXPECT_EQ(shared.current_file_name, "DEMO.SRC");
     EXPECT_EQ(source_buffer.length, 12u);
     // L, then O, O and S: the translation ran on the loaded records.
     const int translation_menu = last_row_equal("OBJECT TRANSLATION FROM");
@@ -118,13 +118,13 @@ TEST(BatchRun, LoadsTheNamedFileThenRunsOthersAndExec) {
     // open when the keys ran out.
     EXPECT_EQ(screen_row_trimmed(translation_menu + 4), title_line) << screen_dump();
     EXPECT_EQ(screen_row_trimmed(translation_menu + 9), "EXECUTION") << screen_dump();
-    EXPECT_TRUE(batch_mode);
+    EXPECT_TRUE(shared.batch_mode);
 
     // Once Ctrl-B and ESC end the connection, the batch is over and the menu
     // waits for the keyboard at the bottom of the screen.
     run_session(Keys{}.pause(20000).key(2).pause(2000).escape(), "DEMO /S");
     expect_menu_at(20);
-    EXPECT_FALSE(batch_mode);
+    EXPECT_FALSE(shared.batch_mode);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ TEST(StartUp, MakesTheScreenModelItself) {
     } catch (const KeyScriptEnded&) {
     }
     keyboard_use_terminal();
-    EXPECT_EQ(cursor_start_line, 6);
-    EXPECT_EQ(cursor_end_line, 7);
+    EXPECT_EQ(shared.cursor_start_line, 6);
+    EXPECT_EQ(shared.cursor_end_line, 7);
     EXPECT_TRUE(screen.cursor_visible);
     EXPECT_EQ(screen_row_trimmed(1), "QUILLMOR  -  MC68705 DEVELOPMENT SYSTEM  XV1.3");
 }

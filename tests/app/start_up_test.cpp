@@ -47,10 +47,10 @@ TEST(Configuration, FieldsAndDefaults) {
         SessionDir dir;
         if (c.file != nullptr) dir.write_file("QUILLMOR.CFG", c.file);
         run_session(Keys{});
-        EXPECT_EQ(printer_device, c.printer) << c.name;
-        EXPECT_EQ(com_setting, c.com) << c.name;
-        EXPECT_EQ(source_path, c.source) << c.name;
-        EXPECT_EQ(listing_path, c.listing) << c.name;
+        EXPECT_EQ(shared.printer_device, c.printer) << c.name;
+        EXPECT_EQ(shared.com_setting, c.com) << c.name;
+        EXPECT_EQ(shared.source_path, c.source) << c.name;
+        EXPECT_EQ(shared.listing_path, c.listing) << c.name;
     }
 }
 
@@ -83,11 +83,11 @@ TEST(CommandTail, SwitchAndName) {
     for (const TailCase& c : cases) {
         SessionDir dir;
         run_session(std::vector<Key>{}, c.tail);
-        EXPECT_EQ(batch_translation_kind, c.kind) << c.tail;
+        EXPECT_EQ(shared.batch_translation_kind, c.kind) << c.tail;
         if (c.batch) {
             // LOAD ran with the name from the tail (and failed: no such file).
             EXPECT_EQ(screen_row_trimmed(7), " FILE NOT FOUND") << c.tail;
-            EXPECT_EQ(prompt_answer, c.name) << c.tail;
+            EXPECT_EQ(shared.batch_file_name, c.name) << c.tail;
         } else {
             EXPECT_EQ(screen_row_trimmed(6), ">:") << c.tail;
         }

@@ -30,7 +30,8 @@ AssemblyRun assemble_text(std::string_view text) {
     load_source(text);
     screen_reset();
     sound_clear_record();
-    current_file_name = "TEST.SRC";
+    shared = SharedState{};
+    shared.current_file_name = "TEST.SRC";
     assemble_command();
     AssemblyRun run{!error_flag, -1, 0, {}, {}};
     for (int i = 0; i < assembler_transcript.line_count; ++i) {

@@ -1,8 +1,9 @@
 // The prompt line, driven through LOAD (8 characters) and PATH (64).
+#include "core/prompt.h"
+
 #include <gtest/gtest.h>
 
 #include "app/main_menu.h"
-#include "core/shared_state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "session.h"
@@ -16,8 +17,7 @@ struct PromptCase {
     const char* answer;
 };
 
-// The LOAD prompt stands on row 7; the script ends while it still waits,
-// or after Enter with the answer in prompt_answer.
+// The LOAD prompt stands on row 7; the script ends while it still waits.
 TEST(PromptInput, FieldRules) {
     const PromptCase cases[] = {
         {"lower case becomes upper", Keys{}.type("abc"), ">:ABC", ""},
@@ -40,19 +40,42 @@ TEST(PromptInput, FieldRules) {
     }
 }
 
+// The prompt called on its own with `keys` typed; the script must end the prompt.
+PromptAnswer answer_to(const Keys& keys, int max_length) {
+    screen_reset();
+    keyboard_use_script(keys.keys);
+    const PromptAnswer answer = prompt_input(max_length);
+    keyboard_use_terminal();
+    return answer;
+}
+
 TEST(PromptInput, EnterGivesTheAnswer) {
-    SessionDir dir;
-    run_session(Keys{}.type("Labc").enter());
-    EXPECT_EQ(prompt_answer, "ABC");
-    EXPECT_EQ(prompt_max_length, 8);
+    const PromptAnswer answer = answer_to(Keys{}.type("abc").enter(), name_prompt_length);
+    EXPECT_EQ(answer.text, "ABC");
+    EXPECT_FALSE(answer.cancelled);
+    // The name prompt's field holds eight characters.
+    EXPECT_EQ(answer_to(Keys{}.type("abcdefghi").enter(), name_prompt_length).text, "ABCDEFGH");
 }
 
 TEST(PromptInput, EscapeOnEmptyAndEnterOnEmptyBothCancel) {
-    for (Keys keys : {Keys{}.type("L").escape(), Keys{}.type("L").enter(),
-                      Keys{}.type("Lab").escape().escape()}) {
+    struct Case {
+        Keys keys;       // typed after "L"
+        bool cancelled;  // ESC ended the prompt
+    };
+    const Case cases[] = {
+        {Keys{}.escape(), true},
+        {Keys{}.enter(), false},
+        {Keys{}.type("ab").escape().escape(), true},
+    };
+    for (const Case& c : cases) {
+        const PromptAnswer answer = answer_to(c.keys, name_prompt_length);
+        EXPECT_EQ(answer.text, "");
+        EXPECT_EQ(answer.cancelled, c.cancelled);
+
         SessionDir dir;
+        Keys keys = Keys{}.type("L");
+        keys.keys.insert(keys.keys.end(), c.keys.keys.begin(), c.keys.keys.end());
         run_session(keys);
-        EXPECT_EQ(prompt_answer, "");
         // LOAD did nothing: the menu's title overwrites its progress row.
         EXPECT_EQ(screen_row_trimmed(7), title_line) << screen_dump();
     }

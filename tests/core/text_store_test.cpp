@@ -177,7 +177,7 @@ TEST(TextStore, SkipLinesForward) {
         put_text(c.text, c.placed_at);
         TextPos pos = pos_from_index(c.placed_at + c.from);
         uint32_t count = c.count;
-        skip_lines_forward(pos, count, source_buffer);
+        const bool end_reached = skip_lines_forward(pos, count, source_buffer);
         EXPECT_EQ(linear_index(pos), c.placed_at + c.expect_at) << c.name;
         EXPECT_EQ(count, c.expect_left) << c.name;
         EXPECT_EQ(end_reached, c.expect_flag) << c.name;
@@ -201,7 +201,7 @@ TEST(TextStore, SkipLinesBack) {
         put_text(c.text, c.placed_at);
         TextPos pos = pos_from_index(c.placed_at + c.from);
         uint32_t count = c.count;
-        skip_lines_back(pos, count, source_buffer);
+        const bool start_reached = skip_lines_back(pos, count, source_buffer);
         EXPECT_EQ(linear_index(pos), c.placed_at + c.expect_at) << c.name;
         EXPECT_EQ(count, c.expect_left) << c.name;
         EXPECT_EQ(start_reached, c.expect_flag) << c.name;

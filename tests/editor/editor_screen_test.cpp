@@ -24,7 +24,7 @@ TEST(EditorScreen, HeaderWindowAndBlockCursor) {
     EXPECT_EQ(screen.cursor_column, 1);
     EXPECT_TRUE(screen.cursor_visible);
     EXPECT_EQ(screen.cursor_start_line, 0);
-    EXPECT_EQ(screen.cursor_end_line, cursor_end_line);
+    EXPECT_EQ(screen.cursor_end_line, shared.cursor_end_line);
 }
 
 TEST(EditorScreen, EmptyTextNothingMoves) {
@@ -110,7 +110,7 @@ TEST(EditorScreen, EscapeCommitsClearsTheScreenAndRestoresTheCursor) {
         << screen_dump();
     EXPECT_EQ(screen_attribute_at(1, 1), attribute_bright);
     EXPECT_EQ(screen_row_trimmed(7), "");
-    EXPECT_EQ(screen.cursor_start_line, cursor_start_line);
+    EXPECT_EQ(screen.cursor_start_line, shared.cursor_start_line);
     EXPECT_FALSE(editor.block_marked);
 }
 

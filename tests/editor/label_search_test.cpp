@@ -77,8 +77,8 @@ TEST(LabelSearch, MenuAndPrompts) {
     run_session(keys);
     EXPECT_EQ(screen_row_trimmed(1).substr(16), "FIND LABEL IN LABEL FIELD >:");
     EXPECT_EQ(screen.cursor_column, 45);
-    EXPECT_EQ(screen.cursor_start_line, cursor_start_line);  // the normal shape at a prompt
-    keys.escape();                                           // an empty answer ends the search
+    EXPECT_EQ(screen.cursor_start_line, shared.cursor_start_line);  // the normal shape at a prompt
+    keys.escape();  // an empty answer ends the search
     run_session(keys);
     EXPECT_EQ(screen_row_trimmed(1).substr(0, 10), "\"TEST.SRC\"");
     EXPECT_EQ(screen.cursor_start_line, 0);

@@ -207,10 +207,8 @@ void play(const Scenario& scenario, uint64_t seed, StepDone step_done) {
     clock_use_virtual(true);
     sound_ring_bell(false);
     sound_clear_record();
-    source_path = "A:\\";
-    current_file_name = "LOG.SRC";
-    cursor_start_line = 6;
-    cursor_end_line = 7;
+    shared = SharedState{};
+    shared.current_file_name = "LOG.SRC";
     discard_products();
     error_flag = false;
     load_into(source_buffer, scenario.listing ? "" : scenario.text);

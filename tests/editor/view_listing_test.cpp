@@ -51,7 +51,7 @@ TEST(ViewListing, ShowsTheListingAndGivesTheStoresBack) {
     EXPECT_EQ(source_text(), program);
     EXPECT_EQ(listing_buffer.length, listing_length);
     EXPECT_EQ(screen_row_trimmed(1), "QUILLMOR  -  MC68705 DEVELOPMENT SYSTEM  XV1.3");
-    EXPECT_EQ(screen.cursor_start_line, cursor_start_line);
+    EXPECT_EQ(screen.cursor_start_line, shared.cursor_start_line);
 }
 
 TEST(ViewListing, ViewOnlyRefusesChangesAndKeepsMovement) {

@@ -26,7 +26,7 @@ TEST(Create, NewNameEmptiesTheText) {
     run_session(Keys{}.type("LOLD").enter().type("CNEW").enter());
     EXPECT_EQ(screen_row_trimmed(13), "CREATE");
     EXPECT_EQ(last_result_row(), " NEW FILE NAME:NEW.SRC");
-    EXPECT_EQ(current_file_name, "NEW.SRC");
+    EXPECT_EQ(shared.current_file_name, "NEW.SRC");
     EXPECT_EQ(source_buffer.length, 0u);
     EXPECT_FALSE(dir.exists("NEW.SRC"));  // nothing is written until SAVE
     EXPECT_EQ(error_beep_count(), 0);
@@ -38,7 +38,7 @@ TEST(Create, ExistingNameChangesNothing) {
     run_session(Keys{}.type("LOLD").enter().type("COLD").enter());
     EXPECT_EQ(last_result_row(), " FILE ALREADY EXISTS");
     EXPECT_EQ(error_beep_count(), 1);
-    EXPECT_EQ(current_file_name, "OLD.SRC");
+    EXPECT_EQ(shared.current_file_name, "OLD.SRC");
     EXPECT_EQ(source_buffer.length, 5u);
 }
 
@@ -60,7 +60,7 @@ TEST(Rename, TitleNamesTheFileAndTheResult) {
         run_session(Keys{}.type("LOLD").enter().type("R").type(c.typed).enter());
         EXPECT_EQ(screen_row_trimmed(13), "RENAME CURRENT FILE OLD.SRC");
         EXPECT_EQ(last_result_row(), c.result) << screen_dump();
-        EXPECT_EQ(current_file_name, c.name_after);
+        EXPECT_EQ(shared.current_file_name, c.name_after);
         EXPECT_EQ(error_beep_count(), c.beeps);
     }
 }
@@ -164,7 +164,7 @@ TEST(PatternCharacters, NameNoFileInAnyCommand) {
         EXPECT_EQ(last_result_row(), " FILE NOT FOUND") << screen_dump();
         EXPECT_EQ(last_row_equal("CONFIRM"), 0) << screen_dump();
         EXPECT_EQ(error_beep_count(), 1);
-        EXPECT_EQ(current_file_name, "OLD.SRC");
+        EXPECT_EQ(shared.current_file_name, "OLD.SRC");
         EXPECT_EQ(source_text(), "OLD\r\n");
         // SAVE afterwards writes the current file again, under its own name.
         run_session(Keys{}.type("LOLD").enter().then(c.keys).type("S").enter());
@@ -182,8 +182,8 @@ TEST(PatternCharacters, EndTheBatchRunAsAMissingFile) {
     run_session(Keys{}, "DEM? /S");
     EXPECT_EQ(screen_row_trimmed(7), " FILE NOT FOUND") << screen_dump();
     EXPECT_EQ(error_beep_count(), 1);
-    EXPECT_FALSE(batch_mode);
-    EXPECT_EQ(current_file_name, "");
+    EXPECT_FALSE(shared.batch_mode);
+    EXPECT_EQ(shared.current_file_name, "");
     EXPECT_EQ(source_buffer.length, 0u);
 }
 

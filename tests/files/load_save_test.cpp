@@ -60,7 +60,7 @@ TEST(Load, NameRules) {
         EXPECT_EQ(screen_row_trimmed(7), std::string(" ") + c.loaded_as + " LOADED")
             << c.typed << "\n"
             << screen_dump();
-        EXPECT_EQ(current_file_name, c.loaded_as);
+        EXPECT_EQ(shared.current_file_name, c.loaded_as);
         EXPECT_EQ(source_text(), "NOP\r\n");
         EXPECT_EQ(error_beep_count(), 0);
     }
@@ -143,7 +143,7 @@ TEST(Load, FailuresKeepTheOldTextAndName) {
         run_session(Keys{}.type("LOLD").enter().type("L").type(c.typed).enter());
         EXPECT_EQ(screen_row_trimmed(14), c.message) << c.name << "\n" << screen_dump();
         EXPECT_EQ(error_beep_count(), 1) << c.name;
-        EXPECT_EQ(current_file_name, "OLD.SRC") << c.name;
+        EXPECT_EQ(shared.current_file_name, "OLD.SRC") << c.name;
         EXPECT_EQ(source_text(), "OLD TEXT\r\n") << c.name;
     }
 }
@@ -154,8 +154,8 @@ TEST(Load, ThroughASixtyFourCharacterPath) {
     std::filesystem::create_directory(dir.host_path(deep));
     dir.write_file(deep + "/T.SRC", "DEEP\r\n");
     run_session(Keys{}.type("OPS").type("A:\\" + deep).enter().escape().type("LT").enter());
-    EXPECT_EQ(source_path.size(), 64u);
-    EXPECT_EQ(current_file_name, "T.SRC") << screen_dump();
+    EXPECT_EQ(shared.source_path.size(), 64u);
+    EXPECT_EQ(shared.current_file_name, "T.SRC") << screen_dump();
     EXPECT_EQ(source_text(), "DEEP\r\n");
 
     // A path of 64 characters that leads nowhere: a plain failure.
@@ -169,7 +169,7 @@ TEST(Load, EscapeOnThePromptChangesNothing) {
     SessionDir dir;
     dir.write_file("OLD.SRC", "OLD\r\n");
     run_session(Keys{}.type("LOLD").enter().type("L").escape());
-    EXPECT_EQ(current_file_name, "OLD.SRC");
+    EXPECT_EQ(shared.current_file_name, "OLD.SRC");
     EXPECT_EQ(source_text(), "OLD\r\n");
     EXPECT_EQ(error_beep_count(), 0);
 }
@@ -372,7 +372,7 @@ TEST(Save, CreateRefusedOnAPathThroughAFile) {
     dir.write_file("A.SRC", "TEXT\r\n");
     dir.write_file("PLAIN", "not a directory");
     run_session(Keys{}.type("LA").enter().type("OPS").type("A:\\PLAIN").enter().escape().type("S"));
-    EXPECT_EQ(source_path, "A:\\PLAIN\\");
+    EXPECT_EQ(shared.source_path, "A:\\PLAIN\\");
     EXPECT_EQ(last_result_row(), " DISC WRITE PROTECTED") << screen_dump();
     EXPECT_EQ(error_beep_count(), 1);
 }
@@ -433,9 +433,9 @@ TEST(BlockSave, WritesTheMarkedBytesInclusively) {
     for (const Case& c : cases) {
         BlockSaveSetup setup;
         setup.load(text);
-        prompt_answer = "BLK.SRC";
+        const std::string name = "BLK.SRC";
         keyboard_use_script(std::vector<Key>{});
-        save_block_as(prompt_answer, pos_from_index(c.start), pos_from_index(c.end));
+        save_block_as(name, pos_from_index(c.start), pos_from_index(c.end));
         keyboard_use_terminal();
         EXPECT_TRUE(setup.dir.read_file("BLK.SRC") == text.substr(c.start, c.end - c.start + 1))
             << c.name;
@@ -472,12 +472,12 @@ TEST(BlockSave, QuestionAndFailuresOnTheHeaderRow) {
         BlockSaveSetup setup;
         setup.load("LINE ONE\r\nLINE TWO\r\n");
         if (c.file_exists) setup.dir.write_file("BLK.SRC", "OLD");
-        prompt_answer = "BLK.SRC";
+        const std::string name = "BLK.SRC";
         c.arm();
         keyboard_use_script(c.keys.keys);
         bool waited_out = false;
         try {
-            save_block_as(prompt_answer, pos_from_index(0), pos_from_index(9));
+            save_block_as(name, pos_from_index(0), pos_from_index(9));
         } catch (const KeyScriptEnded&) {
             waited_out = true;
         }

@@ -32,8 +32,8 @@ TEST(Path, NewPathsWithTheBackslashAdded) {
     for (const Case& c : cases) {
         SessionDir dir;
         run_session(Keys{}.type("OP").type(c.keys));
-        EXPECT_EQ(source_path, c.source) << c.keys;
-        EXPECT_EQ(listing_path, c.listing) << c.keys;
+        EXPECT_EQ(shared.source_path, c.source) << c.keys;
+        EXPECT_EQ(shared.listing_path, c.listing) << c.keys;
     }
 }
 

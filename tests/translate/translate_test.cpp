@@ -202,7 +202,7 @@ TEST(Translation, DamagedRecordsEndABatchRunBeforeExec) {
         SessionDir dir;
         dir.write_file("DEMO.SRC", c[1]);
         run_session(Keys{}, c[0]);
-        EXPECT_FALSE(batch_mode) << c[0];
+        EXPECT_FALSE(shared.batch_mode) << c[0];
         EXPECT_EQ(last_result_row(), " WARNING: 1 BAD RECORD(S) (CHECKSUM OR DIGIT)")
             << c[0] << "\n"
             << screen_dump();
@@ -228,7 +228,7 @@ TEST(Translation, BatchRunTranslatesTheLoadedRecords) {
         // The batch ends in EXEC: the unit runs the object until Ctrl-B
         // stops it and ESC ends the connection.
         run_session(Keys{}.pause(20000).key(2).pause(2000).escape(), c.tail);
-        EXPECT_EQ(batch_mode, c.batch_after);
+        EXPECT_EQ(shared.batch_mode, c.batch_after);
         if (c.text[0] == (c.tail[6] == 'I' ? ':' : 'S')) {
             EXPECT_GT(object_length, 0u) << c.tail;
             EXPECT_EQ(object_data_byte_count, 1u) << c.tail;
