@@ -120,15 +120,15 @@ void draw_exposed_row(int row) {
 }
 
 // The line one line after (or before) `line`.
-uint32_t next_line_index(TextPos line) {
+TextPos next_line(TextPos line) {
     uint32_t count = 1;
     skip_lines_forward(line, count, edited_text());
-    return linear_index(line);
+    return line;
 }
-uint32_t previous_line_index(TextPos line) {
+TextPos previous_line(TextPos line) {
     uint32_t count = 1;
     skip_lines_back(line, count, edited_text());
-    return linear_index(line);
+    return line;
 }
 
 }  // namespace
@@ -136,9 +136,9 @@ uint32_t previous_line_index(TextPos line) {
 void show_window() {
     WindowShown& shown = editor.shown;
     if (!shown.on_screen) return;
-    const uint32_t top = linear_index(editor.top_line);
+    const TextPos top = editor.top_line;
     const bool unchanged = shown.first_changed == 0 && shown.shift == 0;
-    if (shown.drawn && linear_index(shown.top) == top) {
+    if (shown.drawn && shown.top == top) {
         // The rows below a line inserted or removed move as the lines did;
         // the row a line was inserted on is drawn with the changed rows.
         if (shown.shift > 0) {
@@ -156,12 +156,11 @@ void show_window() {
             draw_rows(window_bottom_row, window_bottom_row);
         }
         if (shown.first_changed != 0) draw_rows(shown.first_changed, shown.last_changed);
-    } else if (shown.drawn && unchanged && !is_at_end(shown.top) &&
-               next_line_index(shown.top) == top) {
+    } else if (shown.drawn && unchanged && !is_at_end(shown.top) && next_line(shown.top) == top) {
         screen_scroll_up(window_top_row, 1, window_bottom_row, last_column, 1, attribute_normal);
         draw_exposed_row(window_bottom_row);
-    } else if (shown.drawn && unchanged && linear_index(shown.top) > 0 &&
-               previous_line_index(shown.top) == top) {
+    } else if (shown.drawn && unchanged && shown.top != text_start() &&
+               previous_line(shown.top) == top) {
         screen_scroll_down(window_top_row, 1, window_bottom_row, last_column, 1, attribute_normal);
         draw_exposed_row(window_top_row);
     } else {
