@@ -31,11 +31,7 @@ void print_pass_line(int pass_number) {
 }
 
 void reset_run() {
-    assembler.location_counter = 0;
-    assembler.line_location = 0;
-    assembler.pass = Pass::one;
-    assembler.end_seen = false;
-    assembler.error_code = 0;
+    assembler = AssemblerState{};
     clear_symbol_table();
     discard_products();
     listing_reset();

@@ -26,24 +26,24 @@ constexpr uint32_t line_record_capacity = 2 * (location_limit + 2) + 4;
 struct AssemblerState {
     // The location counter is held wider than 16 bits so that an RMB or FCB
     // that would carry it past 65535 is caught by the 2048 check, not wrapped.
-    uint32_t location_counter;  // address of the next byte
-    uint32_t line_location;     // location_counter at the start of the line; "*"
-    Pass pass;
-    bool end_seen;               // END read: the pass ends after this line
-    bool page_flag;              // PGE on this line: an empty listing line follows
-    int statement_index;         // 1..89, the mnemonic's table position
-    SymbolName line_label;       // label of the line, length 0 if none
-    MnemonicText line_mnemonic;  // the mnemonic as written
-    uint8_t line_code_bytes[3];  // the first bytes the line generated, for the listing
-    uint32_t line_code_count;    // bytes the line generated (for EQU: the value's 2)
-    uint8_t line_object_record[line_record_capacity];  // the line's object stream bytes
-    uint32_t line_record_length;
-    TextPos read_cursor;       // the forward read cursor over source_buffer
-    bool read_cursor_past_cr;  // at a bare LF: the CR it stands for is read, its LF is next
-    TextPos line_start;        // first byte of the current line
-    TextPos operand_start;     // first non-blank byte after the mnemonic
-    int32_t expression_value;  // result of the last number or expression
-    uint8_t error_code;        // the code the last diagnostic showed
+    uint32_t location_counter = 0;  // address of the next byte
+    uint32_t line_location = 0;     // location_counter at the start of the line; "*"
+    Pass pass = Pass::one;
+    bool end_seen = false;            // END read: the pass ends after this line
+    bool page_flag = false;           // PGE on this line: an empty listing line follows
+    int statement_index = 0;          // 1..89, the mnemonic's table position
+    SymbolName line_label = {};       // label of the line, length 0 if none
+    MnemonicText line_mnemonic = {};  // the mnemonic as written
+    uint8_t line_code_bytes[3] = {};  // the first bytes the line generated, for the listing
+    uint32_t line_code_count = 0;     // bytes the line generated (for EQU: the value's 2)
+    uint8_t line_object_record[line_record_capacity] = {};  // the line's object stream bytes
+    uint32_t line_record_length = 0;
+    TextPos read_cursor = text_start();  // the forward read cursor over source_buffer
+    bool read_cursor_past_cr = false;  // at a bare LF: the CR it stands for is read, its LF is next
+    TextPos line_start = text_start();     // first byte of the current line
+    TextPos operand_start = text_start();  // first non-blank byte after the mnemonic
+    int32_t expression_value = 0;          // result of the last number or expression
+    uint8_t error_code = 0;                // the code the last diagnostic showed
 };
 
 extern AssemblerState assembler;

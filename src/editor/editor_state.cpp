@@ -3,22 +3,7 @@
 EditorState editor;
 
 void reset_editor_state() {
-    editor.text = &source_buffer;
-    editor.view = source_view;
-    editor.cursor_row = window_top_row;
-    editor.cursor_col = 1;
-    editor.cursor_line = text_start();
-    editor.top_line = text_start();
-    editor.edit_len = 0;
-    editor.edit_source_len = 0;
-    editor.line_modified = false;
-    editor.new_line_pending = false;
-    editor.text_changed = false;
-    editor.block_marked = false;
-    editor.block_start = text_start();
-    editor.block_end = text_start();
-    editor.command_index = -1;
-    editor.shown = WindowShown{};
+    editor = EditorState{};
 }
 
 bool block_is_defined() {

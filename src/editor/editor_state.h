@@ -35,22 +35,23 @@ struct WindowShown {
 struct EditorState {
     TextStore* text = &source_buffer;  // the store edited or viewed
     TextView view = source_view;       // how it is shown
-    int cursor_row;                    // screen row of the cursor, 2..25
-    int cursor_col;       // screen column of the cursor, 1..80; may lie past the characters
-    TextPos cursor_line;  // first byte of the cursor line; the text end on the end line
-    TextPos top_line;     // the line on row 2: cursor_row - 2 lines before cursor_line
-    uint8_t edit_line[edit_line_capacity];  // characters of the cursor line, without CR LF
-    int edit_len;                           // characters in edit_line, 0..81
-    int edit_source_len;    // bytes of the stored line that edit_line replaces on commit:
-                            // its first characters, so a longer line keeps its end
-    bool line_modified;     // edit_line differs from the store and must be committed
-    bool new_line_pending;  // edit_line is a new empty line not yet in the text
-    bool text_changed;      // the text changed since the editor was opened
-    bool block_marked;      // block_start and block_end are set (always together)
-    TextPos block_start;    // first byte of the block's first line
-    TextPos block_end;      // last byte of the block: the LF ending its last line
-    int command_index;      // result of the key lookup, 1..19, or -1
-    WindowShown shown;      // what the window rows show
+    int cursor_row = window_top_row;   // screen row of the cursor, 2..25
+    int cursor_col = 1;  // screen column of the cursor, 1..80; may lie past the characters
+    TextPos cursor_line =
+        text_start();                 // first byte of the cursor line; the text end on the end line
+    TextPos top_line = text_start();  // the line on row 2: cursor_row - 2 lines before cursor_line
+    uint8_t edit_line[edit_line_capacity] = {};  // characters of the cursor line, without CR LF
+    int edit_len = 0;                            // characters in edit_line, 0..81
+    int edit_source_len = 0;        // bytes of the stored line that edit_line replaces on commit:
+                                    // its first characters, so a longer line keeps its end
+    bool line_modified = false;     // edit_line differs from the store and must be committed
+    bool new_line_pending = false;  // edit_line is a new empty line not yet in the text
+    bool text_changed = false;      // the text changed since the editor was opened
+    bool block_marked = false;      // block_start and block_end are set (always together)
+    TextPos block_start = text_start();  // first byte of the block's first line
+    TextPos block_end = text_start();    // last byte of the block: the LF ending its last line
+    int command_index = -1;              // result of the key lookup, 1..19, or -1
+    WindowShown shown;                   // what the window rows show
 };
 
 extern EditorState editor;
