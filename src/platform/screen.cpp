@@ -22,11 +22,15 @@ void clamp_window(int& top, int& left, int& bottom, int& right) {
     if (right > screen_columns) right = screen_columns;
 }
 
+// A row part moves as one block; the row counts as changed only when a cell
+// really differs, as set_cell decides cell by cell.
 void copy_row_part(int to_row, int from_row, int left, int right) {
-    for (int c = left; c <= right; ++c) {
-        const ScreenCell& from = screen.cells[from_row - 1][c - 1];
-        set_cell(to_row, c, from.character, from.attribute);
-    }
+    ScreenCell* to = &screen.cells[to_row - 1][left - 1];
+    const ScreenCell* from = &screen.cells[from_row - 1][left - 1];
+    const size_t bytes = static_cast<size_t>(right - left + 1) * sizeof(ScreenCell);
+    if (std::memcmp(to, from, bytes) == 0) return;
+    std::memcpy(to, from, bytes);
+    screen.row_changed[to_row - 1] = true;
 }
 
 void blank_row_part(int row, int left, int right, uint8_t attribute) {
