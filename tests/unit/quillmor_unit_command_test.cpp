@@ -5,15 +5,10 @@
 #include "base/version.h"
 #include "tools/unit_options.h"
 #include "tool_support.h"
+#include "unit_run_support.h"
 
 namespace unit_test {
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 class QuillmorUnitCommand : public testing::Test {
   protected:
@@ -31,23 +26,6 @@ class QuillmorUnitCommand : public testing::Test {
         return {status, read_file(folder + "/out"), read_file(folder + "/err")};
     }
 };
-
-std::string hex_byte(unsigned value) {
-    static const char digits[] = "0123456789ABCDEF";
-    return {digits[(value >> 4) & 0xF], digits[value & 0xF]};
-}
-
-// An S1 record: count, address, data, ones' complement checksum.
-std::string s1(uint16_t address, std::initializer_list<uint8_t> data) {
-    unsigned sum = static_cast<unsigned>(data.size() + 3) + (address >> 8) + (address & 0xFF);
-    std::string record = "S1" + hex_byte(static_cast<unsigned>(data.size() + 3)) +
-                         hex_byte(address >> 8) + hex_byte(address & 0xFF);
-    for (uint8_t byte : data) {
-        record += hex_byte(byte);
-        sum += byte;
-    }
-    return record + hex_byte(~sum & 0xFF) + "\r\n";
-}
 
 // An Intel HEX data record: count, address, type 00, data, checksum.
 std::string intel(uint16_t address, std::initializer_list<uint8_t> data) {

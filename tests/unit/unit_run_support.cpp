@@ -5,14 +5,10 @@
 
 namespace unit_test {
 
-namespace {
-
 std::string hex_byte(unsigned value) {
     static const char digits[] = "0123456789ABCDEF";
     return {digits[(value >> 4) & 0xF], digits[value & 0xF]};
 }
-
-}  // namespace
 
 std::string s1(uint16_t address, const std::vector<uint8_t>& data) {
     unsigned sum = static_cast<unsigned>(data.size() + 3) + (address >> 8) + (address & 0xFF);

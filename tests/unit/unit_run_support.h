@@ -20,6 +20,8 @@ struct Outcome {
     std::string err;
 };
 
+// Two upper-case hex digits of the low byte of `value`.
+std::string hex_byte(unsigned value);
 // An S1 record: count, address, data, ones' complement checksum.
 std::string s1(uint16_t address, const std::vector<uint8_t>& data);
 // Code at 0x100 with the reset vector pointing at it, more blocks as given,
