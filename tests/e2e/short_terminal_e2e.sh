@@ -62,15 +62,15 @@ view_rows() {
 # the view $1 names, and its cursor (shown or hidden, column, row) stands
 # where the whole screen's cursor is; $2 says which step this is.
 expect_view() {
-    local spec="$1" what="$2" rows whole expected want_cursor flag x y i
-    mapfile -t rows < <(view_rows "$spec")
+    local view="$1" what="$2" rows whole expected want_cursor flag x y i
+    mapfile -t rows < <(view_rows "$view")
     [ "${#rows[@]}" = "$(tmux -L "$socket" display -p -t q '#{pane_height}')" ] ||
-        fail "$what: view $spec does not fill the terminal"
+        fail "$what: view $view does not fill the terminal"
     for _ in $(seq 1 200); do
         mapfile -t whole < <(on_whole screen_text)
         read -r flag x y <<<"$(on_whole pane_cursor)"
         expected=""
-        want_cursor="the cursor's row $((y + 1)) is not in view $spec"
+        want_cursor="the cursor's row $((y + 1)) is not in view $view"
         for i in "${!rows[@]}"; do
             expected+="${whole[rows[i] - 1]:-}"$'\n'
             [ "${rows[i]}" = $((y + 1)) ] && want_cursor="$flag $x $i"
@@ -81,7 +81,7 @@ expect_view() {
         fi
         sleep 0.05
     done
-    fail "$what: expected view $spec, cursor '$want_cursor', got cursor '$(pane_cursor)'"
+    fail "$what: expected view $view, cursor '$want_cursor', got cursor '$(pane_cursor)'"
 }
 
 run_steps() {
