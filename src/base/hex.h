@@ -3,7 +3,9 @@
 // case only (the assembler's "$" numbers and the unit's key entry).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/ascii.h"
 
@@ -24,4 +26,29 @@ constexpr int upper_hex_value(uint32_t c) {
 // The value of a hexadecimal digit of either case, or -1.
 constexpr int hex_value(uint32_t c) {
     return upper_hex_value(ascii_upper(c));
+}
+
+// The digits of `text` after an optional "0x", "0X" or "$" prefix.
+constexpr std::string_view without_hex_prefix(std::string_view text) {
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        return text.substr(2);
+    }
+    if (!text.empty() && text[0] == '$') return text.substr(1);
+    return text;
+}
+
+// A number of 1 to `max_digits` (at most 16) hexadecimal digits of either
+// case, after an optional prefix as above; false, `value` unchanged, for
+// anything else.
+constexpr bool parse_prefixed_hex(std::string_view text, size_t max_digits, uint64_t& value) {
+    const std::string_view digits = without_hex_prefix(text);
+    if (digits.empty() || digits.size() > max_digits) return false;
+    uint64_t result = 0;
+    for (const char c : digits) {
+        const int digit = hex_value(static_cast<uint8_t>(c));
+        if (digit < 0) return false;
+        result = result << 4 | static_cast<uint64_t>(digit);
+    }
+    value = result;
+    return true;
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hex.h"
 #include "base/version.h"
 #include "tools/bounded_read.h"
 #include "tools/tool_options.h"
@@ -89,13 +90,9 @@ int usage_error(const std::string& message) {
 }
 
 // Hex with an optional 0x or $ prefix, at most 0x7FF.
-bool parse_address(std::string text, uint16_t& address) {
-    if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0) text.erase(0, 2);
-    if (!text.empty() && text[0] == '$') text.erase(0, 1);
-    if (text.empty() || text.size() > 3) return false;
-    if (text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
-    const unsigned long value = std::stoul(text, nullptr, 16);
-    if (value > address_mask) return false;
+bool parse_address(const std::string& text, uint16_t& address) {
+    uint64_t value = 0;
+    if (!parse_prefixed_hex(text, 3, value) || value > address_mask) return false;
     address = static_cast<uint16_t>(value);
     return true;
 }
@@ -205,7 +202,8 @@ bool parse_options(const ParsedArguments& parsed, Options& options, std::string&
         return false;
     }
     if (parsed.operands.empty() || parsed.operands[0] != "run") {
-        error = parsed.operands.empty() ? "no command (run)" : "unknown command " + parsed.operands[0];
+        error =
+            parsed.operands.empty() ? "no command (run)" : "unknown command " + parsed.operands[0];
         return false;
     }
     if (parsed.operands.size() < 2) {
@@ -350,10 +348,10 @@ int main(int argc, char** argv) {
     static Profile profile;
     const TraceSink trace{write_to_file, stdout};
     const bool bounded = options.steps_given || options.cycles_given;
-    const RunPlan plan{bounded ? (options.steps_given ? options.steps : UINT64_MAX)
-                               : default_step_limit,
-                       options.cycles, options.until, options.until_halt,
-                       options.stimulus.empty() ? nullptr : &stimulus};
+    const RunPlan plan{
+        bounded ? (options.steps_given ? options.steps : UINT64_MAX) : default_step_limit,
+        options.cycles, options.until, options.until_halt,
+        options.stimulus.empty() ? nullptr : &stimulus};
     const RunWatchers watchers{options.trace ? &trace : nullptr,
                                options.vcd.empty() ? nullptr : &vcd,
                                options.profile.empty() ? nullptr : &profile};
@@ -366,8 +364,8 @@ int main(int argc, char** argv) {
     if (!options.profile.empty()) {
         Output profile_file;
         if (!profile_file.open(options.profile, error)) return fail(error);
-        const std::string text = options.listing.empty() ? profile_table(profile)
-                                                         : profile_listing(profile, listing);
+        const std::string text =
+            options.listing.empty() ? profile_table(profile) : profile_listing(profile, listing);
         std::fwrite(text.data(), 1, text.size(), profile_file.file);
         if (!profile_file.close(error)) return fail(error);
     }

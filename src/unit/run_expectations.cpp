@@ -1,6 +1,8 @@
 // Reading and checking quillmor-unit's expectations.
 #include "unit/run_expectations.h"
 
+#include "base/ascii.h"
+#include "base/hex.h"
 #include "unit/monitor_text.h"
 #include "unit/pins.h"
 
@@ -16,33 +18,17 @@ struct NamedRegister {
 };
 
 constexpr NamedRegister named[] = {
-    {"A", Watched::a, 0, 2},           {"X", Watched::x, 0, 2},
-    {"SP", Watched::sp, 0, 2},         {"CC", Watched::cc, 0, 2},
-    {"PC", Watched::pc, 0, 3},         {"PORTA", Watched::latch, 0, 2},
-    {"PORTB", Watched::latch, 1, 2},   {"PORTC", Watched::latch, 2, 2},
-    {"PINA", Watched::pins, 0, 2},     {"PINB", Watched::pins, 1, 2},
-    {"PINC", Watched::pins, 2, 1},     {"CYCLES", Watched::cycles, 0, 0},
+    {"A", Watched::a, 0, 2},         {"X", Watched::x, 0, 2},
+    {"SP", Watched::sp, 0, 2},       {"CC", Watched::cc, 0, 2},
+    {"PC", Watched::pc, 0, 3},       {"PORTA", Watched::latch, 0, 2},
+    {"PORTB", Watched::latch, 1, 2}, {"PORTC", Watched::latch, 2, 2},
+    {"PINA", Watched::pins, 0, 2},   {"PINB", Watched::pins, 1, 2},
+    {"PINC", Watched::pins, 2, 1},   {"CYCLES", Watched::cycles, 0, 0},
     {"STOP", Watched::stop, 0, 0},
 };
 
-std::string without_prefix(std::string text) {
-    if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0) text.erase(0, 2);
-    if (!text.empty() && text[0] == '$') text.erase(0, 1);
-    return text;
-}
-
-bool parse_hex(std::string text, size_t max_digits, uint64_t& value) {
-    text = without_prefix(text);
-    if (text.empty() || text.size() > max_digits) return false;
-    if (text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
-    value = std::stoull(text, nullptr, 16);
-    return true;
-}
-
 std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : text) c = ascii_upper(c);
     return text;
 }
 
@@ -106,7 +92,7 @@ bool parse_expectation(const std::string& text, Expectation& expectation, std::s
     uint64_t address = 0;
     if (entry == nullptr) {
         // Three digits, so that no address reads as a register's name.
-        if (without_prefix(name).size() != 3 || !parse_hex(name, 3, address) ||
+        if (without_hex_prefix(name).size() != 3 || !parse_prefixed_hex(name, 3, address) ||
             address > address_mask) {
             error = "unknown name " + text.substr(0, equals) +
                     " (A X SP CC PC PORTA-C PINA-C CYCLES STOP, or an address 000-7FF)";
@@ -135,7 +121,7 @@ bool parse_expectation(const std::string& text, Expectation& expectation, std::s
         return true;
     }
     const uint64_t limit = expectation.what == Watched::pc ? address_mask : 0xFF;
-    if (!parse_hex(value, 3, expectation.value) || expectation.value > limit) {
+    if (!parse_prefixed_hex(value, 3, expectation.value) || expectation.value > limit) {
         error = "the value is not hex " + std::string(limit == 0xFF ? "00-FF" : "000-7FF");
         return false;
     }

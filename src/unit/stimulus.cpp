@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/ascii.h"
+#include "base/hex.h"
 #include "unit/pins.h"
 
 namespace sim {
@@ -14,14 +16,10 @@ namespace {
 constexpr uint64_t largest_time = 1'000'000'000'000'000ULL;
 constexpr size_t largest_digits = 19;
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool same_ignoring_case(std::string_view text, std::string_view upper_text) {
     if (text.size() != upper_text.size()) return false;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (upper(text[i]) != upper_text[i]) return false;
+        if (ascii_upper(text[i]) != upper_text[i]) return false;
     }
     return true;
 }
@@ -130,14 +128,14 @@ bool parse_target(std::string_view text, StimulusEvent& event) {
         return true;
     }
     if (text.size() == 5 && same_ignoring_case(text.substr(0, 4), "PORT")) {
-        const char letter = upper(text[4]);
+        const char letter = ascii_upper(text[4]);
         if (letter < 'A' || letter > 'C') return false;
         event.target = StimulusTarget::port;
         event.port = static_cast<uint8_t>(letter - 'A');
         return true;
     }
-    if (text.size() == 3 && upper(text[0]) == 'P' && is_digit(text[2])) {
-        const char letter = upper(text[1]);
+    if (text.size() == 3 && ascii_upper(text[0]) == 'P' && is_digit(text[2])) {
+        const char letter = ascii_upper(text[1]);
         if (letter < 'A' || letter > 'C') return false;
         const auto port = static_cast<uint8_t>(letter - 'A');
         const auto bit = static_cast<uint8_t>(text[2] - '0');
@@ -148,13 +146,6 @@ bool parse_target(std::string_view text, StimulusEvent& event) {
         return true;
     }
     return false;
-}
-
-int hex_value(char c) {
-    if (is_digit(c)) return c - '0';
-    const char u = upper(c);
-    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-    return -1;
 }
 
 bool parse_value(std::string_view text, std::string_view target, StimulusEvent& event,
@@ -174,7 +165,7 @@ bool parse_value(std::string_view text, std::string_view target, StimulusEvent& 
     if (digits.empty() || digits.size() > 2) return false;
     unsigned value = 0;
     for (const char c : digits) {
-        const int digit = hex_value(c);
+        const int digit = hex_value(static_cast<uint8_t>(c));
         if (digit < 0) return false;
         value = value * 16 + static_cast<unsigned>(digit);
     }
