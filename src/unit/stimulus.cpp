@@ -115,6 +115,22 @@ bool parse_time(std::string_view text, uint64_t instruction_hz, Time& time, std:
     return true;
 }
 
+}  // namespace
+
+bool parse_stimulus_time(std::string_view text, uint64_t crystal_hz, uint64_t& cycles,
+                         std::string& why) {
+    Time time{};
+    if (!text.empty() && text[0] == '+') {
+        why = "bad time '" + std::string(text) + "' (cycles, or a number with us, ms or s)";
+        return false;
+    }
+    if (!parse_time(text, crystal_hz / crystal_cycles_per_instruction_cycle, time, why)) return false;
+    cycles = time.cycles;
+    return true;
+}
+
+namespace {
+
 // PA0-PA7, PB0-PB7, PC0-PC3, PORTA-PORTC, IRQ, TIMER.
 bool parse_target(std::string_view text, StimulusEvent& event) {
     event.port = 0;

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "unit/cpu.h"
@@ -65,6 +66,12 @@ constexpr uint64_t crystal_cycles_per_instruction_cycle = 4;
 // (the caller writes "file:line: error: message"); `stimulus` is then empty.
 bool parse_stimulus(const std::string& text, uint64_t crystal_hz, Stimulus& stimulus,
                     StimulusError& error);
+
+// A time as a stimulus line writes it, without the leading +: cycles
+// (1000) or a number with us, ms or s (1.5ms), at crystal_hz / 4. On
+// failure `why` says what is wrong. The run's --cycles and CYCLES take it.
+bool parse_stimulus_time(std::string_view text, uint64_t crystal_hz, uint64_t& cycles,
+                         std::string& why);
 
 // Applies every event whose time has come (origin + cycle <= cpu.cycles).
 void stimulus_apply_due(Cpu& cpu, Stimulus& stimulus);
