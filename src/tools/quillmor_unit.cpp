@@ -523,9 +523,11 @@ int main(int argc, char** argv) {
     checks.reads = checks.stack = checks.pins = !options.unchecked;
     checks.write_address = options.write_address;
     checks.write_value = options.write_value;
+    static bool loaded[address_space_size];
     for (uint16_t address = ram_start; address <= ram_end; ++address) {
-        checks.written[address] = probe.memory[address] == cpu.memory[address];
+        loaded[address] = probe.memory[address] == cpu.memory[address];
     }
+    checks_start(checks, loaded);
     if (counts.out_of_range > 0) {
         std::cerr << "quillmor-unit: " << counts.out_of_range
                   << " bytes out of range were not loaded\n";

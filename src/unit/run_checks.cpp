@@ -22,8 +22,8 @@ uint8_t stack_address(int offset) {
 }
 
 void note_read(RunChecks& checks, uint16_t address, uint16_t pc) {
-    if (!in_ram(address) || checks.written[address] || checks.read_warned[address]) return;
-    checks.read_warned[address] = true;
+    if (checks.settled[address]) return;
+    checks.settled[address] = true;
     checks.reads_found.push_back({address, pc});
 }
 
@@ -39,10 +39,21 @@ const char* const port_names[] = {"PA", "PB", "PC"};
 
 }  // namespace
 
-bool checks_after(RunChecks& checks, const Cpu& cpu, const StepAccess& step, bool executed) {
+void checks_start(RunChecks& checks, const bool* loaded) {
+    for (uint32_t address = 0; address < address_space_size; ++address) {
+        const bool written = !in_ram(static_cast<uint16_t>(address)) || loaded[address];
+        checks.written[address] = written;
+        // Without the read check, every read counts as settled.
+        checks.settled[address] = written || !checks.reads;
+    }
+}
+
+bool checks_after_rest(RunChecks& checks, const Cpu& cpu, const StepAccess& step, bool executed) {
+    const OpcodeAccess& access = opcode_accesses[step.opcode];
     bool hit = false;
     auto wrote = [&](uint16_t address) {
-        if (in_ram(address)) checks.written[address] = true;
+        checks.written[address] = true;
+        checks.settled[address] = true;
         if (static_cast<int32_t>(address) != checks.write_address || hit) return;
         const uint8_t value = value_written(cpu, address);
         if (checks.write_value >= 0 && value != checks.write_value) return;
@@ -50,12 +61,12 @@ bool checks_after(RunChecks& checks, const Cpu& cpu, const StepAccess& step, boo
         checks.writer_pc = step.pc;
         checks.written_value = value;
     };
-    const uint8_t pushes = executed ? step.access.pushes : interrupt_pushes;
+    const uint8_t pushes = executed ? access.pushes : interrupt_pushes;
     if (executed) {
-        if (step.access.reads && checks.reads) note_read(checks, step.address, step.pc);
-        if (step.access.writes) wrote(step.address);
-        for (uint8_t k = 1; k <= step.access.pulls; ++k) {
-            if (checks.reads) note_read(checks, stack_address(step.sp - stack_bottom + k), step.pc);
+        if (access.reads) note_read(checks, step.address, step.pc);
+        if (access.writes) wrote(step.address);
+        for (uint8_t k = 1; k <= access.pulls; ++k) {
+            note_read(checks, stack_address(step.sp - stack_bottom + k), step.pc);
         }
     }
     for (uint8_t k = 0; k < pushes; ++k) wrote(stack_address(step.sp - stack_bottom - k));
@@ -84,6 +95,7 @@ void checks_stimulus_events(RunChecks& checks, const Cpu& cpu, const Stimulus& s
             }
             if (direction & mask) {
                 checks.pending_output[event.port] |= mask;
+                checks.any_pending_output = true;
                 checks.pending_line[event.port][bit] = event.line;
             } else {
                 checks.pending_output[event.port] &= static_cast<uint8_t>(~mask);

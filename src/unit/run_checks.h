@@ -31,10 +31,12 @@ struct OpcodeAccess {
     bool writes;    // writes its memory operand
     uint8_t pushes; // bytes it pushes on the stack
     uint8_t pulls;  // bytes it pulls from it
+    bool stack;     // pushes or pulls
+    Mode mode;
 };
 
 constexpr OpcodeAccess access_of(const Decoded& decoded) {
-    OpcodeAccess access{false, false, 0, 0};
+    OpcodeAccess access{false, false, 0, 0, false, decoded.mode};
     const bool memory_operand = decoded.mode == Mode::direct || decoded.mode == Mode::extended ||
                                 decoded.mode == Mode::indexed16 || decoded.mode == Mode::indexed8 ||
                                 decoded.mode == Mode::indexed0 ||
@@ -71,6 +73,7 @@ constexpr OpcodeAccess access_of(const Decoded& decoded) {
         default:
             break;
     }
+    access.stack = access.pushes > 0 || access.pulls > 0;
     return access;
 }
 
@@ -83,11 +86,11 @@ inline constexpr std::array<OpcodeAccess, 256> opcode_accesses = make_opcode_acc
 
 // The address of the memory operand of the instruction at PC, before it
 // runs (only meaningful where the opcode reads or writes one).
-inline uint16_t operand_address_before(const Cpu& cpu) {
+inline uint16_t operand_address_before(const Cpu& cpu, Mode mode) {
     const uint16_t pc = cpu.pc;
     const uint8_t first = cpu.memory[(pc + 1) & address_mask];
     const uint8_t second = cpu.memory[(pc + 2) & address_mask];
-    switch (decode_table[cpu.memory[pc]].mode) {
+    switch (mode) {
         case Mode::extended:
             return static_cast<uint16_t>((first << 8 | second) & address_mask);
         case Mode::indexed16:
@@ -120,9 +123,13 @@ struct RunChecks {
     int32_t write_address = -1;  // --until-write: the byte watched, or -1
     int32_t write_value = -1;    // and the value it must get, or -1 for any
 
-    // RAM bytes written since the start; the caller marks those the load wrote.
+    // RAM bytes written since the start; the caller marks those the load
+    // wrote, and every other address counts as written.
     bool written[address_space_size] = {};
-    bool read_warned[address_space_size] = {};
+    // Written, or read once unwritten and warned about: a read of the byte
+    // needs no more thought.
+    bool settled[address_space_size] = {};
+    bool any_pending_output = false;
     std::vector<ReadFinding> reads_found;
     uint64_t stack_wraps = 0;
     uint16_t first_wrap_pc = 0;
@@ -139,21 +146,44 @@ struct RunChecks {
 // Before a step at cpu.pc (interrupt entry or instruction): `access` and
 // `address` are what it will do; returns them for checks_after.
 struct StepAccess {
-    OpcodeAccess access;
-    uint16_t address;
-    uint8_t sp;
     uint16_t pc;
+    uint16_t address;
+    uint8_t opcode;
+    uint8_t sp;
 };
 
-inline StepAccess checks_before(const Cpu& cpu) {
-    const OpcodeAccess& access = opcode_accesses[cpu.memory[cpu.pc]];
-    return {access, (access.reads || access.writes) ? operand_address_before(cpu) : uint16_t{0},
-            cpu.sp, cpu.pc};
+[[gnu::always_inline]] inline StepAccess checks_before(const Cpu& cpu) {
+    const uint8_t opcode = cpu.memory[cpu.pc];
+    const OpcodeAccess& access = opcode_accesses[opcode];
+    const uint16_t address =
+        (access.reads || access.writes) ? operand_address_before(cpu, access.mode) : uint16_t{0};
+    return {cpu.pc, address, opcode, cpu.sp};
 }
+
+// The rare cases of checks_after: a finding, the watched byte, the stack.
+bool checks_after_rest(RunChecks& checks, const Cpu& cpu, const StepAccess& step, bool executed);
 
 // After the step: records its reads and writes; returns true when the
 // watched byte was written (the run stops with RunEnd::write).
-bool checks_after(RunChecks& checks, const Cpu& cpu, const StepAccess& step, bool executed);
+[[gnu::always_inline]] inline bool checks_after(RunChecks& checks, const Cpu& cpu,
+                                                const StepAccess& step, bool executed) {
+    const OpcodeAccess& access = opcode_accesses[step.opcode];
+    if (executed && !access.stack) {
+        const uint16_t address = step.address;
+        if (access.reads && !checks.settled[address]) {
+            return checks_after_rest(checks, cpu, step, executed);
+        }
+        if (access.writes) {
+            if (static_cast<int32_t>(address) == checks.write_address) {
+                return checks_after_rest(checks, cpu, step, executed);
+            }
+            checks.written[address] = true;
+            checks.settled[address] = true;
+        }
+        return false;
+    }
+    return checks_after_rest(checks, cpu, step, executed);
+}
 
 // Before a stimulus's events [first, last) are applied at this boundary.
 void checks_stimulus_events(RunChecks& checks, const Cpu& cpu, const Stimulus& stimulus,
@@ -161,10 +191,16 @@ void checks_stimulus_events(RunChecks& checks, const Cpu& cpu, const Stimulus& s
 
 // After each step: pins that are inputs now read their last event.
 inline void checks_pins(RunChecks& checks, const Cpu& cpu) {
+    if (!checks.any_pending_output) return;
     for (uint8_t port = 0; port < 3; ++port) {
         checks.pending_output[port] &= cpu.memory[port_a_direction + port];
     }
+    checks.any_pending_output =
+        (checks.pending_output[0] | checks.pending_output[1] | checks.pending_output[2]) != 0;
 }
+
+// Marks every address outside RAM, and the RAM bytes in `loaded`, written.
+void checks_start(RunChecks& checks, const bool* loaded);
 
 // The warnings of the checks once the run is over, each a line without the
 // image's name in front, addresses with their names.
