@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "assembler_fixture.h"
-#include "unit/decode_table.h"
-#include "unit/trace.h"
+#include "chip/decode_table.h"
+#include "firmware_test/trace.h"
 
 namespace {
 
