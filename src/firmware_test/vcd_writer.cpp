@@ -3,7 +3,7 @@
 
 #include "base/ascii.h"
 #include "base/version.h"
-#include "chip/pins.h"
+#include "chip/chip.h"
 
 namespace sim {
 
@@ -96,9 +96,9 @@ uint16_t source_value(const Cpu& cpu, Source source) {
         case Source::timer_pin:
             return cpu.timer_pin_high;
         case Source::timer_count:
-            return cpu.memory[timer_data];
+            return cpu_read(cpu, timer_data);
         case Source::timer_request:
-            return (cpu.memory[timer_control] & tcr_request) != 0;
+            return (cpu_read(cpu, timer_control) & tcr_request) != 0;
         case Source::interrupt_mask:
             return (cpu.cc & cc_interrupt_mask) != 0;
         case Source::program_counter:
@@ -456,9 +456,9 @@ void vcd_record(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle) {
                    cpu.memory[port_a_direction + port] & port_pin_mask[port], time);
         }
     }
-    if (changed_high & 0xFF) change(vcd, timer_count_signal, cpu.memory[timer_data], time);
+    if (changed_high & 0xFF) change(vcd, timer_count_signal, cpu_read(cpu, timer_data), time);
     if (changed_high & 0xFF00) {
-        change(vcd, timer_request_signal, (cpu.memory[timer_control] & tcr_request) != 0, time);
+        change(vcd, timer_request_signal, (cpu_read(cpu, timer_control) & tcr_request) != 0, time);
     }
     if ((changed_high >> 56) & cc_interrupt_mask) {
         change(vcd, interrupt_mask_signal, (cpu.cc & cc_interrupt_mask) != 0, time);

@@ -29,8 +29,7 @@
 #include <cstring>
 #include <string>
 
-#include "chip/cpu.h"
-#include "chip/pins.h"
+#include "chip/chip.h"
 #include "firmware_test/trace.h"
 
 namespace sim {
