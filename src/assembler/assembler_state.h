@@ -42,7 +42,6 @@ struct AssemblerState {
     bool read_cursor_past_cr = false;  // at a bare LF: the CR it stands for is read, its LF is next
     TextPos line_start = text_start();     // first byte of the current line
     TextPos operand_start = text_start();  // first non-blank byte after the mnemonic
-    int32_t expression_value = 0;          // result of the last number or expression
     uint8_t error_code = 0;                // the code the last diagnostic showed
 };
 
