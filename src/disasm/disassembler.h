@@ -20,7 +20,7 @@
 
 struct DisassemblyOptions {
     std::vector<uint16_t> entries;          // code starts here too (--entry)
-    const Analysis* analysis;               // nullptr: none
+    const Analysis* analysis = nullptr;     // none
     std::vector<std::string> heading;       // comment lines at the top, without "* "
 };
 
