@@ -4,8 +4,6 @@
 #include <cstdio>
 
 #include "assembler/assembler.h"
-#include "assembler/assembler_output.h"
-#include "assembler/assembler_state.h"
 #include "assembler/messages.h"
 #include "assembler/object_records.h"
 #include "core/products.h"
@@ -19,9 +17,21 @@ std::string hex3(uint32_t value) {
     return text;
 }
 
-// The line, counted from 1, that error_line_position points into.
-uint32_t failing_line(const std::string& source) {
-    const uint32_t end = linear_index(error_line_position);
+// The check's own source, listing and products, of the program's sizes, so
+// that checking a disassembly leaves the program's run as it was.
+constexpr uint32_t source_block2 = source_capacity + spare_storage_bytes - block1_size;
+constexpr uint32_t listing_block2 = listing_capacity + spare_storage_bytes - block1_size;
+uint8_t source_block1_bytes[block1_size];
+uint8_t source_block2_bytes[source_block2];
+uint8_t listing_block1_bytes[block1_size];
+uint8_t listing_block2_bytes[listing_block2];
+TextStore check_source{source_block1_bytes, source_block2_bytes, source_block2, 0, 0, 0};
+TextStore check_listing{listing_block1_bytes, listing_block2_bytes, listing_block2, 0, 0, 0};
+Products check_products;
+
+// The line, counted from 1, that `position` points into.
+uint32_t failing_line(const std::string& source, TextPos position) {
+    const uint32_t end = linear_index(position);
     uint32_t line = 1;
     for (uint32_t i = 0; i < end && i < source.size(); ++i) line += source[i] == '\n';
     return line;
@@ -35,17 +45,18 @@ RoundTripResult check_round_trip(const std::string& source, const MemoryImage& i
                            " bytes do not fit the source store's " +
                            std::to_string(source_capacity)};
     }
-    write_text(source_buffer, text_start(), reinterpret_cast<const uint8_t*>(source.data()),
+    write_text(check_source, text_start(), reinterpret_cast<const uint8_t*>(source.data()),
                static_cast<uint32_t>(source.size()));
-    set_text_length(source_buffer, static_cast<uint32_t>(source.size()));
-    assembler_use_sink(nullptr);
-    assemble_source();
-    if (error_flag) {
-        return {false, "the assembler stops at line " + std::to_string(failing_line(source)) +
-                           ": " + std::string(message_of(assembler.error_code).words)};
+    set_text_length(check_source, static_cast<uint32_t>(source.size()));
+    const AssemblyResult result =
+        assemble_source(check_source, "CHECK.SRC", check_listing, check_products, nullptr);
+    if (result.error_mark.error_flag) {
+        return {false, "the assembler stops at line " +
+                           std::to_string(failing_line(source, result.error_mark.error_line_position)) +
+                           ": " + std::string(message_of(result.error_code).words)};
     }
     static ObjectImage object;
-    if (!image_from_stream(object_buffer, object_length, object)) {
+    if (!image_from_stream(check_products.object_buffer, check_products.object_length, object)) {
         return {false, "the assembler's object stream does not read back"};
     }
     for (uint32_t address = 0; address < image_size; ++address) {
@@ -61,5 +72,5 @@ RoundTripResult check_round_trip(const std::string& source, const MemoryImage& i
                                hex3(image.bytes[address]).substr(1)};
         }
     }
-    return {true, ""};
+    return {true, "", check_products.object_length};
 }

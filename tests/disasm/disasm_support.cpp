@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "assembler/assembler.h"
-#include "assembler/assembler_output.h"
 #include "assembler/object_records.h"
 #include "core/products.h"
 #include "core/text_store.h"
@@ -24,16 +23,16 @@ AssembledImage assemble_to_image(const std::string& source) {
     write_text(source_buffer, text_start(), reinterpret_cast<const uint8_t*>(source.data()),
                static_cast<uint32_t>(source.size()));
     set_text_length(source_buffer, static_cast<uint32_t>(source.size()));
-    assembler_use_sink(nullptr);
-    assemble_source();
-    if (error_flag) {
-        for (int k = 0; k < assembler_transcript.line_count; ++k) {
-            result.error += assembler_transcript.lines[k] + "\n";
+    const AssemblyResult run =
+        assemble_source(source_buffer, "TEST.SRC", listing_buffer, products, nullptr);
+    if (run.error_mark.error_flag) {
+        for (int k = 0; k < run.transcript.line_count; ++k) {
+            result.error += run.transcript.lines[k] + "\n";
         }
         return result;
     }
     static ObjectImage object;
-    image_from_stream(object_buffer, object_length, object);
+    image_from_stream(products.object_buffer, products.object_length, object);
     for (uint32_t a = 0; a < image_size; ++a) {
         if (!object.loaded[a]) continue;
         if (a >= chip_address_count) {
@@ -59,11 +58,12 @@ MemoryImage image_of(const std::vector<Placed>& pieces) {
 }
 
 Trip disassemble_and_check(const MemoryImage& image, const DisassemblyOptions& options) {
-    Trip trip{disassemble(image, options), false, ""};
+    Trip trip{disassemble(image, options), false, "", 0};
     if (!trip.result.ok) return trip;
     const RoundTripResult check = check_round_trip(trip.result.source, image);
     trip.checked = check.ok;
     trip.check_message = check.message;
+    trip.object_length = check.object_length;
     return trip;
 }
 

@@ -34,6 +34,7 @@ struct Trip {
     DisassemblyResult result;
     bool checked;
     std::string check_message;
+    uint32_t object_length;  // of the stream the check assembled
 };
 Trip disassemble_and_check(const MemoryImage& image, const DisassemblyOptions& options = {});
 

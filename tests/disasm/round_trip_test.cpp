@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <random>
 
-#include "core/products.h"
 #include "disasm/code_finder.h"
 #include "disasm_support.h"
 #include "formats/instruction_text.h"
@@ -24,7 +23,7 @@ void expect_round_trip(const MemoryImage& image, const std::string& what,
     EXPECT_TRUE(trip.checked) << what << ": " << trip.check_message << "\n" << trip.result.source;
     EXPECT_LE(trip.result.source.size(), load_limit) << what;
     // The figure the disassembler gives is the stream the assembler made.
-    EXPECT_EQ(trip.result.object_stream_bytes, object_length) << what;
+    EXPECT_EQ(trip.result.object_stream_bytes, trip.object_length) << what;
 }
 
 TEST(RoundTrip, EveryExampleComesBackExactly) {
