@@ -4,6 +4,7 @@
 
 #include "base/hex.h"
 #include "core/products.h"
+#include "formats/object_stream.h"
 
 namespace {
 
@@ -48,27 +49,30 @@ void put_record(std::string& out, const char* prefix, const uint8_t* fields, int
 
 bool image_from_stream(const uint8_t* stream, uint32_t length, ObjectImage& image) {
     std::memset(image.loaded, 0, sizeof image.loaded);
+    ObjectStreamReader reader;
     uint32_t address = 0;
     for (uint32_t i = 0; i < length; ++i) {
-        uint8_t value = stream[i];
-        if (value == object_escape) {
-            if (++i == length) return false;
-            uint8_t kind = stream[i];
-            if (kind == object_end_record) return true;
-            if (kind == object_address_record) {
-                if (i + 2 >= length) return false;
-                address = static_cast<uint32_t>(stream[i + 1]) << 8 | stream[i + 2];
-                i += 2;
-                continue;
-            }
-            if (kind != object_escape) return false;
+        const ObjectStep step = object_stream_take(reader, stream[i]);
+        switch (step.event) {
+            case ObjectEvent::none:
+                break;
+            case ObjectEvent::data:
+                if (address >= image_size) return false;
+                image.bytes[address] = step.value;
+                image.loaded[address] = true;
+                ++address;
+                break;
+            case ObjectEvent::address:
+                address = step.address;
+                break;
+            case ObjectEvent::end:
+                return true;
+            case ObjectEvent::unknown_pair:
+                return false;
         }
-        if (address >= image_size) return false;
-        image.bytes[address] = value;
-        image.loaded[address] = true;
-        ++address;
     }
-    return true;
+    // A record the stream's end cut short.
+    return reader.state == ObjectReaderState::data;
 }
 
 std::string s_records_from_image(const ObjectImage& image) {

@@ -9,7 +9,7 @@
 #include "base/unit_protocol.h"
 #include "core/text_store.h"
 
-// The object stream in the format of base/unit_protocol.h.
+// The object stream in the format of formats/object_stream.h.
 constexpr uint32_t object_buffer_size = 4002;
 extern uint8_t object_buffer[object_buffer_size];
 extern uint16_t object_length;           // bytes in object_buffer; 0 = no object

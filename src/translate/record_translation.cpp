@@ -8,13 +8,14 @@
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "core/text_store.h"
+#include "formats/object_stream.h"
 #include "platform/screen.h"
 
 namespace {
 
 // The largest record text: an address record and 255 data bytes, each
 // possibly doubled by the 0x00 escape.
-constexpr uint32_t record_capacity = 4 + 2 * 255;
+constexpr uint32_t record_capacity = object_address_record_size + object_data_byte_size * 255;
 
 // The record being built, and where reading stands.
 struct Translation {
@@ -95,16 +96,13 @@ void finish_check(bool sum_right) {
 }
 
 void start_record(uint8_t address_high, uint8_t address_low) {
-    translation.record[0] = object_escape;
-    translation.record[1] = object_address_record;
-    translation.record[2] = address_high;
-    translation.record[3] = address_low;
-    translation.record_length = 4;
+    translation.record_length = put_object_address_record(
+        translation.record, static_cast<uint16_t>(address_high << 8 | address_low));
 }
 
 void record_data_byte(uint8_t value) {
-    translation.record[translation.record_length++] = value;
-    if (value == object_escape) translation.record[translation.record_length++] = object_escape;
+    translation.record_length +=
+        put_object_data_byte(translation.record + translation.record_length, value);
 }
 
 void report_failure(const char* message) {
@@ -143,8 +141,8 @@ RecordResult finish_data_record() {
 }
 
 RecordResult append_end_record() {
-    const uint8_t end[] = {object_escape, object_end_record};
-    if (!object_append(end, sizeof end)) {
+    uint8_t end[object_end_record_size];
+    if (!object_append(end, put_object_end_record(end))) {
         report_failure(" OBJECT BUFFER FULL ");
         return RecordResult::failed;
     }
