@@ -8,6 +8,7 @@
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "core/text_store.h"
+#include "formats/hex_records.h"
 #include "formats/object_stream.h"
 #include "platform/screen.h"
 
@@ -160,7 +161,7 @@ RecordResult read_s_record() {
         TextPos ahead = translation.read_position;
         const uint8_t count = check_pair_ahead(ahead);
         for (int k = 0; k < count; ++k) check_pair_ahead(ahead);
-        finish_check(count >= 3 && translation.sum == 0xFF);
+        finish_check(count >= 3 && s_record_sum_right(translation.sum));
         return append_end_record();
     }
     if (kind != '1' || translation.cut_off) return RecordResult::failed;
@@ -169,7 +170,7 @@ RecordResult read_s_record() {
     start_record(high, read_pair());
     for (int k = 3; k < count; ++k) record_data_byte(read_pair());
     check_pairs_ahead(1);
-    finish_check(count >= 3 && translation.sum == 0xFF);
+    finish_check(count >= 3 && s_record_sum_right(translation.sum));
     return finish_data_record();
 }
 
@@ -185,12 +186,12 @@ RecordResult read_intel_record() {
     // An Intel HEX record's pairs, checksum included, add up to 0.
     if (type == 1) {
         check_pairs_ahead(uint32_t{count} + 1);
-        finish_check(translation.sum == 0);
+        finish_check(intel_hex_sum_right(translation.sum));
         return append_end_record();
     }
     for (int k = 0; k < count; ++k) record_data_byte(read_pair());
     check_pairs_ahead(1);
-    finish_check(translation.sum == 0);
+    finish_check(intel_hex_sum_right(translation.sum));
     return finish_data_record();
 }
 
