@@ -91,7 +91,8 @@ void checks_stimulus_events(RunChecks& checks, const Cpu& cpu, const Stimulus& s
             if (!(bits & mask)) continue;
             // The pin's previous event was never read: it stayed an output.
             if (checks.pending_output[event.port] & mask) {
-                checks.pins_found.push_back({checks.pending_line[event.port][bit], event.port, bit});
+                checks.pins_found.push_back(
+                    {checks.pending_line[event.port][bit], event.port, bit});
             }
             if (direction & mask) {
                 checks.pending_output[event.port] |= mask;

@@ -20,45 +20,67 @@
 
 #include "chip/chip.h"
 #include "chip/decode_table.h"
-#include "firmware_test/run_names.h"
 #include "chip/stimulus.h"
+#include "firmware_test/run_names.h"
 
 namespace sim {
 
 // What an opcode does with memory besides its operand fetch.
 struct OpcodeAccess {
-    bool reads;     // reads its memory operand
-    bool writes;    // writes its memory operand
-    uint8_t pushes; // bytes it pushes on the stack
-    uint8_t pulls;  // bytes it pulls from it
-    bool stack;     // pushes or pulls
-    Mode mode;
+    bool reads;      // reads its memory operand
+    bool writes;     // writes its memory operand
+    uint8_t pushes;  // bytes it pushes on the stack
+    uint8_t pulls;   // bytes it pulls from it
+    bool stack;      // pushes or pulls
+    AddressingMode mode;
 };
 
 constexpr OpcodeAccess access_of(const Decoded& decoded) {
     OpcodeAccess access{false, false, 0, 0, false, decoded.mode};
-    const bool memory_operand = decoded.mode == Mode::direct || decoded.mode == Mode::extended ||
-                                decoded.mode == Mode::indexed16 || decoded.mode == Mode::indexed8 ||
-                                decoded.mode == Mode::indexed0 ||
-                                decoded.mode == Mode::bit_set_clear ||
-                                decoded.mode == Mode::bit_test_branch;
+    const bool memory_operand =
+        decoded.mode == AddressingMode::direct || decoded.mode == AddressingMode::extended ||
+        decoded.mode == AddressingMode::indexed16 || decoded.mode == AddressingMode::indexed8 ||
+        decoded.mode == AddressingMode::indexed0 || decoded.mode == AddressingMode::bit_set_clear ||
+        decoded.mode == AddressingMode::bit_test_branch;
     switch (decoded.mnemonic) {
-        case Mnemonic::LDA: case Mnemonic::LDX: case Mnemonic::ADD: case Mnemonic::ADC:
-        case Mnemonic::SUB: case Mnemonic::SBC: case Mnemonic::AND: case Mnemonic::ORA:
-        case Mnemonic::EOR: case Mnemonic::CMP: case Mnemonic::CPX: case Mnemonic::BIT:
-        case Mnemonic::TST: case Mnemonic::BRSET: case Mnemonic::BRCLR:
+        case Mnemonic::LDA:
+        case Mnemonic::LDX:
+        case Mnemonic::ADD:
+        case Mnemonic::ADC:
+        case Mnemonic::SUB:
+        case Mnemonic::SBC:
+        case Mnemonic::AND:
+        case Mnemonic::ORA:
+        case Mnemonic::EOR:
+        case Mnemonic::CMP:
+        case Mnemonic::CPX:
+        case Mnemonic::BIT:
+        case Mnemonic::TST:
+        case Mnemonic::BRSET:
+        case Mnemonic::BRCLR:
             access.reads = memory_operand;
             break;
-        case Mnemonic::STA: case Mnemonic::STX: case Mnemonic::CLR:
+        case Mnemonic::STA:
+        case Mnemonic::STX:
+        case Mnemonic::CLR:
             access.writes = memory_operand;
             break;
-        case Mnemonic::INC: case Mnemonic::DEC: case Mnemonic::COM: case Mnemonic::NEG:
-        case Mnemonic::ROL: case Mnemonic::ROR: case Mnemonic::LSL: case Mnemonic::LSR:
-        case Mnemonic::ASR: case Mnemonic::BSET: case Mnemonic::BCLR:
+        case Mnemonic::INC:
+        case Mnemonic::DEC:
+        case Mnemonic::COM:
+        case Mnemonic::NEG:
+        case Mnemonic::ROL:
+        case Mnemonic::ROR:
+        case Mnemonic::LSL:
+        case Mnemonic::LSR:
+        case Mnemonic::ASR:
+        case Mnemonic::BSET:
+        case Mnemonic::BCLR:
             access.reads = memory_operand;
             access.writes = memory_operand;
             break;
-        case Mnemonic::JSR: case Mnemonic::BSR:
+        case Mnemonic::JSR:
+        case Mnemonic::BSR:
             access.pushes = 2;
             break;
         case Mnemonic::SWI:
@@ -86,18 +108,18 @@ inline constexpr std::array<OpcodeAccess, 256> opcode_accesses = make_opcode_acc
 
 // The address of the memory operand of the instruction at PC, before it
 // runs (only meaningful where the opcode reads or writes one).
-inline uint16_t operand_address_before(const Cpu& cpu, Mode mode) {
+inline uint16_t operand_address_before(const Cpu& cpu, AddressingMode mode) {
     const uint16_t pc = cpu.pc;
     const uint8_t first = cpu.memory[(pc + 1) & address_mask];
     const uint8_t second = cpu.memory[(pc + 2) & address_mask];
     switch (mode) {
-        case Mode::extended:
+        case AddressingMode::extended:
             return static_cast<uint16_t>((first << 8 | second) & address_mask);
-        case Mode::indexed16:
+        case AddressingMode::indexed16:
             return static_cast<uint16_t>(((first << 8 | second) + cpu.x) & address_mask);
-        case Mode::indexed8:
+        case AddressingMode::indexed8:
             return static_cast<uint16_t>(first + cpu.x);
-        case Mode::indexed0:
+        case AddressingMode::indexed0:
             return cpu.x;
         default:  // direct and the bit forms
             return first;

@@ -62,7 +62,7 @@ bool is_illegal_opcode_reason(const std::string& word) {
     uint64_t opcode = 0;
     const std::string digits = word.substr(sizeof prefix - 1);
     return digits.size() == 2 && parse_prefixed_hex(digits, 2, opcode) &&
-           decode_table[opcode].mode == Mode::none;
+           decode_table[opcode].mode == AddressingMode::none;
 }
 
 std::string accepted_stop_reasons() {

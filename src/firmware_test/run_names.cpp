@@ -44,7 +44,8 @@ bool read_plain(RunNames& names, std::string_view word, WordUse use, uint32_t& v
         error = "an empty name or number";
         return false;
     }
-    if (word[0] == '$' || (word.size() >= 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X'))) {
+    if (word[0] == '$' ||
+        (word.size() >= 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X'))) {
         uint64_t number = 0;
         if (!parse_prefixed_hex(word, 16, number) || number > UINT32_MAX) {
             error = shown + " is not a hex number";
@@ -70,8 +71,9 @@ bool read_plain(RunNames& names, std::string_view word, WordUse use, uint32_t& v
                     (symbol != nullptr ? " (@" + symbol->name + " is the symbol)" : "");
             return false;
         }
-        warn_reserved_symbol(names, word, symbol == nullptr ||
-                                              symbol->value == static_cast<uint16_t>(reserved->address));
+        warn_reserved_symbol(
+            names, word,
+            symbol == nullptr || symbol->value == static_cast<uint16_t>(reserved->address));
         value = static_cast<uint32_t>(reserved->address);
         return true;
     }
@@ -131,8 +133,9 @@ void names_take_symbols(RunNames& names, std::vector<Symbol> symbols) {
 
 const Symbol* find_symbol(const RunNames& names, std::string_view word) {
     const std::string name = upper(word);
-    const auto found = std::lower_bound(names.symbols.begin(), names.symbols.end(), name,
-                                        [](const Symbol& s, const std::string& n) { return s.name < n; });
+    const auto found =
+        std::lower_bound(names.symbols.begin(), names.symbols.end(), name,
+                         [](const Symbol& s, const std::string& n) { return s.name < n; });
     return found != names.symbols.end() && found->name == name ? &*found : nullptr;
 }
 
@@ -149,12 +152,14 @@ std::vector<Symbol> listing_symbols(const std::string& listing) {
         if (line.size() <= source_column) continue;
         uint64_t value = 0;
         const bool address = parse_prefixed_hex(line.substr(0, 4), 4, value) && line[4] == ' ';
-        const bool equated = line.substr(0, 5) == "     " && parse_prefixed_hex(line.substr(5, 4), 4, value);
+        const bool equated =
+            line.substr(0, 5) == "     " && parse_prefixed_hex(line.substr(5, 4), 4, value);
         if (!address && !equated) continue;
         const char first = line[source_column];
         if (ascii_upper(first) < 'A' || ascii_upper(first) > 'Z') continue;
         size_t last = source_column;
-        while (last < line.size() && line[last] != ' ' && line[last] != '\t' && line[last] != '\r') ++last;
+        while (last < line.size() && line[last] != ' ' && line[last] != '\t' && line[last] != '\r')
+            ++last;
         symbols.push_back({std::string(line.substr(source_column, last - source_column)),
                            static_cast<uint16_t>(value)});
     }
@@ -181,22 +186,24 @@ std::string address_with_name(const RunNames& names, uint16_t address) {
     return hex_text(address, 3) + (name.empty() ? "" : " " + name);
 }
 
-bool read_word(RunNames& names, std::string_view word, WordUse use, uint32_t limit,
-               uint32_t& value, std::string& error) {
+bool read_word(RunNames& names, std::string_view word, WordUse use, uint32_t limit, uint32_t& value,
+               std::string& error) {
     // An offset: the last + or - after the first character.
     const size_t sign = word.find_last_of("+-");
     uint32_t base = 0;
     if (sign != std::string_view::npos && sign > 0) {
         uint64_t offset = 0;
         if (!parse_prefixed_hex(word.substr(sign + 1), 4, offset)) {
-            error = std::string(word) + ": the offset after " + word[sign] + " is not 1-4 hex digits";
+            error =
+                std::string(word) + ": the offset after " + word[sign] + " is not 1-4 hex digits";
             return false;
         }
         if (!read_plain(names, word.substr(0, sign), use, base, error)) return false;
         const int64_t sum = word[sign] == '+' ? int64_t{base} + static_cast<int64_t>(offset)
-                                             : int64_t{base} - static_cast<int64_t>(offset);
+                                              : int64_t{base} - static_cast<int64_t>(offset);
         if (sum < 0 || sum > limit) {
-            error = std::string(word) + " is " + (sum < 0 ? "below 0" : "above " + hex_text(limit, limit > 0xFF ? 3 : 2));
+            error = std::string(word) + " is " +
+                    (sum < 0 ? "below 0" : "above " + hex_text(limit, limit > 0xFF ? 3 : 2));
             return false;
         }
         value = static_cast<uint32_t>(sum);

@@ -35,10 +35,10 @@ struct ReservedWord {
     int16_t address;  // the register's address where the word names one, else -1
 };
 inline constexpr ReservedWord reserved_words[] = {
-    {"A", -1},         {"X", -1},        {"SP", -1},       {"CC", -1},       {"PC", -1},
-    {"PORTA", 0x000},  {"PORTB", 0x001}, {"PORTC", 0x002}, {"PINA", -1},     {"PINB", -1},
-    {"PINC", -1},      {"DDRA", 0x004},  {"DDRB", 0x005},  {"DDRC", 0x006},  {"TDR", 0x008},
-    {"TCR", 0x009},    {"CYCLES", -1},   {"STOP", -1},     {"UART", -1},
+    {"A", -1},        {"X", -1},        {"SP", -1},       {"CC", -1},      {"PC", -1},
+    {"PORTA", 0x000}, {"PORTB", 0x001}, {"PORTC", 0x002}, {"PINA", -1},    {"PINB", -1},
+    {"PINC", -1},     {"DDRA", 0x004},  {"DDRB", 0x005},  {"DDRC", 0x006}, {"TDR", 0x008},
+    {"TCR", 0x009},   {"CYCLES", -1},   {"STOP", -1},     {"UART", -1},
 };
 
 // The reserved word `word` is (either case), or nullptr.
@@ -70,8 +70,8 @@ enum class WordUse : uint8_t {
 // Reads an address or value word into `value` (at most `limit`). On failure
 // `error` says why: "unknown name FIN (no such symbol; a number is 1-4 hex
 // digits, 000-7FF)". May add a warning to `names`.
-bool read_word(RunNames& names, std::string_view word, WordUse use, uint32_t limit,
-               uint32_t& value, std::string& error);
+bool read_word(RunNames& names, std::string_view word, WordUse use, uint32_t limit, uint32_t& value,
+               std::string& error);
 
 // For a word that is reserved: whether a symbol of the same name means
 // another thing, and if so a warning (once) that the reserved name is meant

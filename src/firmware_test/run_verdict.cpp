@@ -5,8 +5,8 @@
 #include <random>
 
 #include "base/hex.h"
-#include "unit/monitor_text.h"
 #include "firmware_test/run_expectations.h"
+#include "unit/monitor_text.h"
 
 namespace sim {
 
@@ -49,8 +49,8 @@ bool stop_asked(const StopRequest& request, RunEnd end, const std::string& reaso
     return false;
 }
 
-std::string stop_line(RunEnd end, const std::string& reason, const Cpu& cpu,
-                      const RunNames& names, uint64_t limit, const RunChecks& checks) {
+std::string stop_line(RunEnd end, const std::string& reason, const Cpu& cpu, const RunNames& names,
+                      uint64_t limit, const RunChecks& checks) {
     const std::string where = address_with_name(names, cpu.pc);
     if (reason == "LIMIT") {
         return "reached the limit of " + count_text(limit, "instructions") + " at " + where;
@@ -72,8 +72,9 @@ std::string stop_failure_line(const StopRequest& request, RunEnd end, const std:
         std::string goals;
         for (const std::string& goal : request.goals) goals += (goals.empty() ? "" : " or ") + goal;
         const std::string bound =
-            end == RunEnd::cycles ? count_text(cpu.cycles, "cycles")
-                                  : count_text(cpu.steps, reason == "LIMIT" ? "instructions (the limit)" : "steps");
+            end == RunEnd::cycles
+                ? count_text(cpu.cycles, "cycles")
+                : count_text(cpu.steps, reason == "LIMIT" ? "instructions (the limit)" : "steps");
         return goals + " not reached in " + bound + ", at " + address_with_name(names, cpu.pc);
     }
     return stop_line(end, reason, cpu, names, request.limit, checks);
@@ -88,12 +89,14 @@ std::string listing_mismatch_warning(const Profile& profile, const std::string& 
         at = end + 1;
         // "AAAA BBBBBB ...": an address, then the bytes up to the next blank.
         uint64_t address = 0;
-        if (line.size() < 7 || line[4] != ' ' || !parse_prefixed_hex(line.substr(0, 4), 4, address) ||
-            address > address_mask || profile.count[address] == 0) {
+        if (line.size() < 7 || line[4] != ' ' ||
+            !parse_prefixed_hex(line.substr(0, 4), 4, address) || address > address_mask ||
+            profile.count[address] == 0) {
             continue;
         }
         const size_t bytes_end = line.find(' ', 5);
-        const std::string bytes = line.substr(5, bytes_end == std::string::npos ? std::string::npos : bytes_end - 5);
+        const std::string bytes =
+            line.substr(5, bytes_end == std::string::npos ? std::string::npos : bytes_end - 5);
         if (bytes.empty() || bytes.size() % 2 != 0) continue;
         std::string image;
         for (size_t k = 0; k < bytes.size() / 2; ++k) {
@@ -105,7 +108,8 @@ std::string listing_mismatch_warning(const Profile& profile, const std::string& 
             std::string where;
             append_hex(where, static_cast<uint32_t>(address), 3);
             return "the listing " + listing_file + " does not match the image at " + where +
-                   " (listing " + bytes + ", image " + image + "): is it the listing of another program?";
+                   " (listing " + bytes + ", image " + image +
+                   "): is it the listing of another program?";
         }
     }
     return "";
@@ -131,7 +135,8 @@ bool parse_ram_fill(const std::string& text, RamFill& fill) {
     }
     if (text.rfind("random:", 0) == 0) {
         const std::string seed = text.substr(7);
-        if (seed.empty() || seed.size() > 19 || seed.find_first_not_of("0123456789") != std::string::npos) {
+        if (seed.empty() || seed.size() > 19 ||
+            seed.find_first_not_of("0123456789") != std::string::npos) {
             return false;
         }
         fill.random = true;

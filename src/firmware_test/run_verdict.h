@@ -13,25 +13,25 @@
 #include <vector>
 
 #include "chip/chip.h"
+#include "chip/stimulus.h"
 #include "firmware_test/profile.h"
 #include "firmware_test/run_checks.h"
 #include "firmware_test/run_names.h"
 #include "firmware_test/run_stops.h"
-#include "chip/stimulus.h"
 
 namespace sim {
 
 struct StopRequest {
-    bool steps;                      // --steps N given
+    bool steps;  // --steps N given
     uint64_t step_count;
-    bool cycles;                     // --cycles N given
+    bool cycles;  // --cycles N given
     uint64_t cycle_count;
     std::vector<std::string> goals;  // as given: "--until 140", "--until-halt"
     bool until;
     bool halt;
     bool write;
     std::vector<std::string> expected;  // the words of --expect STOP=...
-    uint64_t limit;                      // the instructions a run without a bound may take
+    uint64_t limit;                     // the instructions a run without a bound may take
 };
 
 // Whether the stop `end` (the report's `reason`) is one asked for.
@@ -41,8 +41,8 @@ bool stop_asked(const StopRequest& request, RunEnd end, const std::string& reaso
 // IDLE", "reached the limit of 10000000 instructions at 091".
 // A stop by --until-write names the byte, the value and the writer:
 // "stopped by WRITE of 04 to 010 TICKS by 095 TIMINT+2, at 097".
-std::string stop_line(RunEnd end, const std::string& reason, const Cpu& cpu,
-                      const RunNames& names, uint64_t limit, const RunChecks& checks);
+std::string stop_line(RunEnd end, const std::string& reason, const Cpu& cpu, const RunNames& names,
+                      uint64_t limit, const RunChecks& checks);
 
 // Why a stop not asked for fails the run: "--until 140 not reached in 5000
 // steps", or the stop line.

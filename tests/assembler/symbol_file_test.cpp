@@ -1,8 +1,8 @@
 // The symbol file: the one writer and reader that quillmor-asm --symbols and
 // quillmor-unit --symbols share.
-#include <gtest/gtest.h>
-
 #include "formats/symbol_file.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -24,8 +24,12 @@ class Verdict : public UnitRun {
             << source;
         return stem + ".S19";
     }
-    std::string symbols(const std::string& name) { return " --symbols " + quoted(folder + "/" + name + ".SYM"); }
-    std::string listing(const std::string& name) { return " --listing " + quoted(folder + "/" + name + ".ASM"); }
+    std::string symbols(const std::string& name) {
+        return " --symbols " + quoted(folder + "/" + name + ".SYM");
+    }
+    std::string listing(const std::string& name) {
+        return " --listing " + quoted(folder + "/" + name + ".ASM");
+    }
 };
 
 // A counter in RAM that the program counts up without clearing it first,
@@ -84,8 +88,7 @@ TEST_F(Verdict, AStopNotAskedForFailsWithALineSayingWhy) {
         {quoted(crash) + " --until-halt", 1, crash + ": stopped by ILLEGAL-OPCODE-9E at 102\n"},
         {quoted(crash) + " --steps 100", 1, crash + ": stopped by ILLEGAL-OPCODE-9E at 102\n"},
         {quoted(crash) + " --expect STOP=ILLEGAL-OPCODE-9E", 0, ""},
-        {quoted(runaway), 1,
-         runaway + ": reached the limit of 10000000 instructions at 100\n"},
+        {quoted(runaway), 1, runaway + ": reached the limit of 10000000 instructions at 100\n"},
         {quoted(runaway) + " --until-halt --steps 5000", 1,
          runaway + ": --until-halt not reached in 5000 steps, at 100\n"},
         {quoted(runaway) + " --until 103 --cycles 20ms", 1,
@@ -148,28 +151,29 @@ TEST_F(Verdict, AddressesAreLabelsOrNumbersInEveryForm) {
 // A label that reads as a hex number or a reserved name is warned about
 // once, and the way to the other meaning is given.
 TEST_F(Verdict, ALabelWithTwoMeaningsIsWarnedAboutOnce) {
-    const std::string image = assemble(
-        "TWO",
-        "BE      EQU   $20\n"
-        "PORTA   EQU   $21\n"
-        "DDRA    EQU   $04\n"
-        "        ORG   $100\n"
-        "START   LDA   #7\n"
-        "        STA   <BE\n"
-        "        STA   <PORTA\n"
-        "FIN     BRA   FIN\n"
-        "        ORG   $7FE\n"
-        "        FDB   START\n"
-        "        END\n");
+    const std::string image = assemble("TWO",
+                                       "BE      EQU   $20\n"
+                                       "PORTA   EQU   $21\n"
+                                       "DDRA    EQU   $04\n"
+                                       "        ORG   $100\n"
+                                       "START   LDA   #7\n"
+                                       "        STA   <BE\n"
+                                       "        STA   <PORTA\n"
+                                       "FIN     BRA   FIN\n"
+                                       "        ORG   $7FE\n"
+                                       "        FDB   START\n"
+                                       "        END\n");
     const Outcome ran = unit("run " + quoted(image) + symbols("TWO") +
                              " --until FIN --expect BE=07 --expect BE=7 --expect '$BE=00' "
                              "--expect PORTA=00 --expect @PORTA=07 --expect DDRA=00");
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.err,
-              image + ": warning: BE is a symbol (0020) and a hex number: the symbol is meant; $BE "
-                      "is the number\n" +
-                  image + ": warning: PORTA is a reserved name and a symbol (0021): the reserved "
-                          "name is meant; @PORTA is the symbol\n");
+              image +
+                  ": warning: BE is a symbol (0020) and a hex number: the symbol is meant; $BE "
+                  "is the number\n" +
+                  image +
+                  ": warning: PORTA is a reserved name and a symbol (0021): the reserved "
+                  "name is meant; @PORTA is the symbol\n");
 }
 
 // The silent mistakes: each gives a warning on standard error, and the
@@ -180,17 +184,16 @@ TEST_F(Verdict, SilentMistakesGiveWarnings) {
     const std::string runaway = assemble("RUN", runaway_source);
     // PA0 driven as an output the whole run; PB0 an input; the last event
     // after the end.
-    const std::string outputs = assemble(
-        "PINS",
-        "        ORG   $100\n"
-        "START   LDA   #$01\n"
-        "        STA   <$04\n"
-        "        CLRA\n"
-        "        ADD   <$01\n"
-        "FIN     BRA   FIN\n"
-        "        ORG   $7FE\n"
-        "        FDB   START\n"
-        "        END\n");
+    const std::string outputs = assemble("PINS",
+                                         "        ORG   $100\n"
+                                         "START   LDA   #$01\n"
+                                         "        STA   <$04\n"
+                                         "        CLRA\n"
+                                         "        ADD   <$01\n"
+                                         "FIN     BRA   FIN\n"
+                                         "        ORG   $7FE\n"
+                                         "        FDB   START\n"
+                                         "        END\n");
     const std::string stimulus = quoted(file("p.sti", "10 PA0 0\n10 PB0 0\n1000000 PB1 0\n"));
     struct Case {
         std::string arguments;
@@ -207,19 +210,21 @@ TEST_F(Verdict, SilentMistakesGiveWarnings) {
          folder + "/p.sti:1: the event on PA0 comes while the pin is an output, and it stays one: "
                   "the program never reads that level"},
         {quoted(outputs) + " --until 107 --stimulus " + stimulus,
-         "1 event of " + folder + "/p.sti never reached, from line 3 (cycle 1000000): the run "
-                                  "ended before"},
+         "1 event of " + folder +
+             "/p.sti never reached, from line 3 (cycle 1000000): the run "
+             "ended before"},
         {quoted(runaway) + " --steps 10 --profile " + quoted(folder + "/p.txt") + listing("COUNT"),
-         "the listing " + folder + "/COUNT.ASM does not match the image at 100 (listing 3C10, "
-                                   "image 4C20): is it the listing of another program?"},
+         "the listing " + folder +
+             "/COUNT.ASM does not match the image at 100 (listing 3C10, "
+             "image 4C20): is it the listing of another program?"},
         {quoted(runaway) + " --steps 10 --clock 8MHz",
          "a crystal of 8000000 Hz is outside the MC68705P3's 0.4-4.2 MHz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const Outcome ran = unit("run " + c.arguments);
-        const std::string line = c.arguments.substr(1, c.arguments.find('\'', 1) - 1) +
-                                 ": warning: " + c.warning + "\n";
+        const std::string line =
+            c.arguments.substr(1, c.arguments.find('\'', 1) - 1) + ": warning: " + c.warning + "\n";
         EXPECT_NE(ran.err.find(line), std::string::npos) << ran.err << "\n" << line;
         EXPECT_LE(ran.status, 1);
     }
@@ -239,7 +244,8 @@ TEST_F(Verdict, RamFillMakesAnUnclearedCounterFail) {
     EXPECT_EQ(unit("run " + image + test).status, 0);
     const Outcome filled = unit("run " + image + test + " --ram-fill FF");
     EXPECT_EQ(filled.status, 1);
-    EXPECT_NE(filled.err.find("expected TICKS=02, found TICKS=01"), std::string::npos) << filled.err;
+    EXPECT_NE(filled.err.find("expected TICKS=02, found TICKS=01"), std::string::npos)
+        << filled.err;
     // A seed gives the same bytes every time, and the report says it.
     const Outcome first = unit("run " + image + test + " --ram-fill random:42 --dump 10:7F");
     const Outcome second = unit("run " + image + test + " --ram-fill random:42 --dump 10:7F");
@@ -306,8 +312,12 @@ TEST_F(Verdict, ClocksAndTimesTakeUnits) {
         EXPECT_GE(cycles, c.cycles) << report;
         EXPECT_LT(cycles, c.cycles + 8) << report;
         // CYCLES takes the same time.
-        const std::string time = std::string(c.options).substr(9, std::string(c.options).find(' ', 9) - 9);
-        EXPECT_EQ(unit("run " + image + " " + c.options + " --expect CYCLES=" + std::to_string(cycles)).status, 0);
+        const std::string time =
+            std::string(c.options).substr(9, std::string(c.options).find(' ', 9) - 9);
+        EXPECT_EQ(
+            unit("run " + image + " " + c.options + " --expect CYCLES=" + std::to_string(cycles))
+                .status,
+            0);
     }
     EXPECT_EQ(unit("run " + image + " --cycles 5 --expect CYCLES=8us").status, 0);
 }
