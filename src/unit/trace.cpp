@@ -1,11 +1,11 @@
 // The trace lines of a run and the run that makes them.
 #include "unit/trace.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
 
 #include "base/hex.h"
-#include "unit/decode_table.h"
+#include "formats/instruction_text.h"
 
 namespace sim {
 
@@ -15,6 +15,9 @@ constexpr size_t address_column = 0;
 constexpr size_t bytes_column = 6;       // after "PPPP  "
 constexpr size_t text_column = 16;       // after the 8-column bytes field and 2 blanks
 constexpr size_t registers_column = 36;  // after the 20-column text field
+constexpr size_t text_field_width = registers_column - text_column;
+// Branch targets where the 11-bit program counter takes them.
+constexpr InstructionTextOptions trace_text_options{address_mask, {nullptr, nullptr}};
 // A whole line before its fields are put in.
 constexpr char line_pattern[] = "                                    A=.. X=.. SP=.. CC=..\n";
 constexpr size_t line_length = sizeof line_pattern - 1;
@@ -34,53 +37,9 @@ constexpr HexPairs make_hex_pairs() {
 }
 constexpr HexPairs hex_pairs = make_hex_pairs();
 
-// Each opcode's mnemonic padded with blanks, and the length of the mnemonic
-// with the blank after it (none for inherent forms).
-struct MnemonicText {
-    char text[8];
-    uint8_t length;
-};
-constexpr std::array<MnemonicText, 256> make_mnemonic_texts() {
-    std::array<MnemonicText, 256> texts{};
-    for (size_t opcode = 0; opcode < 256; ++opcode) {
-        const Decoded& decoded = decode_table[opcode];
-        const char* name = decoded.mode == Mode::none
-                               ? "FCB"
-                               : instruction_table[static_cast<size_t>(decoded.mnemonic)].name;
-        MnemonicText& entry = texts[opcode];
-        for (char& c : entry.text) c = ' ';
-        for (entry.length = 0; name[entry.length] != '\0'; ++entry.length) {
-            entry.text[entry.length] = name[entry.length];
-        }
-        if (decoded.mode != Mode::inherent) entry.text[entry.length++] = ' ';
-    }
-    return texts;
-}
-constexpr std::array<MnemonicText, 256> mnemonic_texts = make_mnemonic_texts();
-
 char* put_pair(char* out, uint8_t value) {
     std::memcpy(out, hex_pairs.digits[value], 2);
     return out + 2;
-}
-
-// "$hh" or "$hhhh".
-char* put_byte_value(char* out, uint8_t value) {
-    *out++ = '$';
-    return put_pair(out, value);
-}
-char* put_word_value(char* out, uint16_t value) {
-    *out++ = '$';
-    return put_pair(put_pair(out, static_cast<uint8_t>(value >> 8)), static_cast<uint8_t>(value));
-}
-
-char* put_index_suffix(char* out) {
-    out[0] = ',';
-    out[1] = 'X';
-    return out + 2;
-}
-
-uint16_t target_of(uint16_t pc, uint8_t length, uint8_t displacement) {
-    return static_cast<uint16_t>((pc + length + static_cast<int8_t>(displacement)) & address_mask);
 }
 
 // The registers part of a line, from registers_column to the line end.
@@ -113,82 +72,18 @@ LineStart line_starts[address_space_size];
 
 }  // namespace
 
-uint8_t instruction_length(Mode mode) {
-    switch (mode) {
-        case Mode::inherent:
-        case Mode::indexed0:
-            return 1;
-        case Mode::immediate:
-        case Mode::direct:
-        case Mode::indexed8:
-        case Mode::relative:
-        case Mode::bit_set_clear:
-            return 2;
-        case Mode::extended:
-        case Mode::indexed16:
-        case Mode::bit_test_branch:
-            return 3;
-        default:
-            return 0;
-    }
-}
-
 size_t instruction_text(const uint8_t* bytes, uint16_t pc, char* out) {
-    const Decoded& decoded = decode_table[bytes[0]];
-    const MnemonicText& mnemonic = mnemonic_texts[bytes[0]];
-    std::memcpy(out, mnemonic.text, sizeof mnemonic.text);
-    char* at = out + mnemonic.length;
-    const auto word = static_cast<uint16_t>(bytes[1] << 8 | bytes[2]);
-    switch (decoded.mode) {
-        case Mode::none:
-            at = put_byte_value(at, bytes[0]);
-            break;
-        case Mode::immediate:
-            *at++ = '#';
-            at = put_byte_value(at, bytes[1]);
-            break;
-        case Mode::direct:
-            *at++ = '<';
-            at = put_byte_value(at, bytes[1]);
-            break;
-        case Mode::extended:
-            at = put_word_value(at, word);
-            break;
-        case Mode::indexed16:
-            at = put_index_suffix(put_word_value(at, word));
-            break;
-        case Mode::indexed8:
-            *at++ = '<';
-            at = put_index_suffix(put_byte_value(at, bytes[1]));
-            break;
-        case Mode::indexed0:
-            at = put_index_suffix(at);
-            break;
-        case Mode::relative:
-            at = put_word_value(at, target_of(pc, 2, bytes[1]));
-            break;
-        case Mode::bit_set_clear:
-        case Mode::bit_test_branch:
-            *at++ = static_cast<char>('0' + decoded.bit);
-            *at++ = ',';
-            at = put_byte_value(at, bytes[1]);
-            if (decoded.mode == Mode::bit_test_branch) {
-                *at++ = ',';
-                at = put_word_value(at, target_of(pc, 3, bytes[2]));
-            }
-            break;
-        case Mode::inherent:
-            break;
-    }
-    return static_cast<size_t>(at - out);
+    return format_instruction(bytes, pc, trace_text_options, out);
 }
 
 size_t instruction_trace_line(const uint8_t* bytes, uint16_t pc, const Cpu& after, char* out) {
     start_line(out, pc, after);
-    const uint8_t length = instruction_length(decode_table[bytes[0]].mode);
+    const uint8_t length = opcode_forms[bytes[0]].length;
     for (uint8_t k = 0; k < length; ++k) put_pair(out + bytes_column + 3 * k, bytes[k]);
-    // The text, with the blank padding of its mnemonic, stays inside its field.
-    instruction_text(bytes, pc, out + text_column);
+    // The text stays inside its field, a blank before the registers.
+    char text[instruction_text_capacity];
+    const size_t text_length = instruction_text(bytes, pc, text);
+    std::memcpy(out + text_column, text, std::min(text_length, text_field_width - 1));
     return line_length;
 }
 

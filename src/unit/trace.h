@@ -2,13 +2,10 @@
 // executed, in fixed columns,
 //   PPPP  BB BB BB  MNEMONIC OPERAND    A=aa X=xx SP=ss CC=cc
 // the instruction's address, its bytes, its text in the assembler's own
-// syntax and the registers after it. An interrupt taken has a line of its
-// own: the address it was taken at, no bytes, and "* IRQ INTERRUPT" or
-// "* TIMER INTERRUPT" (a comment line to the assembler). Operands:
-//   #$hh  immediate        <$hh    direct       $hhhh  extended
-//   $hhhh,X  16-bit offset  <$hh,X  8-bit offset  ,X    no offset
-//   $hhhh  a branch's target address
-//   n,$hh  and  n,$hh,$hhhh  the bit forms (bit, direct address, target)
+// syntax (formats/instruction_text.h, a branch's target where the 11-bit
+// program counter takes it) and the registers after it. An interrupt taken
+// has a line of its own: the address it was taken at, no bytes, and
+// "* IRQ INTERRUPT" or "* TIMER INTERRUPT" (a comment line to the assembler).
 // Lines are made in a caller's buffer, without allocation, so that a traced
 // run costs little more than writing its lines.
 #pragma once
@@ -22,13 +19,9 @@
 
 namespace sim {
 
-// Bytes of an instruction in this mode, the opcode included (0 for none).
-uint8_t instruction_length(Mode mode);
-
 // The instruction whose bytes start at `bytes` (three are read), located at
-// `pc`, as assembler text: the mnemonic, a blank and the operand. Writes at
-// most instruction_text_capacity characters and returns how many.
-constexpr size_t instruction_text_capacity = 24;
+// `pc`, as the trace writes it: format_instruction with the chip's targets.
+// Writes at most instruction_text_capacity characters and returns how many.
 size_t instruction_text(const uint8_t* bytes, uint16_t pc, char* out);
 
 // A whole line, '\n' included, for the instruction that began at `pc` with
