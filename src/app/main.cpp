@@ -33,7 +33,7 @@ constexpr char usage[] =
     "usage: quillmor [NAME /S | NAME /I]\n"
     "       quillmor --help | --version\n"
     "The MC68705 development system: editor, assembler, translations and the\n"
-    "link to the target unit, on this terminal (80 x 24 or larger).\n"
+    "link to the target unit, on this terminal (80 x 20 or larger).\n"
     "  NAME /S    a batch run: LOAD NAME, OBJECT from S1-S9 records, then EXEC\n"
     "  NAME /I    the same with OBJECT from Intel hex\n"
     "  --help     this text\n"

@@ -56,9 +56,13 @@ constexpr HostKeyMapping extended_keys[] = {
     {KEY_F(10), scan_f10},
 };
 
-// A terminal one row short of the model still runs the program: it shows
-// 24 of the 25 rows, always the cursor's among them.
-constexpr int fewest_rows = screen_rows - 1;
+// A terminal shorter than the model still runs the program: it shows as many
+// of the 25 rows as it has, always the cursor's among them (screen_view.h).
+// 20 rows hold every screen whole where it matters: the editor's header
+// and the 10 rows a search shows above the found line with room below, a
+// DIR page with its title and question, the main menu with the result above
+// it, and tmux's pane of an 80 x 24 terminal (23 rows) with room to spare.
+constexpr int fewest_rows = 20;
 
 bool size_is_enough() {
     return LINES >= fewest_rows && COLS >= screen_columns;
@@ -173,8 +177,10 @@ std::string size_text(int column_count, int row_count) {
 // The request names the size needed, the size found and the key that
 // leaves; on a terminal too narrow for one row, the words go on over the
 // next rows.
-void show_enlarge_request() {
+void show_enlarge_request(bool first) {
     erase();
+    // The first request goes on a cleared terminal, not over the shell's text.
+    if (first) clearok(stdscr, TRUE);
     const std::string request = "Please enlarge the terminal to " +
                                 size_text(screen_columns, fewest_rows) + ". It is " +
                                 size_text(COLS, LINES) + ". Ctrl-C leaves the program.";
@@ -345,8 +351,16 @@ bool terminal_start() {
         cursor_shown = -1;
         return true;
     }
-    refusal = "needs a terminal of at least " + size_text(screen_columns, fewest_rows);
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
+    const std::string needs = "; it runs on a terminal of at least " +
+                              size_text(screen_columns, fewest_rows);
+    if (isatty(STDIN_FILENO) == 0) {
+        refusal = "standard input is not a terminal" + needs;
+        return false;
+    }
+    if (isatty(STDOUT_FILENO) == 0) {
+        refusal = "standard output is not a terminal" + needs;
+        return false;
+    }
     const char* name = std::getenv("TERM");
     switch (terminal_description_check()) {
         case TerminalDescription::places_cursor:
@@ -369,7 +383,7 @@ bool terminal_start() {
     // program comes from, and the DOS shell runs below it.
     terminal_description_keep_normal_screen();
     // Only a terminal too small to run is asked to take the model's size; one
-    // of 80 x 24 runs as it is.
+    // of 80 x 20 or more runs as it is.
     if (!size_is_enough()) terminal_description_ask_for_size(screen_rows, screen_columns);
     raw();
     noecho();
@@ -409,8 +423,9 @@ bool terminal_active() {
 void terminal_refresh() {
     if (!active) return;
     if (!size_is_enough()) {
+        const bool first = !too_small;
         too_small = true;
-        show_enlarge_request();
+        show_enlarge_request(first);
         return;
     }
     if (too_small) {
