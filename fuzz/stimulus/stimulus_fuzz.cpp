@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "unit/cpu_run.h"
-#include "unit/pins.h"
-#include "unit/stimulus.h"
+#include "chip/cpu_run.h"
+#include "chip/pins.h"
+#include "chip/stimulus.h"
 
 using namespace sim;
 
@@ -69,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cpu.pc = 0x100;
     cpu.cc = cc_always_set;
     RunLimits limits{UINT64_MAX, run_cycles, nullptr, 0, -1};
-    limits.stimulus = &stimulus;
-    cpu_run(cpu, limits);
+    stimulus_run(cpu, limits, stimulus);
     check(cpu.cycles >= run_cycles);
     check(stimulus_next_cycle(stimulus) > cpu.cycles);
     return 0;

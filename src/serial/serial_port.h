@@ -3,7 +3,7 @@
 // link's polling points. Port COMn maps through QUILLMOR_COMn: unset, empty
 // or `sim` selects the simulated unit in this process, with the line's byte
 // times modelled on the program clock; `sim:FILE` the same unit with the
-// stimulus file FILE driving its pins in each run (unit/stimulus.h);
+// stimulus file FILE driving its pins in each run (chip/stimulus.h);
 // anything else is a device path opened with termios.
 //
 // serial_open        opens `port_name` ("COM1" .. "COM9", any case) at

@@ -23,18 +23,18 @@
 
 #include "base/hex.h"
 #include "base/version.h"
+#include "chip/cpu_run.h"
+#include "chip/stimulus.h"
+#include "firmware_test/profile.h"
+#include "firmware_test/record_loader.h"
+#include "firmware_test/run_expectations.h"
+#include "firmware_test/run_report.h"
+#include "firmware_test/run_stops.h"
+#include "firmware_test/vcd_writer.h"
 #include "tools/bounded_read.h"
 #include "tools/tool_options.h"
 #include "tools/unit_options.h"
-#include "unit/cpu_run.h"
 #include "unit/object_loader.h"
-#include "unit/profile.h"
-#include "unit/record_loader.h"
-#include "unit/run_expectations.h"
-#include "unit/run_report.h"
-#include "unit/run_stops.h"
-#include "unit/stimulus.h"
-#include "unit/vcd_writer.h"
 
 using namespace sim;
 using namespace unit_tool;

@@ -1,9 +1,9 @@
 // Running and stepping the program from the monitor, its stops, loading,
 // uploading, the break replies and power-on.
-#include "unit/cpu_run.h"
+#include "chip/cpu_run.h"
+#include "chip/pins.h"
 #include "unit/monitor.h"
 #include "unit/monitor_text.h"
-#include "unit/pins.h"
 #include "unit/upload_records.h"
 
 namespace sim {
@@ -38,8 +38,8 @@ void run_until(Unit& unit, int64_t time) {
     RunLimits limits{UINT64_MAX,
                      unit.run_start_cycles + static_cast<uint64_t>(time - unit.run_start_time),
                      addresses, count, nothing_ran ? unit.run_start_pc : -1};
-    if (unit.has_stimulus) limits.stimulus = &unit.stimulus;
-    const RunResult result = cpu_run(unit.cpu, limits);
+    const RunResult result = unit.has_stimulus ? stimulus_run(unit.cpu, limits, unit.stimulus)
+                                               : cpu_run(unit.cpu, limits);
     if (result.stop == RunStop::breakpoint) {
         unit.output += "\r\nBREAK ";
         unit.output += static_cast<char>('0' + numbers[result.breakpoint_index]);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/unit_protocol.h"
-#include "unit/cpu.h"
+#include "chip/cpu.h"
 
 namespace sim {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "unit/cpu.h"
+#include "chip/cpu.h"
 
 namespace sim {
 

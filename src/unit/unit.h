@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "unit/cpu.h"
+#include "chip/cpu.h"
+#include "chip/stimulus.h"
 #include "unit/object_loader.h"
-#include "unit/stimulus.h"
 
 namespace sim {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "unit/cpu.h"
+#include "chip/cpu.h"
 
 namespace sim {
 

@@ -13,7 +13,7 @@
 
 #include "assembler_fixture.h"
 #include "formats/instruction_text.h"
-#include "unit/trace.h"
+#include "firmware_test/trace.h"
 
 namespace {
 

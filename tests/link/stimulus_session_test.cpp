@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/main_menu.h"
+#include "chip/pins.h"
 #include "platform/screen.h"
 #include "serial/serial_sim.h"
 #include "target_session.h"
-#include "unit/pins.h"
 #include "unit/unit.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Each command of the unit's prompt, with its echo and its replies.
 #include <gtest/gtest.h>
 
+#include "chip/pins.h"
 #include "link_support.h"
-#include "unit/pins.h"
 
 namespace unit_test {
 namespace {

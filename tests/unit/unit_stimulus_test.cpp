@@ -4,9 +4,9 @@
 // by a single step.
 #include <gtest/gtest.h>
 
+#include "chip/pins.h"
+#include "chip/stimulus.h"
 #include "link_support.h"
-#include "unit/pins.h"
-#include "unit/stimulus.h"
 
 namespace unit_test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "firmware_test/record_loader.h"
 #include "link_support.h"
 #include "tool_support.h"
-#include "unit/record_loader.h"
 
 using namespace sim;
 

@@ -1,0 +1,89 @@
+// The simulated MC68705P3 CPU: registers, the 2 KB memory map with its
+// registers, the timer and the external interrupt pin. The CPU is a plain
+// record; cpu_step executes one instruction (or enters one interrupt) and
+// never allocates.
+#pragma once
+
+#include <cstdint>
+
+#include "chip/memory_map.h"
+
+namespace sim {
+
+// One write of a running program to a port data register.
+struct PortWrite {
+    uint64_t cycle;  // cpu.cycles when the writing instruction began
+    uint8_t port;    // 0 = A, 1 = B, 2 = C
+    uint8_t value;
+};
+constexpr uint32_t port_log_capacity = 64;
+
+// A running program's write to the timer data or control register, held
+// while the writing instruction's own cycles reach the timer.
+struct TimerWrite {
+    bool pending;
+    uint16_t address;
+    uint8_t value;
+};
+
+struct Cpu {
+    uint8_t a;    // accumulator
+    uint8_t x;    // index register
+    uint8_t cc;   // 1 1 1 H I N Z C
+    uint8_t sp;   // 0x60..0x7F
+    uint16_t pc;  // 11 bits
+    // The whole address space. Registers live at their own addresses (the
+    // timer keeps its count in memory[timer_data]), so every read is a plain
+    // load; writes go through the memory map. The bootstrap ROM bytes stay 0.
+    uint8_t memory[address_space_size];
+    uint64_t cycles;     // machine cycles since power-on (1 MHz on the unit)
+    uint64_t steps;      // instructions executed since power-on
+    bool irq_pin_high;   // level of the external interrupt pin
+    bool irq_latched;    // a falling edge waits to be served
+    uint32_t prescaler;  // cycles counted towards the next timer decrement
+    TimerWrite timer_write;
+    // The last port_log_capacity writes to port data registers, oldest first
+    // once the ring has wrapped; port_write_count counts all of them.
+    PortWrite port_log[port_log_capacity];
+    uint32_t port_write_count;
+    bool timer_pin_high;  // level of the timer pin (chip/pins.h)
+    // The ports' output latches and the levels driven onto their pins from
+    // outside; memory[port] holds what a read of the port gives (chip/pins.h).
+    uint8_t port_latch[3];
+    uint8_t input_levels[3];
+};
+
+enum class StepOutcome : uint8_t {
+    executed,           // one instruction ran
+    interrupt_entered,  // an interrupt was taken; no instruction ran
+    illegal_opcode,     // the opcode at PC is outside the table; nothing changed
+};
+
+// Clears the registers, the whole memory and the port latches, sets every
+// input pin, the interrupt pin and the timer pin high, then resets.
+void cpu_power_on(Cpu& cpu);
+// Reset: I set, SP 0x7F, PC from the reset vector; DDRs cleared (every pin
+// an input), timer stopped at 0xFF with its interrupt masked, the interrupt
+// latch cleared. Memory, the port latches, the pin levels, A, X and the
+// other flags are kept.
+void cpu_reset(Cpu& cpu);
+// Executes one instruction, or enters a pending unmasked interrupt.
+StepOutcome cpu_step(Cpu& cpu);
+// Sets the level of the external interrupt pin; a falling edge latches an
+// interrupt request, as on the part.
+void cpu_set_irq_pin(Cpu& cpu, bool high);
+
+// A write by the unit's own monitor (load, memory dialog): it reaches the
+// registers, RAM and the EPROM, but not the bootstrap ROM. Returns whether
+// the byte was stored. Addresses above 0x7FF are refused.
+bool cpu_store_by_unit(Cpu& cpu, uint32_t address, uint8_t value);
+// A write by the running program: registers and RAM only (EPROM is read-only).
+// A write to the timer data or control register waits in cpu.timer_write
+// until the instruction's cycles have been counted (cpu_timer.h).
+void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value);
+// The opcode of the instruction at PC (for stop messages).
+inline uint8_t cpu_opcode_at_pc(const Cpu& cpu) {
+    return cpu.memory[cpu.pc];
+}
+
+}  // namespace sim

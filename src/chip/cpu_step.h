@@ -1,0 +1,32 @@
+// One step of the CPU as an inline function, for the loops that run a
+// program one instruction at a time: cpu_run's and the watched run's
+// (firmware_test/run_stops.h). Inlined there, a step costs the interrupt check and one
+// indirect call of the opcode's handler, as it does in cpu_run.
+#pragma once
+
+#include <array>
+
+#include "chip/cpu.h"
+
+namespace sim {
+
+// Executes the instruction whose opcode indexes it (chip/cpu.cpp).
+using OpcodeHandler = StepOutcome (*)(Cpu&);
+extern const std::array<OpcodeHandler, 256> cpu_opcode_handlers;
+
+// Enters the pending interrupt: the external one before the timer's.
+StepOutcome cpu_enter_pending_interrupt(Cpu& cpu);
+
+inline bool cpu_interrupt_pending(const Cpu& cpu) {
+    return cpu.irq_latched || (cpu.memory[timer_control] & (tcr_request | tcr_mask)) == tcr_request;
+}
+
+// cpu_step, inline.
+[[gnu::always_inline]] inline StepOutcome cpu_step_inline(Cpu& cpu) {
+    if (!(cpu.cc & cc_interrupt_mask) && cpu_interrupt_pending(cpu)) {
+        return cpu_enter_pending_interrupt(cpu);
+    }
+    return cpu_opcode_handlers[cpu.memory[cpu.pc]](cpu);
+}
+
+}  // namespace sim

@@ -1,0 +1,81 @@
+// A stimulus: levels put on the unit's pins at given times, read from a
+// small text file. One event a line:
+//
+//   TIME  TARGET  VALUE        # a comment to the end of the line
+//
+//   TIME    instruction cycles from the stimulus's time 0 (1000), or a
+//           number with a unit, us, ms or s (250us, 1.5ms, 2s), converted at
+//           the instruction clock, a quarter of the crystal; a leading +
+//           counts from the previous line's time (+500, +1ms)
+//   TARGET  a pin: PA0-PA7, PB0-PB7, PC0-PC3; a whole port: PORTA, PORTB,
+//           PORTC; the interrupt pin IRQ; the timer pin TIMER (any case)
+//   VALUE   a pin's level, 0 or 1; a port's levels in hex, 00-FF (port C
+//           0-F), with or without a leading $
+//
+// Blank lines and lines that hold only a comment are skipped. Times go
+// forward: a line may not come before the one above it. Events of the same
+// time are applied in the order of their lines. A level driven onto a pin
+// counts only while the pin is an input (chip/pins.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chip/cpu.h"
+#include "chip/cpu_run.h"
+
+namespace sim {
+
+enum class StimulusTarget : uint8_t {
+    pin,        // one pin of a port
+    port,       // every pin of a port
+    irq_pin,    // the external interrupt pin
+    timer_pin,  // the timer pin
+};
+
+struct StimulusEvent {
+    uint64_t cycle;  // instruction cycles from the stimulus's time 0
+    StimulusTarget target;
+    uint8_t port;   // pin, port: 0 = A, 1 = B, 2 = C
+    uint8_t bit;    // pin: its number in the port
+    uint8_t value;  // pin, irq_pin, timer_pin: the level 0 or 1; port: the levels
+    uint32_t line;  // the line of the file it came from
+};
+
+struct Stimulus {
+    std::vector<StimulusEvent> events;  // in the order of their cycles
+    size_t next = 0;                    // the first event not yet applied
+    // cpu.cycles at the stimulus's time 0: an event applies once cpu.cycles
+    // reaches origin + its cycle.
+    uint64_t origin = 0;
+};
+
+struct StimulusError {
+    uint32_t line;  // 1 for the first line
+    std::string message;
+};
+
+// The default crystal, 4 MHz: a 1 MHz instruction clock.
+constexpr uint64_t default_crystal_hz = 4'000'000;
+constexpr uint64_t crystal_cycles_per_instruction_cycle = 4;
+
+// Reads the stimulus text; times with a unit are converted at crystal_hz / 4.
+// On a line it cannot read, returns false and says which and why in `error`
+// (the caller writes "file:line: error: message"); `stimulus` is then empty.
+bool parse_stimulus(const std::string& text, uint64_t crystal_hz, Stimulus& stimulus,
+                    StimulusError& error);
+
+// Applies every event whose time has come (origin + cycle <= cpu.cycles).
+void stimulus_apply_due(Cpu& cpu, Stimulus& stimulus);
+// cpu.cycles at which the next event is due; UINT64_MAX when none is left.
+uint64_t stimulus_next_cycle(const Stimulus& stimulus);
+// cpu_run with the stimulus's levels put on the pins as the run passes their
+// cycles: the events due are applied between instructions, at the first
+// boundary at or after their cycle.
+RunResult stimulus_run(Cpu& cpu, const RunLimits& limits, Stimulus& stimulus);
+// Starts the stimulus again from its first event, with time 0 at `origin`.
+void stimulus_restart(Stimulus& stimulus, uint64_t origin);
+
+}  // namespace sim

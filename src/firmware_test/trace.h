@@ -1,0 +1,45 @@
+// The trace of `quillmor-unit run --trace`: one line for each instruction
+// executed, in fixed columns,
+//   PPPP  BB BB BB  MNEMONIC OPERAND    A=aa X=xx SP=ss CC=cc
+// the instruction's address, its bytes, its text in the assembler's own
+// syntax (formats/instruction_text.h, a branch's target where the 11-bit
+// program counter takes it) and the registers after it. An interrupt taken
+// has a line of its own: the address it was taken at, no bytes, and
+// "* IRQ INTERRUPT" or "* TIMER INTERRUPT" (a comment line to the assembler).
+// Lines are made in a caller's buffer, without allocation, so that a traced
+// run costs little more than writing its lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "chip/cpu.h"
+#include "chip/cpu_run.h"
+#include "chip/instruction_table.h"
+
+namespace sim {
+
+// The instruction whose bytes start at `bytes` (three are read), located at
+// `pc`, as the trace writes it: format_instruction with the chip's targets.
+// Writes at most instruction_text_capacity characters and returns how many.
+size_t instruction_text(const uint8_t* bytes, uint16_t pc, char* out);
+
+// A whole line, '\n' included, for the instruction that began at `pc` with
+// `bytes`, the registers taken from `after`. Returns the length.
+constexpr size_t trace_line_capacity = 80;
+size_t instruction_trace_line(const uint8_t* bytes, uint16_t pc, const Cpu& after, char* out);
+// The line of an interrupt taken at `pc` (external: the IRQ pin, else the timer).
+size_t interrupt_trace_line(uint16_t pc, bool external, const Cpu& after, char* out);
+
+// Receives the trace in blocks of whole lines.
+struct TraceSink {
+    void (*write)(void* context, const char* text, size_t length);
+    void* context;
+};
+
+// Runs as cpu_run does with only a step limit, and hands the line of each
+// instruction executed and each interrupt taken to `sink`. Stops at the
+// step limit or before an opcode outside the table (which has no line).
+RunResult cpu_run_traced(Cpu& cpu, uint64_t step_limit, const TraceSink& sink);
+
+}  // namespace sim
