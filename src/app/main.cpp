@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
         command_tail += word;
     }
     termination_watch();
+    termination_watch_faults("quillmor");
     if (!terminal_start()) {
         std::fprintf(stderr, "quillmor: %s\n", terminal_refusal().c_str());
         return exit_usage_or_no_terminal;

@@ -14,7 +14,13 @@ std::string why_the_run_ended(const RunEnded& ended) {
     if (ended.left_too_small) return terminal_too_small_text();
     const int signal_number = ended.signal_number;
     if (signal_number == 0) return "the terminal's input has ended";
-    if (signal_number == SIGHUP) return "the terminal hung up";
+    // A hang-up from the terminal comes from the system; one sent by a
+    // process (kill -HUP) is named as such.
+    if (signal_number == SIGHUP && ended.sender == 0) return "the terminal hung up";
+    if (signal_number == SIGHUP) {
+        return std::string("ended by ") + termination_signal_name(signal_number) +
+               " from process " + std::to_string(ended.sender);
+    }
     return std::string("ended by ") + termination_signal_name(signal_number);
 }
 

@@ -291,6 +291,33 @@ bool translate_key(int status, wint_t input, Key& key) {
     return true;
 }
 
+// The terminal's own string for a capability, or "" when it has none.
+std::string capability(const char* name) {
+    const char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<const char*>(-1) ? "" : value;
+}
+
+// What a fault of the program gives back without ncurses: the modes found
+// at the start, keypad mode off, the cursor shown, plain attributes, and a
+// new row for the line on standard error.
+void note_reset_for_faults() {
+    const std::string reset =
+        capability("rmkx") + capability("cnorm") + capability("sgr0") + "\r\n";
+    termination_fault_reset(reset.c_str());
+}
+
+// A program stopped (SIGSTOP, SIGTSTP) and continued finds the terminal as
+// the shell left it: its modes, keypad mode and every cell are set again.
+bool take_back_after_stop() {
+    if (!termination_take_continued()) return false;
+    reset_prog_mode();
+    keypad(stdscr, TRUE);
+    clearok(stdscr, TRUE);
+    cursor_shown = -1;
+    redraw_all = true;
+    return true;
+}
+
 // Ends the run (RunEnded) when a terminating signal was noted, or when the
 // terminal's input ended: the descriptor reports a hang-up, or it is
 // readable with nothing to read. `wait_ms` -1 sleeps until input, a signal
@@ -323,17 +350,18 @@ void poll_terminal(bool wait) {
     int status = get_wch(&input);
     while (status == ERR && wait) {
         wait_for_input(-1);
+        if (take_back_after_stop()) terminal_refresh();
         status = get_wch(&input);
     }
     timeout(-1);
     if (status == ERR) return;
     Key key;
     if (translate_key(status, input, key)) {
-        if (!too_small) {
-            pending_keys.push_back(key);
-        } else if (key.code == key_leave_request && key.scan == 0) {
-            throw RunEnded{0, true};
-        }
+        // Keys typed while the request is shown wait for the screen to come
+        // back (a resize storm or a status line toggled loses none); only
+        // the key that leaves acts at once.
+        if (too_small && key.code == key_leave_request && key.scan == 0) throw RunEnded{0, true};
+        pending_keys.push_back(key);
     } else if (redraw_all) {
         terminal_refresh();
     }
@@ -377,11 +405,14 @@ bool terminal_start() {
     }
     std::setlocale(LC_ALL, "");
     for (int c = 0; c < 256; ++c) host_glyphs[c] = cp437_host_glyph(static_cast<uint8_t>(c));
+    // The modes as found: ncurses changes some of them as it starts.
+    termination_fault_terminal(STDOUT_FILENO);
     terminal_screen = newterm(nullptr, stdout, stdin);
     if (terminal_screen == nullptr) return false;
     // The screen stays on the terminal after QUIT, as on the machine the
     // program comes from, and the DOS shell runs below it.
     terminal_description_keep_normal_screen();
+    note_reset_for_faults();
     // Only a terminal too small to run is asked to take the model's size; one
     // of 80 x 20 or more runs as it is.
     if (!size_is_enough()) terminal_description_ask_for_size(screen_rows, screen_columns);
@@ -422,6 +453,7 @@ bool terminal_active() {
 
 void terminal_refresh() {
     if (!active) return;
+    take_back_after_stop();
     if (!size_is_enough()) {
         const bool first = !too_small;
         too_small = true;
@@ -468,17 +500,20 @@ std::string terminal_too_small_text() {
            size_text(screen_columns, fewest_rows) + "; left with Ctrl-C";
 }
 
+// Keys are given to the program only while the screen shows it, never
+// while the request to enlarge the terminal stands in its place.
 bool terminal_key_waiting() {
     if (!active) return false;
     terminal_refresh();
-    if (pending_keys.empty()) poll_terminal(false);
-    return !pending_keys.empty();
+    if (pending_keys.empty() || too_small) poll_terminal(false);
+    return !pending_keys.empty() && !too_small;
 }
 
 Key terminal_read_key() {
     if (!active) return char_key(key_escape);
-    while (pending_keys.empty()) {
+    for (;;) {
         terminal_refresh();
+        if (!pending_keys.empty() && !too_small) break;
         poll_terminal(true);
     }
     Key key = pending_keys.front();

@@ -130,4 +130,11 @@ TEST(RunEnd, TheLineSaysWhyAndWhereTheTextIs) {
     }
 }
 
+TEST(RunEnd, AHangUpSentByAProcessIsNamedSo) {
+    const Recovery none{RecoveryOutcome::unchanged, "", ""};
+    EXPECT_EQ(end_of_run_line(RunEnded{SIGHUP, false, 4321}, none),
+              "quillmor: ended by SIGHUP from process 4321\n");
+    EXPECT_EQ(end_of_run_line(RunEnded{SIGHUP, false, 0}, none), "quillmor: the terminal hung up\n");
+}
+
 }  // namespace

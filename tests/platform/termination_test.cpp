@@ -7,8 +7,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -102,6 +105,70 @@ TEST(Termination, AChildGetsTheSignalsAsTheProgramFoundThem) {
             _exit(restored ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+[[noreturn]] void write_past_the_file_size_limit() {
+    termination_watch();
+    rlimit small;
+    small.rlim_cur = 16;
+    small.rlim_max = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) _exit(2);
+    const char bytes[64] = {};
+    const ssize_t written = write(fileno(file), bytes, sizeof bytes);
+    const ssize_t beyond = write(fileno(file), bytes, sizeof bytes);
+    _exit(written == 16 && beyond < 0 && errno == EFBIG ? 0 : 1);
+}
+
+TEST(Termination, AFileSizeLimitFailsTheWriteFromTheStart) {
+    EXPECT_EXIT(write_past_the_file_size_limit(), testing::ExitedWithCode(0), "");
+}
+
+// Who sent a signal: a process (its id), or the system (0).
+TEST(Termination, TheSenderOfTheSignalIsNoted) {
+    EXPECT_EXIT(
+        {
+            termination_watch();
+            kill(getpid(), SIGHUP);
+            try {
+                termination_check();
+            } catch (const RunEnded& ended) {
+                _exit(ended.sender == getpid() && termination_sender() == getpid() ? 0 : 1);
+            }
+            _exit(2);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+[[noreturn]] void continue_once() {
+    termination_watch();
+    raise(SIGCONT);
+    pollfd wake{termination_descriptor(), POLLIN, 0};
+    if (poll(&wake, 1, 0) != 1) _exit(1);
+    errno = EINTR;
+    termination_check();  // does not throw, and empties the descriptor
+    if (errno != EINTR) _exit(2);
+    if (poll(&wake, 1, 0) != 0) _exit(3);
+    if (!termination_take_continued() || termination_take_continued()) _exit(4);
+    _exit(termination_signal() == 0 ? 0 : 5);
+}
+
+TEST(Termination, AContinueWakesTheWaitsOnceWithoutEndingTheRun) {
+    EXPECT_EXIT(continue_once(), testing::ExitedWithCode(0), "");
+}
+
+TEST(Termination, AFaultEndsByItsOwnSignalWithOneLine) {
+    for (int signal_number : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+        SCOPED_TRACE(signal_number);
+        EXPECT_EXIT(
+            {
+                termination_watch_faults("prog");
+                raise(signal_number);
+                _exit(0);
+            },
+            testing::KilledBySignal(signal_number), "^prog: ended by SIG[A-Z]+, a fault in the program");
+    }
 }
 
 }  // namespace
