@@ -3,6 +3,7 @@
 #include <ncurses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include "platform/screen_view.h"
 #include "platform/sound.h"
 #include "platform/termination.h"
+#include "terminal/backspace_key.h"
 #include "terminal/escape_keys.h"
 #include "terminal/terminal_description.h"
 
@@ -40,6 +42,10 @@ std::deque<Key> pending_keys;
 // The cursor as last set with curs_set: 0 hidden, 1 normal, 2 very visible;
 // -1 when the terminal may have changed it (start, back from the shell).
 int cursor_shown = -1;
+// Which byte is Backspace and which Ctrl+Backspace on this terminal, and
+// the byte ncurses turns into KEY_BACKSPACE (its description's kbs).
+BackspaceBytes backspace_keys = {byte_del, byte_bs};
+int described_backspace = -1;
 
 struct HostKeyMapping {
     int host;      // ncurses key code
@@ -249,7 +255,9 @@ bool translate_key(int status, wint_t input, Key& key) {
             return false;
         }
         if (input == KEY_BACKSPACE) {
-            key = char_key(key_backspace);
+            // The byte the description gave for it, read as that byte.
+            const bool ctrl = described_backspace == backspace_keys.ctrl_backspace;
+            key = char_key(ctrl ? key_ctrl_backspace : key_backspace);
             return true;
         }
         if (input == KEY_ENTER) {
@@ -264,13 +272,15 @@ bool translate_key(int status, wint_t input, Key& key) {
         }
         return key_from_its_sequence(static_cast<int>(input), key);
     }
+    if (input == backspace_keys.backspace) {
+        key = char_key(key_backspace);
+        return true;
+    }
+    if (input == backspace_keys.ctrl_backspace) {
+        key = char_key(key_ctrl_backspace);
+        return true;
+    }
     switch (input) {
-        case 0x7F:
-            key = char_key(key_backspace);
-            return true;  // host Backspace
-        case 0x08:
-            key = char_key(key_ctrl_backspace);
-            return true;  // Ctrl+Backspace
         case '\n':
             key = char_key(key_enter);
             return true;
@@ -403,6 +413,12 @@ bool terminal_start() {
                       " cannot place the cursor";
             return false;
     }
+    // The erase character, read before raw mode, says what Backspace sends.
+    termios modes {};
+    const int erase_character =
+        tcgetattr(STDIN_FILENO, &modes) == 0 && modes.c_cc[VERASE] != _POSIX_VDISABLE
+            ? modes.c_cc[VERASE]
+            : -1;
     std::setlocale(LC_ALL, "");
     for (int c = 0; c < 256; ++c) host_glyphs[c] = cp437_host_glyph(static_cast<uint8_t>(c));
     // The modes as found: ncurses changes some of them as it starts.
@@ -413,6 +429,8 @@ bool terminal_start() {
     // program comes from, and the DOS shell runs below it.
     terminal_description_keep_normal_screen();
     note_reset_for_faults();
+    described_backspace = terminal_description_backspace_byte();
+    backspace_keys = backspace_bytes(erase_character, described_backspace);
     // Only a terminal too small to run is asked to take the model's size; one
     // of 80 x 20 or more runs as it is.
     if (!size_is_enough()) terminal_description_ask_for_size(screen_rows, screen_columns);
