@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "chip/cpu.h"
+#include "chip/chip.h"
 #include "chip/stimulus.h"
 #include "firmware_test/profile.h"
 #include "firmware_test/run_stops.h"

@@ -6,7 +6,7 @@
 
 #include "base/ascii.h"
 #include "base/hex.h"
-#include "chip/pins.h"
+#include "chip/chip.h"
 
 namespace sim {
 

@@ -15,7 +15,7 @@
 // Blank lines and lines that hold only a comment are skipped. Times go
 // forward: a line may not come before the one above it. Events of the same
 // time are applied in the order of their lines. A level driven onto a pin
-// counts only while the pin is an input (chip/pins.h).
+// counts only while the pin is an input (chip/chip.h).
 #pragma once
 
 #include <cstddef>
@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "chip/chip.h"
 #include "chip/cpu.h"
-#include "chip/cpu_run.h"
 
 namespace sim {
 

@@ -2,17 +2,24 @@
 #include "firmware_test/vcd_writer.h"
 
 #include "base/version.h"
-#include "chip/pins.h"
+#include "chip/chip.h"
 
 namespace sim {
 
 namespace {
 
 enum class Source : uint8_t {
-    pins_a, pins_b, pins_c,  // outside levels of a port
-    ddr_a, ddr_b, ddr_c,
-    irq_pin, timer_pin,
-    timer_count, timer_request, interrupt_mask,
+    pins_a,
+    pins_b,
+    pins_c,  // outside levels of a port
+    ddr_a,
+    ddr_b,
+    ddr_c,
+    irq_pin,
+    timer_pin,
+    timer_count,
+    timer_request,
+    interrupt_mask,
     program_counter,
 };
 
@@ -24,18 +31,36 @@ struct Signal {
 };
 
 constexpr Signal signals[] = {
-    {"PA0", 1, Source::pins_a, 0}, {"PA1", 1, Source::pins_a, 1}, {"PA2", 1, Source::pins_a, 2},
-    {"PA3", 1, Source::pins_a, 3}, {"PA4", 1, Source::pins_a, 4}, {"PA5", 1, Source::pins_a, 5},
-    {"PA6", 1, Source::pins_a, 6}, {"PA7", 1, Source::pins_a, 7}, {"PB0", 1, Source::pins_b, 0},
-    {"PB1", 1, Source::pins_b, 1}, {"PB2", 1, Source::pins_b, 2}, {"PB3", 1, Source::pins_b, 3},
-    {"PB4", 1, Source::pins_b, 4}, {"PB5", 1, Source::pins_b, 5}, {"PB6", 1, Source::pins_b, 6},
-    {"PB7", 1, Source::pins_b, 7}, {"PC0", 1, Source::pins_c, 0}, {"PC1", 1, Source::pins_c, 1},
-    {"PC2", 1, Source::pins_c, 2}, {"PC3", 1, Source::pins_c, 3},
-    {"PORTA", 8, Source::pins_a, 0}, {"PORTB", 8, Source::pins_b, 0},
+    {"PA0", 1, Source::pins_a, 0},
+    {"PA1", 1, Source::pins_a, 1},
+    {"PA2", 1, Source::pins_a, 2},
+    {"PA3", 1, Source::pins_a, 3},
+    {"PA4", 1, Source::pins_a, 4},
+    {"PA5", 1, Source::pins_a, 5},
+    {"PA6", 1, Source::pins_a, 6},
+    {"PA7", 1, Source::pins_a, 7},
+    {"PB0", 1, Source::pins_b, 0},
+    {"PB1", 1, Source::pins_b, 1},
+    {"PB2", 1, Source::pins_b, 2},
+    {"PB3", 1, Source::pins_b, 3},
+    {"PB4", 1, Source::pins_b, 4},
+    {"PB5", 1, Source::pins_b, 5},
+    {"PB6", 1, Source::pins_b, 6},
+    {"PB7", 1, Source::pins_b, 7},
+    {"PC0", 1, Source::pins_c, 0},
+    {"PC1", 1, Source::pins_c, 1},
+    {"PC2", 1, Source::pins_c, 2},
+    {"PC3", 1, Source::pins_c, 3},
+    {"PORTA", 8, Source::pins_a, 0},
+    {"PORTB", 8, Source::pins_b, 0},
     {"PORTC", 4, Source::pins_c, 0},
-    {"DDRA", 8, Source::ddr_a, 0}, {"DDRB", 8, Source::ddr_b, 0}, {"DDRC", 4, Source::ddr_c, 0},
-    {"IRQ", 1, Source::irq_pin, 0}, {"TIMER", 1, Source::timer_pin, 0},
-    {"TDR", 8, Source::timer_count, 0}, {"TIR", 1, Source::timer_request, 0},
+    {"DDRA", 8, Source::ddr_a, 0},
+    {"DDRB", 8, Source::ddr_b, 0},
+    {"DDRC", 4, Source::ddr_c, 0},
+    {"IRQ", 1, Source::irq_pin, 0},
+    {"TIMER", 1, Source::timer_pin, 0},
+    {"TDR", 8, Source::timer_count, 0},
+    {"TIR", 1, Source::timer_request, 0},
     {"I", 1, Source::interrupt_mask, 0},
     {"PC", 11, Source::program_counter, 0},  // only with the program counter asked for
 };
@@ -61,9 +86,9 @@ uint16_t source_value(const Cpu& cpu, Source source) {
         case Source::timer_pin:
             return cpu.timer_pin_high;
         case Source::timer_count:
-            return cpu.memory[timer_data];
+            return cpu_read(cpu, timer_data);
         case Source::timer_request:
-            return (cpu.memory[timer_control] & tcr_request) != 0;
+            return (cpu_read(cpu, timer_control) & tcr_request) != 0;
         case Source::interrupt_mask:
             return (cpu.cc & cc_interrupt_mask) != 0;
         case Source::program_counter:
@@ -76,7 +101,6 @@ uint16_t signal_value(const Cpu& cpu, const Signal& signal) {
     const uint16_t value = source_value(cpu, signal.source);
     return signal.width == 1 ? (value >> signal.bit) & 1 : value;
 }
-
 
 // Letters only: some readers take a '#' or '$' in an identifier for a time
 // or a keyword.
@@ -248,8 +272,8 @@ void vcd_start(VcdWriter& vcd, const Cpu& cpu, uint64_t crystal_hz, bool with_pc
     out += "$scope module mc68705p3 $end\n";
     for (uint32_t k = 0; k < vcd.signal_count; ++k) {
         const Signal& signal = signals[k];
-        out += "$var wire " + std::to_string(signal.width) + " " + identifier(k) + " " +
-               signal.name;
+        out +=
+            "$var wire " + std::to_string(signal.width) + " " + identifier(k) + " " + signal.name;
         if (signal.width > 1) out += " [" + std::to_string(signal.width - 1) + ":0]";
         out += " $end\n";
     }
@@ -278,7 +302,8 @@ constexpr uint32_t timer_count_signal = 28;
 constexpr uint32_t timer_request_signal = 29;
 constexpr uint32_t interrupt_mask_signal = 30;
 constexpr uint32_t program_counter_signal = 31;
-static_assert(signals[first_pin[2]].source == Source::pins_c && signals[port_vector[0]].width == 8 &&
+static_assert(signals[first_pin[2]].source == Source::pins_c &&
+              signals[port_vector[0]].width == 8 &&
               signals[direction_vector[2]].source == Source::ddr_c &&
               signals[irq_signal].source == Source::irq_pin &&
               signals[timer_pin_signal].source == Source::timer_pin &&
@@ -340,9 +365,9 @@ void vcd_record(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle) {
                    cpu.memory[port_a_direction + port] & port_pin_mask[port], time);
         }
     }
-    if (changed_high & 0xFF) change(vcd, timer_count_signal, cpu.memory[timer_data], time);
+    if (changed_high & 0xFF) change(vcd, timer_count_signal, cpu_read(cpu, timer_data), time);
     if (changed_high & 0xFF00) {
-        change(vcd, timer_request_signal, (cpu.memory[timer_control] & tcr_request) != 0, time);
+        change(vcd, timer_request_signal, (cpu_read(cpu, timer_control) & tcr_request) != 0, time);
     }
     if (changed_high >> 56) {
         change(vcd, interrupt_mask_signal, (cpu.cc & cc_interrupt_mask) != 0, time);

@@ -12,13 +12,12 @@
 // has changed, so that a dump costs little more than the run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <cstddef>
 #include <string>
 
-#include "chip/cpu.h"
-#include "chip/pins.h"
+#include "chip/chip.h"
 #include "firmware_test/trace.h"
 
 namespace sim {
@@ -33,7 +32,7 @@ struct VcdWriter {
     uint64_t crystal_hz;
     uint64_t units_per_cycle;  // 0: picoseconds, rounded
     bool with_pc;
-    uint64_t key_low;   // the bytes last seen (vcd_key)
+    uint64_t key_low;  // the bytes last seen (vcd_key)
     uint64_t key_high;
     uint64_t last_time;  // in timescale units
     uint32_t signal_count;

@@ -23,7 +23,7 @@
 
 #include "base/hex.h"
 #include "base/version.h"
-#include "chip/cpu_run.h"
+#include "chip/chip.h"
 #include "chip/stimulus.h"
 #include "firmware_test/profile.h"
 #include "firmware_test/record_loader.h"
