@@ -40,4 +40,8 @@ send_byte 7f
 expect_row 2 "LINE"
 send_byte 08
 expect_row 2 "LINE 2"
+send_escape
+wait_for "[O] OTHERS"
+send q
+wait_for_exit 0
 echo "ok"
