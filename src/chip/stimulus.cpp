@@ -263,6 +263,20 @@ bool parse_stimulus(const std::string& text, uint64_t crystal_hz, Stimulus& stim
     return true;
 }
 
+bool parse_run_time(const std::string& text, uint64_t crystal_hz, uint64_t& cycles,
+                    std::string& why) {
+    Time time{};
+    if (!parse_time(text, crystal_hz / crystal_cycles_per_instruction_cycle, time, why)) {
+        return false;
+    }
+    if (time.relative) {
+        why = "bad time '" + text + "' (cycles, or a number with us, ms or s)";
+        return false;
+    }
+    cycles = time.cycles;
+    return true;
+}
+
 void stimulus_apply_due(Cpu& cpu, Stimulus& stimulus) {
     while (stimulus.next < stimulus.events.size()) {
         const StimulusEvent& event = stimulus.events[stimulus.next];

@@ -67,6 +67,12 @@ constexpr uint64_t crystal_cycles_per_instruction_cycle = 4;
 bool parse_stimulus(const std::string& text, uint64_t crystal_hz, Stimulus& stimulus,
                     StimulusError& error);
 
+// Reads a time as a stimulus line gives it (1000, 250us, 1.5ms, 2s), with
+// no leading +, in instruction cycles at crystal_hz / 4; on failure `why`
+// says what is wrong.
+bool parse_run_time(const std::string& text, uint64_t crystal_hz, uint64_t& cycles,
+                    std::string& why);
+
 // Applies every event whose time has come (origin + cycle <= cpu.cycles).
 void stimulus_apply_due(Cpu& cpu, Stimulus& stimulus);
 // cpu.cycles at which the next event is due; UINT64_MAX when none is left.

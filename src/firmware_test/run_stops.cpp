@@ -78,10 +78,14 @@ class WatchedRun {
         Profile* const profile = watchers_.profile;
         uint64_t key_low = 0;
         uint64_t key_high = 0;
+        uint64_t mask_low = 0;
+        uint64_t mask_high = 0;
         if constexpr (with_vcd) {
             vcd_observe(*vcd, cpu, cpu.cycles);
             key_low = vcd->key_low;
             key_high = vcd->key_high;
+            mask_low = vcd->mask_low;
+            mask_high = vcd->mask_high;
         }
         const uint64_t step_limit = plan_.step_limit;
         const uint64_t cycle_limit = plan_.cycle_limit;
@@ -127,6 +131,8 @@ class WatchedRun {
                 uint64_t low;
                 uint64_t high;
                 vcd_key(cpu, with_vcd_pc, low, high);
+                low &= mask_low;
+                high &= mask_high;
                 if (low != key_low || high != key_high) {
                     vcd_record(*vcd, cpu, cpu.cycles);
                     key_low = low;
