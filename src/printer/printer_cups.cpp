@@ -9,10 +9,12 @@
 // (httpSetTimeout with no callback, so that a wait that runs out fails the
 // request). A scheduler on this machine or the network answers in
 // milliseconds; a few seconds mean it is hung.
-#include <cups/cups.h>
-
+//
+// libcups is loaded by the first status query or print (cups_library.h);
+// without it neither can succeed.
 #include <cstring>
 
+#include "printer/cups_library.h"
 #include "printer/printer_backend.h"
 
 namespace {
@@ -30,11 +32,13 @@ struct CupsJob {
 };
 
 CupsJob job;
+// The loaded library; set by cups_ready and cups_open before any other call.
+const CupsLibrary* cups = nullptr;
 
 http_t* connect_to_scheduler() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                connect_timeout_ms, nullptr);
-    if (http != nullptr) httpSetTimeout(http, request_timeout_seconds, nullptr, nullptr);
+    http_t* http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
+                                      cups->cupsEncryption(), 1, connect_timeout_ms, nullptr);
+    if (http != nullptr) cups->httpSetTimeout(http, request_timeout_seconds, nullptr, nullptr);
     return http;
 }
 
@@ -47,15 +51,15 @@ bool succeeded(ipp_status_t status) {
 // the queue `name`.
 bool scheduler_has_queue(http_t* http, const std::string& name) {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", name.c_str());
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "printer-state");
-    ipp_t* response = cupsDoRequest(http, request, "/");
-    const bool found = response != nullptr && succeeded(ippGetStatusCode(response));
-    ippDelete(response);
+    cups->httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                           cups->ippPort(), "/printers/%s", name.c_str());
+    ipp_t* request = cups->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                       "printer-state");
+    ipp_t* response = cups->cupsDoRequest(http, request, "/");
+    const bool found = response != nullptr && succeeded(cups->ippGetStatusCode(response));
+    cups->ippDelete(response);
     return found;
 }
 
@@ -63,20 +67,20 @@ bool scheduler_has_queue(http_t* http, const std::string& name) {
 // first: for a name it does not find, cupsGetNamedDest goes on to look for
 // printers on the network over a connection of its own, without our limits.
 cups_dest_t* find_destination(http_t* http, const std::string& queue) {
-    if (queue.empty()) return cupsGetNamedDest(http, nullptr, nullptr);
+    if (queue.empty()) return cups->cupsGetNamedDest(http, nullptr, nullptr);
     if (!scheduler_has_queue(http, queue)) return nullptr;
-    return cupsGetNamedDest(http, queue.c_str(), nullptr);
+    return cups->cupsGetNamedDest(http, queue.c_str(), nullptr);
 }
 
 bool option_is(const cups_dest_t* dest, const char* name, const char* value) {
-    const char* found = cupsGetOption(name, dest->num_options, dest->options);
+    const char* found = cups->cupsGetOption(name, dest->num_options, dest->options);
     return found != nullptr && std::strcmp(found, value) == 0;
 }
 
 void release_job() {
-    if (job.info != nullptr) cupsFreeDestInfo(job.info);
-    if (job.dest != nullptr) cupsFreeDests(1, job.dest);
-    if (job.http != nullptr) httpClose(job.http);
+    if (job.info != nullptr) cups->cupsFreeDestInfo(job.info);
+    if (job.dest != nullptr) cups->cupsFreeDests(1, job.dest);
+    if (job.http != nullptr) cups->httpClose(job.http);
     job = CupsJob{};
 }
 
@@ -84,14 +88,16 @@ void release_job() {
 // the cancel goes over a new one.
 void cancel_job() {
     if (job.job_id > 0 && job.dest != nullptr) {
-        httpClose(job.http);
+        cups->httpClose(job.http);
         job.http = connect_to_scheduler();
-        if (job.http != nullptr) cupsCancelDestJob(job.http, job.dest, job.job_id);
+        if (job.http != nullptr) cups->cupsCancelDestJob(job.http, job.dest, job.job_id);
     }
     release_job();
 }
 
 bool cups_ready(const std::string& queue) {
+    cups = cups_library();
+    if (cups == nullptr) return false;
     http_t* http = connect_to_scheduler();
     if (http == nullptr) return false;
     cups_dest_t* dest = find_destination(http, queue);
@@ -100,25 +106,27 @@ bool cups_ready(const std::string& queue) {
         ready = (option_is(dest, "printer-state", state_idle) ||
                  option_is(dest, "printer-state", state_processing)) &&
                 option_is(dest, "printer-is-accepting-jobs", "true");
-        cupsFreeDests(1, dest);
+        cups->cupsFreeDests(1, dest);
     }
-    httpClose(http);
+    cups->httpClose(http);
     return ready;
 }
 
 bool cups_open(const std::string& queue, const std::string& title) {
     if (job.http != nullptr) return false;
+    cups = cups_library();
+    if (cups == nullptr) return false;
     job.http = connect_to_scheduler();
     if (job.http != nullptr) job.dest = find_destination(job.http, queue);
-    if (job.dest != nullptr) job.info = cupsCopyDestInfo(job.http, job.dest);
+    if (job.dest != nullptr) job.info = cups->cupsCopyDestInfo(job.http, job.dest);
     if (job.info == nullptr ||
-        !succeeded(cupsCreateDestJob(job.http, job.dest, job.info, &job.job_id, title.c_str(), 0,
-                                     nullptr))) {
+        !succeeded(cups->cupsCreateDestJob(job.http, job.dest, job.info, &job.job_id, title.c_str(),
+                                           0, nullptr))) {
         cancel_job();
         return false;
     }
-    if (cupsStartDestDocument(job.http, job.dest, job.info, job.job_id, title.c_str(),
-                              CUPS_FORMAT_RAW, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+    if (cups->cupsStartDestDocument(job.http, job.dest, job.info, job.job_id, title.c_str(),
+                                    CUPS_FORMAT_RAW, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
         cancel_job();
         return false;
     }
@@ -126,12 +134,12 @@ bool cups_open(const std::string& queue, const std::string& title) {
 }
 
 bool cups_write(const uint8_t* bytes, uint32_t count) {
-    return cupsWriteRequestData(job.http, reinterpret_cast<const char*>(bytes), count) ==
+    return cups->cupsWriteRequestData(job.http, reinterpret_cast<const char*>(bytes), count) ==
            HTTP_STATUS_CONTINUE;
 }
 
 bool cups_finish(bool complete) {
-    if (complete && succeeded(cupsFinishDestDocument(job.http, job.dest, job.info))) {
+    if (complete && succeeded(cups->cupsFinishDestDocument(job.http, job.dest, job.info))) {
         release_job();
         return true;
     }
