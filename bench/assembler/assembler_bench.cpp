@@ -17,7 +17,6 @@
 #include "assembler/assembler.h"
 #include "bench_program.h"
 #include "core/products.h"
-#include "core/shared_state.h"
 #include "core/text_store.h"
 
 extern char** environ;
@@ -34,15 +33,15 @@ void load_program(const std::string& text) {
 void BM_AssembleInProcess(benchmark::State& state) {
     BenchProgram program = make_bench_program();
     load_program(program.ours);
-    shared.current_file_name = "BENCH.SRC";
+    AssemblyResult result;
     for (auto _ : state) {
-        assemble_source();
-        benchmark::DoNotOptimize(object_length);
+        result = assemble_source(source_buffer, "BENCH.SRC", listing_buffer, products, nullptr);
+        benchmark::DoNotOptimize(products.object_length);
     }
-    if (error_flag) state.SkipWithError("the benchmark program did not assemble");
+    if (result.error_mark.error_flag) state.SkipWithError("the benchmark program did not assemble");
     state.counters["source_bytes"] = static_cast<double>(source_buffer.length);
     state.counters["listing_bytes"] = static_cast<double>(listing_buffer.length);
-    state.counters["object_bytes"] = object_data_byte_count;
+    state.counters["object_bytes"] = products.object_data_byte_count;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * source_buffer.length);
 }
 BENCHMARK(BM_AssembleInProcess)->Unit(benchmark::kMicrosecond);

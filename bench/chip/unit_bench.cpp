@@ -15,8 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "chip/cpu.h"
-#include "chip/cpu_run.h"
+#include "chip/chip.h"
 
 using namespace sim;
 

@@ -1,6 +1,6 @@
 // What `quillmor-unit run --trace` costs: a run of a mixed program without
 // a trace (untraced_run), the traced run's own loop of single steps without
-// lines (stepped_run), the traced run (traced_run), and the same lines, made
+// lines (stepped_run), the traced run as --trace makes it (traced_run), and the same lines, made
 // in advance, written in the same blocks (written_lines). Each output row is
 // done into /dev/null (file:0, the write at its cheapest) and into a file in
 // the temporary folder (file:1, a user's `> trace.txt`). Making the lines
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "chip/cpu.h"
-#include "chip/cpu_run.h"
+#include "chip/chip.h"
+#include "firmware_test/run_stops.h"
 #include "firmware_test/trace.h"
 
 using namespace sim;
@@ -127,7 +127,8 @@ void stepped_run(benchmark::State& state) {
 std::string trace_text() {
     Cpu cpu = prepared_cpu();
     std::string text;
-    cpu_run_traced(cpu, instructions, {collect, &text});
+    const TraceSink sink{collect, &text};
+    run_program(cpu, {instructions, UINT64_MAX, -1, false, nullptr}, {&sink, nullptr, nullptr});
     return text;
 }
 
@@ -135,11 +136,12 @@ void traced_run(benchmark::State& state) {
     const Cpu prepared = prepared_cpu();
     const size_t bytes_per_run = trace_text().size();
     Output output(state.range(0));
+    const TraceSink sink{write_to_file, output.file};
     uint64_t lines = 0;
     for (auto _ : state) {
         output.rewind();
         Cpu cpu = prepared;
-        cpu_run_traced(cpu, instructions, {write_to_file, output.file});
+        run_program(cpu, {instructions, UINT64_MAX, -1, false, nullptr}, {&sink, nullptr, nullptr});
         lines += cpu.steps;
     }
     set_counters(state, lines, bytes_per_run * state.iterations());

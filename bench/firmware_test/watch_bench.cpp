@@ -8,7 +8,8 @@
 // change of TDR every 128 cycles): timer:128. With
 // timer:1 the timer counts every cycle, as after a reset, so that the dump
 // has a change of TDR at every instruction: the dearest case; with timer:0
-// it stands still, and only port A changes.
+// it stands still, and only port A changes. The dump shows its default
+// signals (all:0), which leave the counter out, or every signal (all:1).
 // The cost of a watcher is its instructions/s against unwatched's.
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "chip/cpu.h"
+#include "chip/chip.h"
 #include "chip/stimulus.h"
 #include "firmware_test/profile.h"
 #include "firmware_test/run_stops.h"
@@ -92,13 +93,17 @@ void value_change_dump(benchmark::State& state) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) std::abort();
     static VcdWriter vcd;
+    // The default signals, or (all:1) every one but the program counter.
+    std::string error;
+    uint64_t signals = vcd_default_signals();
+    if (state.range(3) != 0) vcd_select("DEFAULT,PORT*,DDR*,TDR", signals, error);
     uint64_t steps = 0;
     size_t bytes = 0;
     for (auto _ : state) {
         std::rewind(file);
         static Cpu cpu;
         cpu = prepared;
-        vcd_start(vcd, cpu, default_crystal_hz, false, {write_to_file, file});
+        vcd_start(vcd, cpu, default_crystal_hz, {signals}, {write_to_file, file});
         run_program(cpu, plan, {nullptr, &vcd, nullptr});
         vcd_finish(vcd, cpu);
         std::fflush(file);
@@ -131,8 +136,8 @@ BENCHMARK(unwatched)
     ->ArgNames({"timer", "program"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(value_change_dump)
-    ->ArgsProduct({{128, 1, 0}, {0, 1}, {0, 1}})
-    ->ArgNames({"timer", "program", "file"})
+    ->ArgsProduct({{128, 1, 0}, {0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"timer", "program", "file", "all"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(profile)
     ->ArgsProduct({{128, 1}, {0, 1}})

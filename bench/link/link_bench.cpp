@@ -114,8 +114,8 @@ bool fill_largest_object() {
     }
     stream.push_back(object_escape);
     stream.push_back(object_end_record);
-    return object_append(stream.data(), static_cast<uint32_t>(stream.size())) &&
-           object_length == object_buffer_size;
+    return object_append(products, stream.data(), static_cast<uint32_t>(stream.size())) &&
+           products.object_length == object_buffer_size;
 }
 
 // (a) L at the unit's prompt, then the download of 4002 bytes. virtual_s is

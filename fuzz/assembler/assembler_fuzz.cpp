@@ -12,7 +12,6 @@
 #include "assembler/assembler_state.h"
 #include "assembler/symbol_table.h"
 #include "core/products.h"
-#include "core/shared_state.h"
 #include "core/text_store.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
@@ -38,7 +37,7 @@ void check_listing() {
         }
         if (c != '\r') require(++column <= 79);
     }
-    require(lines == listing_line_count);
+    require(lines == products.listing_line_count);
     require(listing_buffer.length == 0 ||
             byte_at(listing_buffer, pos_from_index(listing_buffer.length - 1)) == '\n');
 }
@@ -56,29 +55,31 @@ Outcome assemble(const std::string& text) {
         *byte_ptr(source_buffer, pos_from_index(i)) = static_cast<uint8_t>(text[i]);
     }
     set_text_length(source_buffer, static_cast<uint32_t>(text.size()));
-    shared = SharedState{};
-    shared.current_file_name = "FUZZ.SRC";
     screen_reset();
     sound_clear_record();
-    assemble_source();
+    const AssemblyResult result =
+        assemble_source(source_buffer, "FUZZ.SRC", listing_buffer, products, nullptr);
 
     require(listing_buffer.length <= listing_capacity);
-    require(object_length <= object_buffer_size);
-    require(symbol_table.symbol_count <= symbol_table_size);
-    Outcome outcome{error_flag, assembler.error_code, 0, {}, {}};
-    if (error_flag) {
-        require(listing_buffer.length == 0 && object_length == 0 && listing_line_count == 0);
-        const uint32_t index = linear_index(error_line_position);
+    require(products.object_length <= object_buffer_size);
+    require(result.symbol_table.symbol_count <= symbol_table_size);
+    Outcome outcome{result.error_mark.error_flag, result.error_code, 0, {}, {}};
+    if (result.error_mark.error_flag) {
+        require(listing_buffer.length == 0 && products.object_length == 0 &&
+                products.listing_line_count == 0);
+        const uint32_t index = linear_index(result.error_mark.error_line_position);
         for (uint32_t i = 0; i < index && i < text.size(); ++i)
             outcome.error_line += text[i] == '\n';
     } else {
         check_listing();
-        require(object_length >= 2 && object_buffer[object_length - 2] == 0x00 &&
-                object_buffer[object_length - 1] == 0xFF);
+        require(products.object_length >= 2 &&
+                products.object_buffer[products.object_length - 2] == 0x00 &&
+                products.object_buffer[products.object_length - 1] == 0xFF);
         for (uint32_t i = 0; i < listing_buffer.length; ++i) {
             outcome.listing += static_cast<char>(byte_at(listing_buffer, pos_from_index(i)));
         }
-        outcome.object.assign(reinterpret_cast<const char*>(object_buffer), object_length);
+        outcome.object.assign(reinterpret_cast<const char*>(products.object_buffer),
+                              products.object_length);
     }
     return outcome;
 }

@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "chip/cpu_run.h"
-#include "chip/pins.h"
+#include "chip/chip.h"
 #include "chip/stimulus.h"
 
 using namespace sim;

@@ -14,27 +14,27 @@ namespace {
 
 // Walks the stream as the unit reads it; aborts on a malformed record.
 void check_stream() {
-    if (object_length > object_buffer_size) std::abort();
+    if (products.object_length > object_buffer_size) std::abort();
     uint32_t data_bytes = 0;
-    for (uint32_t k = 0; k < object_length; ++k) {
-        if (object_buffer[k] != 0) {
+    for (uint32_t k = 0; k < products.object_length; ++k) {
+        if (products.object_buffer[k] != 0) {
             ++data_bytes;
             continue;
         }
-        if (++k >= object_length) std::abort();  // a lone escape at the end
-        const uint8_t kind = object_buffer[k];
+        if (++k >= products.object_length) std::abort();  // a lone escape at the end
+        const uint8_t kind = products.object_buffer[k];
         if (kind == 0x00) {
             ++data_bytes;
         } else if (kind == 0x01) {
             k += 2;
-            if (k >= object_length) std::abort();
+            if (k >= products.object_length) std::abort();
         } else if (kind == 0xFF) {
-            if (k + 1 != object_length) std::abort();  // the end record ends the stream
+            if (k + 1 != products.object_length) std::abort();  // the end record ends the stream
         } else {
             std::abort();
         }
     }
-    if (data_bytes != object_data_byte_count) std::abort();
+    if (data_bytes != products.object_data_byte_count) std::abort();
 }
 
 }  // namespace
@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (void (*translate)() : {translate_s_records, translate_intel_hex}) {
         translate();
-        if (error_flag && object_length != 0) std::abort();
-        if (!error_flag) check_stream();
+        if (products.error_mark.error_flag && products.object_length != 0) std::abort();
+        if (!products.error_mark.error_flag) check_stream();
     }
     return 0;
 }

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "chip/cpu_run.h"
+#include "chip/chip.h"
 #include "unit/sim_link.h"
 
 using namespace sim;

@@ -2,6 +2,8 @@
 
 #include "assembler/assembler.h"
 #include "assembler/assembler_output.h"
+#include "core/products.h"
+#include "core/shared_state.h"
 #include "core/status.h"
 #include "platform/screen.h"
 
@@ -17,9 +19,14 @@ constexpr AssemblerSink screen_sink{show_on_screen, error_beep};
 
 }  // namespace
 
-void assemble_command() {
+AssemblyResult assemble_on_screen(const TextStore& source, std::string_view file_name,
+                                  TextStore& listing, Products& made) {
     screen_show_cursor(false);
-    assembler_use_sink(&screen_sink);
-    assemble_source();
-    assembler_use_sink(nullptr);
+    return assemble_source(source, file_name, listing, made, &screen_sink);
+}
+
+void assemble_command() {
+    products.error_mark =
+        assemble_on_screen(source_buffer, shared.current_file_name, listing_buffer, products)
+            .error_mark;
 }

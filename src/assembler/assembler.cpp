@@ -14,7 +14,6 @@
 #include "assembler/source_reader.h"
 #include "assembler/symbol_table.h"
 #include "core/products.h"
-#include "core/shared_state.h"
 
 namespace {
 
@@ -24,19 +23,31 @@ constexpr int label_field_width = 8;
 constexpr int mnemonic_field_width = 6;
 constexpr int shown_code_bytes = 3;
 
-void print_pass_line(int pass_number) {
-    std::string line = "ASSEMBLE " + shared.current_file_name + " PASS ";
+void print_pass_line(std::string_view file_name, int pass_number) {
+    std::string line = "ASSEMBLE ";
+    line += file_name;
+    line += " PASS ";
     line += static_cast<char>('0' + pass_number);
     print_line_at_column_one(line);
 }
 
-void reset_run() {
+void reset_run(const TextStore& source, TextStore& listing, Products& made,
+               const AssemblerSink* sink) {
     assembler = AssemblerState{};
-    clear_symbol_table();
-    discard_products();
-    listing_reset();
+    assembler.source = &source;
+    assembler.listing = &listing;
+    assembler.products = &made;
+    assembler.sink = sink;
+    discard_products(listing, made);
     set_read_cursor(text_start());
-    clear_transcript();
+}
+
+bool error_flag() {
+    return assembler.error_mark.error_flag;
+}
+
+TextPos& error_line_position() {
+    return assembler.error_mark.error_line_position;
 }
 
 void start_pass(Pass pass) {
@@ -47,7 +58,7 @@ void start_pass(Pass pass) {
 }
 
 void run_pass() {
-    while (!error_flag && !assembler.end_seen) assemble_line();
+    while (!error_flag() && !assembler.end_seen) assemble_line();
 }
 
 // Pass 1 moves to the next line from the line's start, not from where the
@@ -56,7 +67,7 @@ void run_pass() {
 void finish_line_pass_one() {
     if (skip_to_next_line(assembler.line_start) && !assembler.end_seen) {
         report_error(error_no_end_or_empty_line);
-        error_line_position = assembler.read_cursor;
+        error_line_position() = assembler.read_cursor;
     }
 }
 
@@ -67,7 +78,7 @@ void comment_line() {
         return;
     }
     if (skip_to_next_line(assembler.line_start)) {
-        error_line_position = assembler.read_cursor;
+        error_line_position() = assembler.read_cursor;
         report_error(error_no_end_or_empty_line);
     }
 }
@@ -92,7 +103,7 @@ bool process_statement() {
     } else {
         encode_instruction();
     }
-    return !error_flag;
+    return !error_flag();
 }
 
 void write_listing_line() {
@@ -122,7 +133,7 @@ void write_listing_line() {
 }  // namespace
 
 void assemble_line() {
-    error_line_position = assembler.read_cursor;
+    error_line_position() = assembler.read_cursor;
     assembler.line_start = assembler.read_cursor;
     assembler.line_location = assembler.location_counter;
     assembler.page_flag = false;
@@ -139,23 +150,26 @@ void assemble_line() {
     }
 }
 
-void assemble_source() {
-    reset_run();
-    print_pass_line(1);
+AssemblyResult assemble_source(const TextStore& source, std::string_view file_name,
+                               TextStore& listing, Products& made, const AssemblerSink* sink) {
+    reset_run(source, listing, made, sink);
+    print_pass_line(file_name, 1);
     if (!place_line_end_guard()) {
-        error_line_position = text_start();
+        error_line_position() = text_start();
         report_error(error_no_end_or_empty_line);
     }
     run_pass();
-    if (!error_flag) {
-        print_pass_line(2);
+    if (!error_flag()) {
+        print_pass_line(file_name, 2);
         start_pass(Pass::two);
         run_pass();
     }
-    if (!error_flag) {
+    if (!error_flag()) {
         print_line_at_column_one(" TOTAL ERRORS 0");
     } else {
-        clear_products();
+        clear_products(listing, made);
     }
     clear_line_texts();
+    return AssemblyResult{assembler.error_mark, assembler.error_code, assembler.transcript,
+                          assembler.symbol_table};
 }

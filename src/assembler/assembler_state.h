@@ -1,11 +1,15 @@
-// The assembler's state: one record, kept between commands. The products it
-// leaves for the rest of the program (listing counters, object stream, error
-// mark) are in core/products.h.
+// The assembler's working record during one call of assemble_source: the
+// call's source, listing and products, the line being read, the symbol table,
+// the lines printed. Each call starts from a fresh record and hands back what
+// the rest of the program may read in its result (assembler.h); nothing
+// outside the assembler reads this record.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "assembler/mnemonic_table.h"
+#include "core/products.h"
 #include "core/text_store.h"
 
 enum class Pass : uint8_t { one = 1, two = 2 };
@@ -23,7 +27,36 @@ struct SymbolName {
 // step that passes it) with the 0x00 escape, or an address or end record.
 constexpr uint32_t line_record_capacity = 2 * (location_limit + 2) + 4;
 
+constexpr int symbol_table_size = 501;
+
+// The symbols in order of definition and their values.
+struct SymbolTable {
+    uint64_t symbol_names[symbol_table_size];  // each name's bytes, zero-padded
+    int32_t symbol_values[symbol_table_size];
+    int symbol_count;
+};
+
+constexpr int transcript_capacity = 4;  // PASS 1, PASS 2, and two diagnostic lines at most
+
+// The lines an assembly printed.
+struct AssemblerTranscript {
+    std::string lines[transcript_capacity];
+    int line_count;
+};
+
+struct AssemblerSink;
+
 struct AssemblerState {
+    // The call's text and what it fills.
+    const TextStore* source = nullptr;  // read only, but for the guard line end past its text
+    TextStore* listing = nullptr;
+    Products* products = nullptr;
+    const AssemblerSink* sink = nullptr;  // where printed lines go; nullptr: nowhere
+    ErrorMark error_mark;                 // error_flag stops the run
+    bool listing_full = false;            // the listing store refused a byte
+    SymbolTable symbol_table = {};
+    AssemblerTranscript transcript = {};
+
     // The location counter is held wider than 16 bits so that an RMB or FCB
     // that would carry it past 65535 is caught by the 2048 check, not wrapped.
     uint32_t location_counter = 0;  // address of the next byte
@@ -38,11 +71,10 @@ struct AssemblerState {
     uint32_t line_code_count = 0;     // bytes the line generated (for EQU: the value's 2)
     uint8_t line_object_record[line_record_capacity] = {};  // the line's object stream bytes
     uint32_t line_record_length = 0;
-    TextPos read_cursor = text_start();  // the forward read cursor over source_buffer
+    TextPos read_cursor = text_start();  // the forward read cursor over the source
     bool read_cursor_past_cr = false;  // at a bare LF: the CR it stands for is read, its LF is next
     TextPos line_start = text_start();     // first byte of the current line
     TextPos operand_start = text_start();  // first non-blank byte after the mnemonic
-    int32_t expression_value = 0;          // result of the last number or expression
     uint8_t error_code = 0;                // the code the last diagnostic showed
 };
 
@@ -53,4 +85,7 @@ void clear_line_texts();
 
 inline bool in_pass_two() {
     return assembler.pass == Pass::two;
+}
+inline const TextStore& run_source() {
+    return *assembler.source;
 }

@@ -21,10 +21,10 @@ bool all_blank(const char* text, int length) {
 }  // namespace
 
 int diagnostic_line_text(char (&out)[diagnostic_line_limit]) {
-    TextPos pos = error_line_position;
+    TextPos pos = assembler.error_mark.error_line_position;
     int length = 0;
-    while (length < diagnostic_line_limit && !at_text_end(source_buffer, pos)) {
-        uint8_t c = byte_at(source_buffer, pos);
+    while (length < diagnostic_line_limit && !at_text_end(run_source(), pos)) {
+        uint8_t c = byte_at(run_source(), pos);
         if (c < 0x20 || c > 0x7E) break;
         out[length++] = static_cast<char>(c);
         step_forward(pos);
@@ -52,6 +52,6 @@ bool report_error(uint8_t code) {
     print_line_at_cursor(std::string_view(error_line, prefix.size() + message_length));
 
     assembler.error_code = code;
-    error_flag = true;
+    assembler.error_mark.error_flag = true;
     return false;
 }

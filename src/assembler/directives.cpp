@@ -19,12 +19,12 @@ void process_end() {
 
 // The one number of ORG and RMB, followed by a blank or CR.
 bool read_constant_operand(uint32_t& value) {
-    NumberScan scan = read_number();
-    if (scan == NumberScan::failed) return false;
-    if (scan == NumberScan::not_a_number) return report_error(error_org_rmb_not_constant);
+    const NumberRead read = read_number();
+    if (read.scan == NumberScan::failed) return false;
+    if (read.scan == NumberScan::not_a_number) return report_error(error_org_rmb_not_constant);
     uint8_t c = current_byte();
     if (c != byte_blank && c != byte_cr) return report_error(error_org_rmb_more_operands);
-    value = static_cast<uint32_t>(assembler.expression_value);
+    value = static_cast<uint32_t>(read.expression_value);
     return true;
 }
 
@@ -69,9 +69,9 @@ void process_data_list(uint32_t item_size) {
     uint32_t items = 0;
     while (!list_ended(current_byte(), assembler.read_cursor)) {
         if (current_byte() == byte_blank) advance();
-        if (!evaluate_expression()) return;
-        int32_t value = assembler.expression_value;
-        if (!(item_size == 1 ? emit_byte(value) : emit_word(value))) return;
+        const std::optional<int32_t> value = evaluate_expression();
+        if (!value) return;
+        if (!(item_size == 1 ? emit_byte(*value) : emit_word(*value))) return;
         ++items;
     }
     // A character constant of a blank can make the items read here differ
@@ -106,8 +106,9 @@ void process_equ() {
         report_error(error_operand_missing);
         return;
     }
-    if (!evaluate_expression()) return;
-    int32_t value = assembler.expression_value;
+    const std::optional<int32_t> expression = evaluate_expression();
+    if (!expression) return;
+    const int32_t value = *expression;
     if (!set_symbol_value(assembler.line_label, value)) return;
     assembler.line_code_bytes[0] = static_cast<uint8_t>(value >> 8);
     assembler.line_code_bytes[1] = static_cast<uint8_t>(value);

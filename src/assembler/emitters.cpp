@@ -23,8 +23,9 @@ bool check_location() {
 bool operand_value(int32_t& value) {
     value = 0;
     if (!in_pass_two()) return true;
-    if (!evaluate_expression()) return false;
-    value = assembler.expression_value;
+    const std::optional<int32_t> expression = evaluate_expression();
+    if (!expression) return false;
+    value = *expression;
     return true;
 }
 

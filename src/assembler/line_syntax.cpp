@@ -16,9 +16,13 @@ constexpr int binary_digit_limit = 16;
 constexpr int32_t value_limit = 65535;
 constexpr int32_t value_modulus = 65536;
 
-NumberScan number_error(uint8_t code) {
+NumberRead number_error(uint8_t code) {
     report_error(code);
-    return NumberScan::failed;
+    return NumberRead{NumberScan::failed, 0};
+}
+
+NumberRead number(int32_t value) {
+    return NumberRead{NumberScan::number, value};
 }
 
 bool ends_name(uint8_t c) {
@@ -29,7 +33,7 @@ bool ends_expression(uint8_t c) {
     return c == byte_blank || c == byte_cr || c == ',' || c == ']';
 }
 
-NumberScan read_decimal() {
+NumberRead read_decimal() {
     int32_t value = 0;
     int count = 0;
     for (uint8_t c; is_digit(c = current_byte()); advance()) {
@@ -38,11 +42,10 @@ NumberScan read_decimal() {
         ++count;
     }
     if (value > value_limit) return number_error(error_constant_overflow);
-    assembler.expression_value = value;
-    return NumberScan::number;
+    return number(value);
 }
 
-NumberScan read_hexadecimal() {
+NumberRead read_hexadecimal() {
     advance();  // the "$"
     int32_t value = 0;
     int count = 0;
@@ -51,11 +54,10 @@ NumberScan read_hexadecimal() {
         value = value * 16 + digit;
         ++count;
     }
-    assembler.expression_value = value;
-    return NumberScan::number;
+    return number(value);
 }
 
-NumberScan read_binary() {
+NumberRead read_binary() {
     advance();  // the "%"
     int32_t value = 0;
     int count = 0;
@@ -64,15 +66,14 @@ NumberScan read_binary() {
         value = value * 2 + (c - '0');
         ++count;
     }
-    assembler.expression_value = value;
-    return NumberScan::number;
+    return number(value);
 }
 
-NumberScan read_character() {
+NumberRead read_character() {
     advance();  // the quote; the byte after it is the value, whatever it is
-    assembler.expression_value = current_byte();
+    const uint8_t value = current_byte();
     advance();
-    return NumberScan::number;
+    return number(value);
 }
 
 // One term after its sign: "*", a number or a symbol.
@@ -82,10 +83,10 @@ bool read_term(uint8_t first, int32_t& term) {
         term = static_cast<int32_t>(assembler.line_location);
         return true;
     }
-    NumberScan scan = read_number();
-    if (scan == NumberScan::failed) return false;
-    if (scan == NumberScan::number) {
-        term = assembler.expression_value;
+    const NumberRead read = read_number();
+    if (read.scan == NumberScan::failed) return false;
+    if (read.scan == NumberScan::number) {
+        term = read.expression_value;
         return true;
     }
     SymbolName name;
@@ -121,26 +122,25 @@ bool read_mnemonic() {
     return true;
 }
 
-NumberScan read_number() {
+NumberRead read_number() {
     uint8_t c = current_byte();
     if (is_digit(c)) return read_decimal();
     if (c == '$') return read_hexadecimal();
     if (c == '%') return read_binary();
     if (c == '\'') return read_character();
-    return NumberScan::not_a_number;
+    return NumberRead{NumberScan::not_a_number, 0};
 }
 
-bool evaluate_expression() {
+std::optional<int32_t> evaluate_expression() {
     int32_t accumulator = 0;
     for (uint8_t c; !ends_expression(c = current_byte());) {
         bool minus = c == '-';
         if (c == '+' || c == '-') advance();
         int32_t term;
-        if (!read_term(c, term)) return false;
+        if (!read_term(c, term)) return std::nullopt;
         accumulator += minus ? -term : term;
         if (accumulator > value_limit) accumulator -= value_modulus;
         if (accumulator < 0) accumulator += value_modulus;
     }
-    assembler.expression_value = accumulator;
-    return true;
+    return accumulator;
 }

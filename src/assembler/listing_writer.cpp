@@ -11,27 +11,23 @@ namespace {
 
 constexpr int listing_line_width = 79;  // no listing line is longer
 
-bool store_full;
-
 // The first byte the store refuses stops the assembly; later ones are dropped.
 void refuse() {
-    store_full = true;
+    assembler.listing_full = true;
     report_error(error_listing_store_full);
 }
 
 void put_byte(uint8_t value) {
-    if (!store_full && !listing_append(value)) refuse();
+    if (!assembler.listing_full && !listing_append(*assembler.listing, value)) refuse();
 }
 
 void put_bytes(const uint8_t* bytes, uint32_t count) {
-    if (!store_full && !listing_append_bytes(bytes, count)) refuse();
+    if (!assembler.listing_full && !listing_append_bytes(*assembler.listing, bytes, count)) {
+        refuse();
+    }
 }
 
 }  // namespace
-
-void listing_reset() {
-    store_full = false;
-}
 
 void listing_put_blanks(uint32_t count) {
     constexpr uint32_t run_length = 16;
@@ -57,7 +53,9 @@ void listing_put_text(std::string_view text) {
 }
 
 void listing_new_line() {
-    if (!store_full && !listing_end_line()) refuse();
+    if (!assembler.listing_full && !listing_end_line(*assembler.listing, *assembler.products)) {
+        refuse();
+    }
 }
 
 // The line's bytes are taken up to the wrap column and stored as one run: a
@@ -72,7 +70,7 @@ void listing_copy_line_rest(int start_column) {
         const bool wraps = column + count == listing_line_width && c != byte_cr && c != byte_lf &&
                            !cursor_at_text_end();
         put_bytes(run, count);
-        if (store_full) return;
+        if (assembler.listing_full) return;
         if (!wraps) break;
         // The byte past the wrap column begins a continuation line, indented
         // to the start column; a blank there is dropped.
@@ -83,7 +81,7 @@ void listing_copy_line_rest(int start_column) {
         if (c == byte_blank) continue;
         put_byte(c);
         ++column;
-        if (store_full) return;
+        if (assembler.listing_full) return;
     }
     listing_new_line();
     skip_to_next_line(assembler.read_cursor);

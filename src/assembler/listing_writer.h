@@ -1,5 +1,5 @@
-// Writes the listing strictly forward through the products' listing append
-// (listing_buffer, listing_line_count). A write that would carry the listing
+// Writes the run's listing strictly forward through the products' listing
+// appends (the listing store and listing_line_count). A write that would carry the listing
 // past its 120000 bytes stops the assembly with the diagnostic "LISTING
 // STORE FULL"; nothing is written past the store.
 #pragma once
@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-// A new listing: the store takes bytes again (the products are emptied by the run).
-void listing_reset();
 void listing_put_blanks(uint32_t count);
 // `value` in upper-case hexadecimal, left-padded with "0" to `width`, never cut.
 void listing_put_hex(uint32_t value, int width);

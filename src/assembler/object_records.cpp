@@ -13,9 +13,15 @@ void put_hex_byte(std::string& out, uint8_t value) {
 }
 
 // A run of loaded addresses [start, end), at most record_data_limit long.
+// The gap before it is found with memchr: a small program leaves most of the
+// 64K addresses empty, and a byte-by-byte scan of them cost a small run more
+// than its assembly.
 bool next_run(const ObjectImage& image, uint32_t& start, uint32_t& end) {
-    while (start < image_size && !image.loaded[start]) ++start;
-    if (start == image_size) return false;
+    static_assert(sizeof(bool) == 1, "loaded[] is searched as bytes");
+    if (start >= image_size) return false;
+    const void* found = std::memchr(image.loaded + start, true, image_size - start);
+    if (found == nullptr) return false;
+    start = static_cast<uint32_t>(static_cast<const bool*>(found) - image.loaded);
     end = start;
     while (end < image_size && image.loaded[end] && end - start < record_data_limit) ++end;
     return true;

@@ -41,7 +41,8 @@ void record_end() {
 }
 
 bool append_line_record() {
-    if (!object_append(assembler.line_object_record, assembler.line_record_length)) {
+    if (!object_append(*assembler.products, assembler.line_object_record,
+                       assembler.line_record_length)) {
         return report_error(error_object_buffer_full);
     }
     return true;

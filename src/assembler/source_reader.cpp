@@ -1,16 +1,17 @@
 #include "assembler/source_reader.h"
 
 bool place_line_end_guard() {
-    if (source_buffer.length + 2 > storage_size(source_buffer)) return false;
-    TextPos past = text_end(source_buffer);
-    set_byte(source_buffer, past, byte_cr);
+    const TextStore& source = run_source();
+    if (source.length + 2 > storage_size(source)) return false;
+    TextPos past = text_end(source);
+    set_byte(source, past, byte_cr);
     step_forward(past);
-    set_byte(source_buffer, past, byte_lf);
+    set_byte(source, past, byte_lf);
     return true;
 }
 
 bool skip_to_next_line(TextPos from) {
     uint32_t count = 1;
     set_read_cursor(from);
-    return skip_lines_forward(assembler.read_cursor, count, source_buffer);
+    return skip_lines_forward(assembler.read_cursor, count, run_source());
 }

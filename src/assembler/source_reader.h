@@ -1,4 +1,4 @@
-// The assembler's read cursor over source_buffer: read the byte at the
+// The assembler's read cursor over the source: read the byte at the
 // cursor, advance one byte, skip blanks, skip to the start of the next line.
 //
 // Before each run a guard CR LF is placed in the two spare storage bytes just
@@ -27,12 +27,12 @@ bool place_line_end_guard();
 inline bool is_bare_lf(TextPos pos) {
     if (pos == text_start()) return true;
     step_back(pos);
-    return byte_at(source_buffer, pos) != byte_cr;
+    return byte_at(run_source(), pos) != byte_cr;
 }
 
 // The byte at `pos` as a scan of a field reads it: CR for a bare LF.
 inline uint8_t line_byte(TextPos pos) {
-    const uint8_t c = byte_at(source_buffer, pos);
+    const uint8_t c = byte_at(run_source(), pos);
     return c == byte_lf && is_bare_lf(pos) ? byte_cr : c;
 }
 
@@ -44,8 +44,7 @@ inline uint8_t current_byte() {
     return assembler.read_cursor_past_cr ? byte_lf : line_byte(assembler.read_cursor);
 }
 inline void advance() {
-    if (!assembler.read_cursor_past_cr &&
-        byte_at(source_buffer, assembler.read_cursor) == byte_lf &&
+    if (!assembler.read_cursor_past_cr && byte_at(run_source(), assembler.read_cursor) == byte_lf &&
         is_bare_lf(assembler.read_cursor)) {
         assembler.read_cursor_past_cr = true;
         return;
@@ -54,7 +53,7 @@ inline void advance() {
     step_forward(assembler.read_cursor);
 }
 inline void skip_blanks() {
-    if (!assembler.read_cursor_past_cr) skip_spaces(assembler.read_cursor, source_buffer);
+    if (!assembler.read_cursor_past_cr) skip_spaces(assembler.read_cursor, run_source());
 }
 
 // Copies the line's bytes from the cursor to `out`, at most `room` of them,
@@ -66,7 +65,7 @@ inline uint32_t take_line_bytes(uint8_t* out, uint32_t room) {
     uint32_t taken = 0;
     while (taken < room) {
         uint32_t count;
-        const uint8_t* const span = span_at(source_buffer, assembler.read_cursor, count);
+        const uint8_t* const span = span_at(run_source(), assembler.read_cursor, count);
         if (count == 0) break;  // the end of the text
         if (count > room - taken) count = room - taken;
         const uint8_t* end = span + count;
@@ -88,5 +87,5 @@ inline uint32_t take_line_bytes(uint8_t* out, uint32_t room) {
 // end of the text.
 bool skip_to_next_line(TextPos from);
 inline bool cursor_at_text_end() {
-    return at_text_end(source_buffer, assembler.read_cursor);
+    return at_text_end(run_source(), assembler.read_cursor);
 }

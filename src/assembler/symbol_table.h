@@ -1,25 +1,16 @@
-// The symbol table: names in order of definition and their values. Filled in
-// pass 1, read in pass 2, emptied at the start of each ASSEMBLE. It has room
-// for 501 entries; a 502nd name stops the assembly with "SYMBOL TABLE FULL".
+// The symbol table of the run (assembler.symbol_table): names in order of
+// definition and their values. Filled in pass 1, read in pass 2, empty at the
+// start of each ASSEMBLE. It has room for 501 entries; a 502nd name stops the
+// assembly with "SYMBOL TABLE FULL".
 #pragma once
 
 #include <cstdint>
 
 #include "assembler/assembler_state.h"
 
-constexpr int symbol_table_size = 501;
 // The value of an EQU symbol from pass 1 until its EQU line in pass 2.
 constexpr int32_t undefined_symbol_value = 70000;
 
-struct SymbolTable {
-    uint64_t symbol_names[symbol_table_size];  // each name's bytes, zero-padded
-    int32_t symbol_values[symbol_table_size];
-    int symbol_count;
-};
-
-extern SymbolTable symbol_table;
-
-void clear_symbol_table();
 // Pass 1, label field: error 16 for a name already defined, the capacity stop
 // for a 502nd name; otherwise the entry is appended.
 bool define_symbol(const SymbolName& name, int32_t value);

@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-#include "chip/cpu_run.h"
+#include "chip/chip.h"
 #include "chip/cpu_step.h"
 #include "chip/cpu_timer.h"
 #include "chip/decode_table.h"

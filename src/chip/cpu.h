@@ -1,7 +1,7 @@
-// The simulated MC68705P3 CPU: registers, the 2 KB memory map with its
-// registers, the timer and the external interrupt pin. The CPU is a plain
-// record; cpu_step executes one instruction (or enters one interrupt) and
-// never allocates.
+// The record of the simulated MC68705P3: registers, the 2 KB memory map with
+// its registers, the timer, the ports and the pins. The calls on it are the
+// chip's face (chip/chip.h); this header holds the record, and the write of a
+// running program that the instruction handlers share.
 #pragma once
 
 #include <cstdint>
@@ -46,11 +46,11 @@ struct Cpu {
     // once the ring has wrapped; port_write_count counts all of them.
     PortWrite port_log[port_log_capacity];
     uint32_t port_write_count;
-    bool timer_pin_high;  // level of the timer pin (chip/pins.h)
+    bool timer_pin_high;  // level of the timer pin (chip/chip.h)
     // The ports' output latches and the levels driven onto their pins from
-    // outside; memory[port] holds what a read of the port gives (chip/pins.h).
-    uint8_t port_latch[3];
-    uint8_t input_levels[3];
+    // outside; memory[port] holds what a read of the port gives (chip/chip.h).
+    uint8_t port_latch[port_count];
+    uint8_t input_levels[port_count];
 };
 
 enum class StepOutcome : uint8_t {
@@ -59,31 +59,9 @@ enum class StepOutcome : uint8_t {
     illegal_opcode,     // the opcode at PC is outside the table; nothing changed
 };
 
-// Clears the registers, the whole memory and the port latches, sets every
-// input pin, the interrupt pin and the timer pin high, then resets.
-void cpu_power_on(Cpu& cpu);
-// Reset: I set, SP 0x7F, PC from the reset vector; DDRs cleared (every pin
-// an input), timer stopped at 0xFF with its interrupt masked, the interrupt
-// latch cleared. Memory, the port latches, the pin levels, A, X and the
-// other flags are kept.
-void cpu_reset(Cpu& cpu);
-// Executes one instruction, or enters a pending unmasked interrupt.
-StepOutcome cpu_step(Cpu& cpu);
-// Sets the level of the external interrupt pin; a falling edge latches an
-// interrupt request, as on the part.
-void cpu_set_irq_pin(Cpu& cpu, bool high);
-
-// A write by the unit's own monitor (load, memory dialog): it reaches the
-// registers, RAM and the EPROM, but not the bootstrap ROM. Returns whether
-// the byte was stored. Addresses above 0x7FF are refused.
-bool cpu_store_by_unit(Cpu& cpu, uint32_t address, uint8_t value);
 // A write by the running program: registers and RAM only (EPROM is read-only).
 // A write to the timer data or control register waits in cpu.timer_write
 // until the instruction's cycles have been counted (cpu_timer.h).
 void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value);
-// The opcode of the instruction at PC (for stop messages).
-inline uint8_t cpu_opcode_at_pc(const Cpu& cpu) {
-    return cpu.memory[cpu.pc];
-}
 
 }  // namespace sim

@@ -2,9 +2,9 @@
 // simulated MC68705P3.
 #include <cstring>
 
+#include "chip/chip.h"
 #include "chip/cpu.h"
 #include "chip/cpu_timer.h"
-#include "chip/pins.h"
 
 namespace sim {
 

@@ -26,7 +26,7 @@ inline void cpu_count_timer_input(Cpu& cpu, uint32_t counts) {
 }
 
 // The machine cycles of a step, as TIN and TIE let them reach the timer
-// (chip/pins.h): all of them, only while the timer pin is high, or none
+// (chip/chip.h): all of them, only while the timer pin is high, or none
 // (with TIN set the timer counts the pin's edges, cpu_set_timer_pin).
 inline void cpu_advance_timer(Cpu& cpu, uint32_t cycles) {
     const uint8_t control = cpu.memory[timer_control];

@@ -15,6 +15,9 @@ constexpr uint16_t address_mask = 0x7FF;
 constexpr uint16_t port_a_data = 0x000;
 constexpr uint16_t port_b_data = 0x001;
 constexpr uint16_t port_c_data = 0x002;
+// Ports A, B and C, numbered 0, 1 and 2 from port_a_data on.
+constexpr uint8_t port_count = 3;
+static_assert(port_c_data - port_a_data + 1 == port_count, "one data register a port");
 constexpr uint16_t port_a_direction = 0x004;
 constexpr uint16_t port_b_direction = 0x005;
 constexpr uint16_t port_c_direction = 0x006;
@@ -51,7 +54,7 @@ constexpr uint8_t cc_always_set = 0xE0;
 // Timer control register bits.
 constexpr uint8_t tcr_request = 0x80;          // TIR: the counter reached zero
 constexpr uint8_t tcr_mask = 0x40;             // TIM: 1 masks the timer interrupt
-constexpr uint8_t tcr_external_input = 0x20;   // TIN: not the internal clock (chip/pins.h)
+constexpr uint8_t tcr_external_input = 0x20;   // TIN: not the internal clock (chip/chip.h)
 constexpr uint8_t tcr_external_enable = 0x10;  // TIE: the timer pin gates or clocks the timer
 constexpr uint8_t tcr_prescaler_clear = 0x08;  // PSC: write-only, reads 0
 constexpr uint8_t tcr_prescaler_select = 0x07;

@@ -6,7 +6,7 @@
 
 #include "base/ascii.h"
 #include "base/hex.h"
-#include "chip/pins.h"
+#include "chip/chip.h"
 
 namespace sim {
 
@@ -260,6 +260,20 @@ bool parse_stimulus(const std::string& text, uint64_t crystal_hz, Stimulus& stim
         }
         start = end + 1;
     }
+    return true;
+}
+
+bool parse_run_time(const std::string& text, uint64_t crystal_hz, uint64_t& cycles,
+                    std::string& why) {
+    Time time{};
+    if (!parse_time(text, crystal_hz / crystal_cycles_per_instruction_cycle, time, why)) {
+        return false;
+    }
+    if (time.relative) {
+        why = "bad time '" + text + "' (cycles, or a number with us, ms or s)";
+        return false;
+    }
+    cycles = time.cycles;
     return true;
 }
 

@@ -15,7 +15,7 @@
 // Blank lines and lines that hold only a comment are skipped. Times go
 // forward: a line may not come before the one above it. Events of the same
 // time are applied in the order of their lines. A level driven onto a pin
-// counts only while the pin is an input (chip/pins.h).
+// counts only while the pin is an input (chip/chip.h).
 #pragma once
 
 #include <cstddef>
@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "chip/chip.h"
 #include "chip/cpu.h"
-#include "chip/cpu_run.h"
 
 namespace sim {
 
@@ -66,6 +66,12 @@ constexpr uint64_t crystal_cycles_per_instruction_cycle = 4;
 // (the caller writes "file:line: error: message"); `stimulus` is then empty.
 bool parse_stimulus(const std::string& text, uint64_t crystal_hz, Stimulus& stimulus,
                     StimulusError& error);
+
+// Reads a time as a stimulus line gives it (1000, 250us, 1.5ms, 2s), with
+// no leading +, in instruction cycles at crystal_hz / 4; on failure `why`
+// says what is wrong.
+bool parse_run_time(const std::string& text, uint64_t crystal_hz, uint64_t& cycles,
+                    std::string& why);
 
 // Applies every event whose time has come (origin + cycle <= cpu.cycles).
 void stimulus_apply_due(Cpu& cpu, Stimulus& stimulus);

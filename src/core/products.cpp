@@ -4,12 +4,7 @@
 
 #include "base/ascii.h"
 
-uint8_t object_buffer[object_buffer_size];
-uint16_t object_length = 0;
-uint16_t object_data_byte_count = 0;
-uint32_t listing_line_count = 0;
-bool error_flag = false;
-TextPos error_line_position = text_start();
+Products products;
 
 namespace {
 
@@ -36,33 +31,33 @@ uint32_t data_bytes_in(const uint8_t* records, uint32_t count) {
 
 }  // namespace
 
-void clear_products() {
-    make_empty(listing_buffer);
-    listing_line_count = 0;
-    object_length = 0;
-    object_data_byte_count = 0;
+void clear_products(TextStore& listing, Products& made) {
+    make_empty(listing);
+    made.listing_line_count = 0;
+    made.object_length = 0;
+    made.object_data_byte_count = 0;
 }
 
-void discard_products() {
-    clear_products();
-    error_flag = false;
+void discard_products(TextStore& listing, Products& made) {
+    clear_products(listing, made);
+    made.error_mark = ErrorMark{};
 }
 
-bool object_append(const uint8_t* records, uint32_t count) {
-    if (object_length + count > object_buffer_size) return false;
-    std::memcpy(object_buffer + object_length, records, count);
-    object_length = static_cast<uint16_t>(object_length + count);
-    object_data_byte_count =
-        static_cast<uint16_t>(object_data_byte_count + data_bytes_in(records, count));
+bool object_append(Products& made, const uint8_t* records, uint32_t count) {
+    if (made.object_length + count > object_buffer_size) return false;
+    std::memcpy(made.object_buffer + made.object_length, records, count);
+    made.object_length = static_cast<uint16_t>(made.object_length + count);
+    made.object_data_byte_count =
+        static_cast<uint16_t>(made.object_data_byte_count + data_bytes_in(records, count));
     return true;
 }
 
-bool listing_append_bytes(const uint8_t* bytes, uint32_t count) {
-    return append_bytes(listing_buffer, bytes, count, listing_capacity) == count;
+bool listing_append_bytes(TextStore& listing, const uint8_t* bytes, uint32_t count) {
+    return append_bytes(listing, bytes, count, listing_capacity) == count;
 }
 
-bool listing_end_line() {
-    if (!listing_append(byte_cr) || !listing_append(byte_lf)) return false;
-    ++listing_line_count;
+bool listing_end_line(TextStore& listing, Products& made) {
+    if (!listing_append(listing, byte_cr) || !listing_append(listing, byte_lf)) return false;
+    ++made.listing_line_count;
     return true;
 }

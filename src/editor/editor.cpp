@@ -33,8 +33,8 @@ TextPos line_start_of(TextPos pos) {
 // The window on the assembler's error line when one is pending, else at the
 // start of the text (where the state was reset to).
 void open_window() {
-    if (error_flag) {
-        editor.cursor_line = line_start_of(error_line_position);
+    if (products.error_mark.error_flag) {
+        editor.cursor_line = line_start_of(products.error_mark.error_line_position);
         position_window();
     }
 }
@@ -81,7 +81,7 @@ void run_editor_screen() {
     screen_clear();
     screen_set_cursor(1, 1);
     set_normal_cursor();
-    error_flag = false;
+    products.error_mark.error_flag = false;
 }
 
 void start_editor() {

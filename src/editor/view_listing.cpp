@@ -26,6 +26,6 @@ struct ListingInView {
 void view_listing() {
     reset_editor_state();
     ListingInView view;
-    error_flag = false;
+    products.error_mark.error_flag = false;
     run_editor_screen();
 }

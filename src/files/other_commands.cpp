@@ -95,8 +95,8 @@ void system_info() {
     report_row(" SRC FILE :", source_buffer.length, capacity_text(source_capacity).c_str(), true,
                source_lines);
     report_row(" ASM FILE :", listing_buffer.length, capacity_text(listing_capacity).c_str(), true,
-               listing_line_count);
-    report_row(" OBJ FILE :", object_data_byte_count, " BYTE(S)", false, 0);
+               products.listing_line_count);
+    report_row(" OBJ FILE :", products.object_data_byte_count, " BYTE(S)", false, 0);
 }
 
 void dos_shell() {

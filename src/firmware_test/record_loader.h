@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "chip/cpu.h"
+#include "chip/chip.h"
 #include "unit/object_loader.h"
 
 namespace sim {

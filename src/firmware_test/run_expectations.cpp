@@ -3,7 +3,7 @@
 
 #include "base/ascii.h"
 #include "base/hex.h"
-#include "chip/pins.h"
+#include "chip/chip.h"
 #include "unit/monitor_text.h"
 
 namespace sim {
@@ -65,7 +65,7 @@ uint64_t found_value(const Expectation& expectation, const Cpu& cpu) {
             return cpu_pin_levels(cpu, static_cast<uint8_t>(expectation.index)) &
                    port_pin_mask[expectation.index];
         case Watched::memory:
-            return cpu.memory[expectation.index];
+            return cpu_read(cpu, expectation.index);
         case Watched::cycles:
             return cpu.cycles;
         case Watched::stop:

@@ -1,20 +1,24 @@
 // The expectations of `quillmor-unit run --expect NAME=VALUE`, checked when
 // the run has stopped. NAME is a register (A, X, SP, CC, PC), a port's
 // output latch (PORTA, PORTB, PORTC), the levels on a port's pins (PINA,
-// PINB, PINC; port C's four), a memory byte by its address in three hex digits (010), CYCLES, or STOP
-// (the stop reason as the report writes it). Values are hex as the unit
-// writes them (an optional $ or 0x is allowed), CYCLES decimal, STOP a word.
+// PINB, PINC; port C's four), a memory byte by its address in three hex digits (010), CYCLES, or
+// STOP (the stop reason as the report writes it). Values are hex as the unit writes them (an
+// optional $ or 0x is allowed), CYCLES decimal, STOP a word.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "chip/cpu.h"
+#include "chip/chip.h"
 
 namespace sim {
 
 enum class Watched : uint8_t {
-    a, x, sp, cc, pc,
+    a,
+    x,
+    sp,
+    cc,
+    pc,
     latch,   // port `index`'s output latch
     pins,    // port `index`'s pin levels
     memory,  // the byte at `index`

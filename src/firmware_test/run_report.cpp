@@ -50,7 +50,7 @@ std::string dump_lines(const Cpu& cpu, uint16_t first, uint16_t last) {
         for (uint32_t address = line; address <= last && address < line + bytes_per_line;
              ++address) {
             text += ' ';
-            append_hex(text, cpu.memory[address], 2);
+            append_hex(text, cpu_read(cpu, address), 2);
         }
         text += '\n';
     }

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chip/cpu.h"
-#include "chip/cpu_run.h"
+#include "chip/chip.h"
 #include "firmware_test/run_stops.h"
 
 namespace sim {

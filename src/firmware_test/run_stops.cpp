@@ -3,8 +3,9 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
-#include "chip/cpu_run.h"
+#include "chip/chip.h"
 #include "chip/cpu_step.h"
 #include "chip/decode_table.h"
 #include "firmware_test/profile.h"
@@ -34,8 +35,9 @@ bool loops_on_itself(const Cpu& cpu) {
     }
 }
 
-// The trace lines are made in one block, written when it is full.
-char trace_block[1 << 16];
+// The trace lines are made in a block of the run's own, written when it is
+// full.
+constexpr size_t trace_block_size = 1 << 16;
 
 // What a watched run has, one bit each; the loop of single steps is made for
 // each set, so that a run pays only for what it has.
@@ -59,6 +61,7 @@ class WatchedRun {
         : cpu_(cpu), plan_(plan), watchers_(watchers) {}
 
     RunEnd run() {
+        if constexpr (with_trace) trace_block_.resize(trace_block_size);
         const RunEnd end = loop();
         flush_trace();
         return end;
@@ -75,10 +78,14 @@ class WatchedRun {
         Profile* const profile = watchers_.profile;
         uint64_t key_low = 0;
         uint64_t key_high = 0;
+        uint64_t mask_low = 0;
+        uint64_t mask_high = 0;
         if constexpr (with_vcd) {
             vcd_observe(*vcd, cpu, cpu.cycles);
             key_low = vcd->key_low;
             key_high = vcd->key_high;
+            mask_low = vcd->mask_low;
+            mask_high = vcd->mask_high;
         }
         const uint64_t step_limit = plan_.step_limit;
         const uint64_t cycle_limit = plan_.cycle_limit;
@@ -124,6 +131,8 @@ class WatchedRun {
                 uint64_t low;
                 uint64_t high;
                 vcd_key(cpu, with_vcd_pc, low, high);
+                low &= mask_low;
+                high &= mask_high;
                 if (low != key_low || high != key_high) {
                     vcd_record(*vcd, cpu, cpu.cycles);
                     key_low = low;
@@ -156,21 +165,22 @@ class WatchedRun {
     }
 
     void trace(const uint8_t* bytes, uint16_t pc, bool external, bool executed) {
-        if (used_ + trace_line_capacity > sizeof trace_block) flush_trace();
-        char* line = trace_block + used_;
+        if (used_ + trace_line_capacity > trace_block_size) flush_trace();
+        char* line = trace_block_.data() + used_;
         used_ += executed ? instruction_trace_line(bytes, pc, cpu_, line)
                           : interrupt_trace_line(pc, external, cpu_, line);
     }
 
     void flush_trace() {
         if constexpr (!with_trace) return;
-        if (used_ > 0) watchers_.trace->write(watchers_.trace->context, trace_block, used_);
+        if (used_ > 0) watchers_.trace->write(watchers_.trace->context, trace_block_.data(), used_);
         used_ = 0;
     }
 
     Cpu& cpu_;
     const RunPlan& plan_;
     const RunWatchers& watchers_;
+    std::vector<char> trace_block_;
     size_t used_ = 0;
     uint64_t next_due_ = UINT64_MAX;  // when the stimulus's next event is due
 };
@@ -204,7 +214,7 @@ bool run_halted(const Cpu& cpu, bool stimulus_left) {
     if (!loops_on_itself(cpu)) return false;
     if (cpu.cc & cc_interrupt_mask) return true;
     if (cpu.irq_latched || stimulus_left) return false;
-    const uint8_t control = cpu.memory[timer_control];
+    const uint8_t control = cpu_read(cpu, timer_control);
     if (control & tcr_mask) return true;
     if (control & tcr_request) return false;
     // Counting the timer pin, which nothing moves any more.
@@ -224,13 +234,11 @@ RunEnd run_program(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
         return watched_runners[watch](cpu, plan, watchers);
     }
     const uint16_t breakpoint = static_cast<uint16_t>(plan.until);
-    const RunLimits limits{plan.step_limit,
-                           plan.cycle_limit,
-                           &breakpoint,
+    const RunLimits limits{plan.step_limit, plan.cycle_limit, &breakpoint,
                            static_cast<uint8_t>(plan.until >= 0 ? 1 : 0),
                            plan.until >= 0 ? static_cast<int32_t>(cpu.pc) : -1};
-    const RunResult result = plan.stimulus != nullptr ? stimulus_run(cpu, limits, *plan.stimulus)
-                                                      : cpu_run(cpu, limits);
+    const RunResult result =
+        plan.stimulus != nullptr ? stimulus_run(cpu, limits, *plan.stimulus) : cpu_run(cpu, limits);
     switch (result.stop) {
         case RunStop::step_limit:
             return RunEnd::steps;

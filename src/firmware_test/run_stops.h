@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "chip/cpu.h"
+#include "chip/chip.h"
 #include "chip/stimulus.h"
 #include "firmware_test/trace.h"
 

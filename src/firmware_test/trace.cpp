@@ -60,16 +60,6 @@ void start_line(char* out, uint16_t pc, const Cpu& after) {
     put_registers(out, after);
 }
 
-// The part of a line before the registers depends only on the address and
-// the bytes there: a run keeps it for each address, and a loop formats each
-// of its instructions once.
-struct LineStart {
-    bool made;
-    uint8_t bytes[3];
-    char text[registers_column];
-};
-LineStart line_starts[address_space_size];
-
 }  // namespace
 
 size_t instruction_text(const uint8_t* bytes, uint16_t pc, char* out) {
@@ -97,46 +87,6 @@ size_t interrupt_trace_line(uint16_t pc, bool external, const Cpu& after, char* 
         std::memcpy(out + text_column, timer, sizeof timer - 1);
     }
     return line_length;
-}
-
-RunResult cpu_run_traced(Cpu& cpu, uint64_t step_limit, const TraceSink& sink) {
-    static char block[1 << 16];
-    size_t used = 0;
-    auto flush = [&] {
-        if (used > 0) sink.write(sink.context, block, used);
-        used = 0;
-    };
-    for (;;) {
-        if (cpu.steps >= step_limit) {
-            flush();
-            return {RunStop::step_limit, 0};
-        }
-        const uint16_t pc = cpu.pc;
-        const uint8_t bytes[3] = {cpu.memory[pc], cpu.memory[(pc + 1) & address_mask],
-                                  cpu.memory[(pc + 2) & address_mask]};
-        const bool external = cpu.irq_latched;
-        const StepOutcome outcome = cpu_step(cpu);
-        if (outcome == StepOutcome::illegal_opcode) {
-            flush();
-            return {RunStop::illegal_opcode, 0};
-        }
-        if (used + trace_line_capacity > sizeof block) flush();
-        char* line = block + used;
-        if (outcome == StepOutcome::interrupt_entered) {
-            used += interrupt_trace_line(pc, external, cpu, line);
-            continue;
-        }
-        LineStart& start = line_starts[pc];
-        if (!start.made || std::memcmp(start.bytes, bytes, sizeof bytes) != 0) {
-            instruction_trace_line(bytes, pc, cpu, line);
-            std::memcpy(start.text, line, registers_column);
-            std::memcpy(start.bytes, bytes, sizeof bytes);
-            start.made = true;
-        }
-        std::memcpy(line, start.text, registers_column);
-        put_registers(line, cpu);
-        used += line_length;
-    }
 }
 
 }  // namespace sim

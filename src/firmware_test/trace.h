@@ -13,8 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "chip/cpu.h"
-#include "chip/cpu_run.h"
+#include "chip/chip.h"
 #include "chip/instruction_table.h"
 
 namespace sim {
@@ -36,10 +35,5 @@ struct TraceSink {
     void (*write)(void* context, const char* text, size_t length);
     void* context;
 };
-
-// Runs as cpu_run does with only a step limit, and hands the line of each
-// instruction executed and each interrupt taken to `sink`. Stops at the
-// step limit or before an opcode outside the table (which has no line).
-RunResult cpu_run_traced(Cpu& cpu, uint64_t step_limit, const TraceSink& sink);
 
 }  // namespace sim

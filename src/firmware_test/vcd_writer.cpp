@@ -1,18 +1,26 @@
 // The value change dump's header, its signals and their changes.
 #include "firmware_test/vcd_writer.h"
 
+#include "base/ascii.h"
 #include "base/version.h"
-#include "chip/pins.h"
+#include "chip/chip.h"
 
 namespace sim {
 
 namespace {
 
 enum class Source : uint8_t {
-    pins_a, pins_b, pins_c,  // outside levels of a port
-    ddr_a, ddr_b, ddr_c,
-    irq_pin, timer_pin,
-    timer_count, timer_request, interrupt_mask,
+    pins_a,
+    pins_b,
+    pins_c,  // outside levels of a port
+    ddr_a,
+    ddr_b,
+    ddr_c,
+    irq_pin,
+    timer_pin,
+    timer_count,
+    timer_request,
+    interrupt_mask,
     program_counter,
 };
 
@@ -21,26 +29,53 @@ struct Signal {
     uint8_t width;  // 1: a wire for bit `bit` of the source
     Source source;
     uint8_t bit;
+    bool by_default;
 };
 
 constexpr Signal signals[] = {
-    {"PA0", 1, Source::pins_a, 0}, {"PA1", 1, Source::pins_a, 1}, {"PA2", 1, Source::pins_a, 2},
-    {"PA3", 1, Source::pins_a, 3}, {"PA4", 1, Source::pins_a, 4}, {"PA5", 1, Source::pins_a, 5},
-    {"PA6", 1, Source::pins_a, 6}, {"PA7", 1, Source::pins_a, 7}, {"PB0", 1, Source::pins_b, 0},
-    {"PB1", 1, Source::pins_b, 1}, {"PB2", 1, Source::pins_b, 2}, {"PB3", 1, Source::pins_b, 3},
-    {"PB4", 1, Source::pins_b, 4}, {"PB5", 1, Source::pins_b, 5}, {"PB6", 1, Source::pins_b, 6},
-    {"PB7", 1, Source::pins_b, 7}, {"PC0", 1, Source::pins_c, 0}, {"PC1", 1, Source::pins_c, 1},
-    {"PC2", 1, Source::pins_c, 2}, {"PC3", 1, Source::pins_c, 3},
-    {"PORTA", 8, Source::pins_a, 0}, {"PORTB", 8, Source::pins_b, 0},
-    {"PORTC", 4, Source::pins_c, 0},
-    {"DDRA", 8, Source::ddr_a, 0}, {"DDRB", 8, Source::ddr_b, 0}, {"DDRC", 4, Source::ddr_c, 0},
-    {"IRQ", 1, Source::irq_pin, 0}, {"TIMER", 1, Source::timer_pin, 0},
-    {"TDR", 8, Source::timer_count, 0}, {"TIR", 1, Source::timer_request, 0},
-    {"I", 1, Source::interrupt_mask, 0},
-    {"PC", 11, Source::program_counter, 0},  // only with the program counter asked for
+    {"PA0", 1, Source::pins_a, 0, true},       {"PA1", 1, Source::pins_a, 1, true},
+    {"PA2", 1, Source::pins_a, 2, true},       {"PA3", 1, Source::pins_a, 3, true},
+    {"PA4", 1, Source::pins_a, 4, true},       {"PA5", 1, Source::pins_a, 5, true},
+    {"PA6", 1, Source::pins_a, 6, true},       {"PA7", 1, Source::pins_a, 7, true},
+    {"PB0", 1, Source::pins_b, 0, true},       {"PB1", 1, Source::pins_b, 1, true},
+    {"PB2", 1, Source::pins_b, 2, true},       {"PB3", 1, Source::pins_b, 3, true},
+    {"PB4", 1, Source::pins_b, 4, true},       {"PB5", 1, Source::pins_b, 5, true},
+    {"PB6", 1, Source::pins_b, 6, true},       {"PB7", 1, Source::pins_b, 7, true},
+    {"PC0", 1, Source::pins_c, 0, true},       {"PC1", 1, Source::pins_c, 1, true},
+    {"PC2", 1, Source::pins_c, 2, true},       {"PC3", 1, Source::pins_c, 3, true},
+    {"PORTA", 8, Source::pins_a, 0, false},    {"PORTB", 8, Source::pins_b, 0, false},
+    {"PORTC", 4, Source::pins_c, 0, false},    {"DDRA", 8, Source::ddr_a, 0, false},
+    {"DDRB", 8, Source::ddr_b, 0, false},      {"DDRC", 4, Source::ddr_c, 0, false},
+    {"IRQ", 1, Source::irq_pin, 0, true},      {"TIMER", 1, Source::timer_pin, 0, true},
+    {"TDR", 8, Source::timer_count, 0, false}, {"TIR", 1, Source::timer_request, 0, true},
+    {"I", 1, Source::interrupt_mask, 0, true}, {"PC", 11, Source::program_counter, 0, false},
 };
-constexpr uint32_t signal_count_with_pc = sizeof signals / sizeof signals[0];
-static_assert(signal_count_with_pc <= vcd_signal_limit);
+constexpr uint32_t signal_count = sizeof signals / sizeof signals[0];
+static_assert(signal_count <= vcd_signal_limit);
+
+// The rows of the signals table that the records name.
+constexpr uint32_t first_pin[port_count] = {0, 8, 16};
+constexpr uint32_t port_vector[port_count] = {20, 21, 22};
+constexpr uint32_t direction_vector[port_count] = {23, 24, 25};
+constexpr uint32_t irq_signal = 26;
+constexpr uint32_t timer_pin_signal = 27;
+constexpr uint32_t timer_count_signal = 28;
+constexpr uint32_t timer_request_signal = 29;
+constexpr uint32_t interrupt_mask_signal = 30;
+constexpr uint32_t program_counter_signal = 31;
+static_assert(signals[first_pin[2]].source == Source::pins_c &&
+              signals[port_vector[0]].width == 8 &&
+              signals[direction_vector[2]].source == Source::ddr_c &&
+              signals[irq_signal].source == Source::irq_pin &&
+              signals[timer_pin_signal].source == Source::timer_pin &&
+              signals[timer_count_signal].source == Source::timer_count &&
+              signals[timer_request_signal].source == Source::timer_request &&
+              signals[interrupt_mask_signal].source == Source::interrupt_mask &&
+              signals[program_counter_signal].source == Source::program_counter);
+
+constexpr uint64_t bit_of(uint32_t row) {
+    return uint64_t{1} << row;
+}
 
 uint16_t source_value(const Cpu& cpu, Source source) {
     switch (source) {
@@ -61,9 +96,9 @@ uint16_t source_value(const Cpu& cpu, Source source) {
         case Source::timer_pin:
             return cpu.timer_pin_high;
         case Source::timer_count:
-            return cpu.memory[timer_data];
+            return cpu_read(cpu, timer_data);
         case Source::timer_request:
-            return (cpu.memory[timer_control] & tcr_request) != 0;
+            return (cpu_read(cpu, timer_control) & tcr_request) != 0;
         case Source::interrupt_mask:
             return (cpu.cc & cc_interrupt_mask) != 0;
         case Source::program_counter:
@@ -76,7 +111,6 @@ uint16_t signal_value(const Cpu& cpu, const Signal& signal) {
     const uint16_t value = source_value(cpu, signal.source);
     return signal.width == 1 ? (value >> signal.bit) & 1 : value;
 }
-
 
 // Letters only: some readers take a '#' or '$' in an identifier for a time
 // or a keyword.
@@ -189,108 +223,190 @@ void put(VcdWriter& vcd, const std::string& text) {
     put(vcd, text.data(), text.size());
 }
 
-void put_value(VcdWriter& vcd, const Signal& signal, uint32_t index, uint16_t value) {
-    char text[24];
-    put(vcd, text, value_text(signal, index, value, text));
-}
-
 void put_time(VcdWriter& vcd, uint64_t time) {
     char text[32];
     put(vcd, text, time_text(time, text));
 }
 
-// Units of 10^-k s, k = 0..15: the coarsest in which a cycle (4 / crystal
-// seconds) is a whole number of units. Returns k, or -1 when there is none.
-int exact_exponent(uint64_t crystal_hz, uint64_t& units_per_cycle) {
-    unsigned __int128 numerator = 4;
-    for (int k = 0; k <= 15; ++k, numerator *= 10) {
-        if (numerator % crystal_hz == 0) {
-            units_per_cycle = static_cast<uint64_t>(numerator / crystal_hz);
-            return k;
-        }
-    }
-    return -1;
+// The timescale's k: units of 10^-k s, the largest not above one cycle
+// (4 / crystal s), at most 10^-9 s.
+int timescale_exponent(uint64_t crystal_hz) {
+    int k = 0;
+    for (uint64_t units = 4; k < 9 && units < crystal_hz; units *= 10) ++k;
+    return k;
 }
 
+uint64_t power_of_ten(int k) {
+    uint64_t value = 1;
+    while (k-- > 0) value *= 10;
+    return value;
+}
+
+// The cycle's time in units, worked out exactly and rounded to the nearest.
 uint64_t time_of(const VcdWriter& vcd, uint64_t cycle) {
     if (vcd.units_per_cycle != 0) return cycle * vcd.units_per_cycle;
-    const unsigned __int128 picoseconds =
-        (static_cast<unsigned __int128>(cycle) * 4'000'000'000'000ULL + vcd.crystal_hz / 2) /
-        vcd.crystal_hz;
-    return static_cast<uint64_t>(picoseconds);
+    const unsigned __int128 units =
+        (static_cast<unsigned __int128>(cycle) * vcd.scale + vcd.crystal_hz / 2) / vcd.crystal_hz;
+    return static_cast<uint64_t>(units);
+}
+
+uint64_t window_time(const VcdWriter& vcd, uint64_t origin, uint64_t cycles) {
+    if (cycles == UINT64_MAX || cycles > UINT64_MAX / 2 - origin) return UINT64_MAX;
+    return time_of(vcd, origin + cycles);
+}
+
+// The bits of vcd_key each signal shows in.
+void key_masks(uint64_t selected, uint64_t& low, uint64_t& high) {
+    low = 0;
+    high = 0;
+    for (uint8_t port = 0; port < port_count; ++port) {
+        uint64_t pins = bit_of(port_vector[port]);
+        for (uint32_t bit = 0; bit < (port == 2 ? 4u : 8u); ++bit)
+            pins |= bit_of(first_pin[port] + bit);
+        if (selected & pins) low |= uint64_t{0xFF} << (8 * port);
+        if (selected & bit_of(direction_vector[port])) low |= uint64_t{0xFF} << (8 * (4 + port));
+    }
+    if (selected & bit_of(timer_count_signal)) high |= 0xFF;
+    if (selected & bit_of(timer_request_signal)) high |= 0xFF00;
+    if (selected & bit_of(interrupt_mask_signal)) high |= uint64_t{cc_interrupt_mask} << 56;
+    if (selected & bit_of(irq_signal)) high |= uint64_t{1} << 60;
+    if (selected & bit_of(timer_pin_signal)) high |= uint64_t{1} << 61;
+    if (selected & bit_of(program_counter_signal)) high |= uint64_t{address_mask} << 40;
+}
+
+// "$dumpvars", every shown signal's value, "$end", at the last time.
+void open_window(VcdWriter& vcd) {
+    vcd.opened = true;
+    put_time(vcd, vcd.last_time);
+    put(vcd, std::string("$dumpvars\n"));
+    for (uint32_t k = 0; k < signal_count; ++k) {
+        if (!(vcd.selected & bit_of(k))) continue;
+        char text[24];
+        put(vcd, text, value_text(signals[k], k, vcd.values[k], text));
+    }
+    put(vcd, std::string("$end\n"));
+}
+
+bool matches(std::string_view pattern, std::string_view name) {
+    const size_t star = pattern.find('*');
+    if (star == std::string_view::npos) return pattern == name;
+    // The '*' stands for one or more characters.
+    const std::string_view before = pattern.substr(0, star);
+    const std::string_view after = pattern.substr(star + 1);
+    if (name.size() < before.size() + after.size() + 1) return false;
+    return name.substr(0, before.size()) == before &&
+           name.substr(name.size() - after.size()) == after;
 }
 
 }  // namespace
 
+uint64_t vcd_default_signals() {
+    uint64_t set = 0;
+    for (uint32_t k = 0; k < signal_count; ++k) {
+        if (signals[k].by_default) set |= bit_of(k);
+    }
+    return set;
+}
+
+uint64_t vcd_program_counter_signal() {
+    return bit_of(program_counter_signal);
+}
+
+bool vcd_select(const std::string& list, uint64_t& selected, std::string& error) {
+    selected = 0;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = list.find(',', start);
+        std::string word = list.substr(start, comma == std::string::npos ? comma : comma - start);
+        for (char& c : word) c = ascii_upper(c);
+        uint64_t found = 0;
+        if (word == "DEFAULT") {
+            found = vcd_default_signals();
+        } else {
+            for (uint32_t k = 0; k < signal_count; ++k) {
+                if (matches(word, signals[k].name)) found |= bit_of(k);
+            }
+        }
+        if (found == 0) {
+            error = "no signal " + (word.empty() ? std::string("in an empty word") : word) + " (" +
+                    vcd_signal_names(~uint64_t{0}) + ", DEFAULT; * for any characters)";
+            return false;
+        }
+        selected |= found;
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+std::string vcd_signal_names(uint64_t selected) {
+    std::string text;
+    for (uint32_t k = 0; k < signal_count; ++k) {
+        if (!(selected & bit_of(k))) continue;
+        if (!text.empty()) text += ' ';
+        text += signals[k].name;
+    }
+    return text;
+}
+
 std::string vcd_timescale(uint64_t crystal_hz) {
-    uint64_t units = 0;
-    int k = exact_exponent(crystal_hz, units);
-    if (k < 0) k = 12;
-    static const char* const names[] = {"s", "ms", "us", "ns", "ps", "fs"};
+    const int k = timescale_exponent(crystal_hz);
+    static const char* const names[] = {"s", "ms", "us", "ns"};
     const int group = (k + 2) / 3;  // 1 ms is k = 3; 100 us is k = 4
     std::string text = "1";
     for (int zeros = group * 3 - k; zeros > 0; --zeros) text += '0';
     return text + " " + names[group];
 }
 
-void vcd_start(VcdWriter& vcd, const Cpu& cpu, uint64_t crystal_hz, bool with_pc,
+void vcd_start(VcdWriter& vcd, const Cpu& cpu, uint64_t crystal_hz, const VcdChoice& choice,
                const TraceSink& sink) {
     vcd.sink = sink;
     vcd.used = 0;
     vcd.crystal_hz = crystal_hz;
-    vcd.units_per_cycle = 0;
-    if (exact_exponent(crystal_hz, vcd.units_per_cycle) < 0) vcd.units_per_cycle = 0;
-    vcd.with_pc = with_pc;
-    vcd.signal_count = with_pc ? signal_count_with_pc : signal_count_with_pc - 1;
+    vcd.scale = 4 * power_of_ten(timescale_exponent(crystal_hz));
+    vcd.units_per_cycle = vcd.scale % crystal_hz == 0 ? vcd.scale / crystal_hz : 0;
+    vcd.selected = choice.signals & (bit_of(signal_count) - 1);
+    vcd.with_pc = (vcd.selected & bit_of(program_counter_signal)) != 0;
+    key_masks(vcd.selected, vcd.mask_low, vcd.mask_high);
     std::string out = "$version quillmor-unit ";
     out += quillmor_version;
     out += " $end\n$timescale " + vcd_timescale(crystal_hz) + " $end\n";
     out += "$scope module mc68705p3 $end\n";
-    for (uint32_t k = 0; k < vcd.signal_count; ++k) {
+    for (uint32_t k = 0; k < signal_count; ++k) {
+        if (!(vcd.selected & bit_of(k))) continue;
         const Signal& signal = signals[k];
-        out += "$var wire " + std::to_string(signal.width) + " " + identifier(k) + " " +
-               signal.name;
+        out +=
+            "$var wire " + std::to_string(signal.width) + " " + identifier(k) + " " + signal.name;
         if (signal.width > 1) out += " [" + std::to_string(signal.width - 1) + ":0]";
         out += " $end\n";
     }
     out += "$upscope $end\n$enddefinitions $end\n";
     put(vcd, out);
+    for (uint32_t k = 0; k < signal_count; ++k) vcd.values[k] = signal_value(cpu, signals[k]);
     vcd.last_time = time_of(vcd, cpu.cycles);
-    put_time(vcd, vcd.last_time);
-    put(vcd, std::string("$dumpvars\n"));
-    for (uint32_t k = 0; k < vcd.signal_count; ++k) {
-        vcd.values[k] = signal_value(cpu, signals[k]);
-        put_value(vcd, signals[k], k, vcd.values[k]);
-    }
-    put(vcd, std::string("$end\n"));
+    vcd.from_time = window_time(vcd, cpu.cycles, choice.from);
+    vcd.to_time = window_time(vcd, cpu.cycles, choice.to);
+    if (vcd.to_time < vcd.from_time) vcd.to_time = vcd.from_time;
+    vcd.opened = false;
+    if (vcd.from_time <= vcd.last_time) open_window(vcd);
     vcd_key(vcd, cpu, vcd.key_low, vcd.key_high);
 }
 
 namespace {
 
-// The rows of the signals table that the records name.
-constexpr uint32_t first_pin[port_count] = {0, 8, 16};
-constexpr uint32_t port_vector[port_count] = {20, 21, 22};
-constexpr uint32_t direction_vector[port_count] = {23, 24, 25};
-constexpr uint32_t irq_signal = 26;
-constexpr uint32_t timer_pin_signal = 27;
-constexpr uint32_t timer_count_signal = 28;
-constexpr uint32_t timer_request_signal = 29;
-constexpr uint32_t interrupt_mask_signal = 30;
-constexpr uint32_t program_counter_signal = 31;
-static_assert(signals[first_pin[2]].source == Source::pins_c && signals[port_vector[0]].width == 8 &&
-              signals[direction_vector[2]].source == Source::ddr_c &&
-              signals[irq_signal].source == Source::irq_pin &&
-              signals[timer_pin_signal].source == Source::timer_pin &&
-              signals[timer_count_signal].source == Source::timer_count &&
-              signals[timer_request_signal].source == Source::timer_request &&
-              signals[interrupt_mask_signal].source == Source::interrupt_mask &&
-              signals[program_counter_signal].source == Source::program_counter);
-
 // Writes signal k's value at `time` (never before the last time written)
-// when it differs from the last one written.
+// when it differs from the last one written. Before the window, the value
+// is only kept, for the window's first values; after it, nothing is.
 void change(VcdWriter& vcd, uint32_t k, uint16_t value, uint64_t time) {
-    if (value == vcd.values[k]) return;
+    if (value == vcd.values[k] || !(vcd.selected & bit_of(k))) return;
+    if (time > vcd.to_time) return;
+    if (time < vcd.from_time) {
+        vcd.values[k] = value;
+        return;
+    }
+    if (!vcd.opened) {
+        vcd.last_time = vcd.from_time;
+        open_window(vcd);
+    }
     char* const text = change_room(vcd);
     size_t length = 0;
     if (time != vcd.last_time) {
@@ -340,13 +456,15 @@ void vcd_record(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle) {
                    cpu.memory[port_a_direction + port] & port_pin_mask[port], time);
         }
     }
-    if (changed_high & 0xFF) change(vcd, timer_count_signal, cpu.memory[timer_data], time);
+    if (changed_high & 0xFF) change(vcd, timer_count_signal, cpu_read(cpu, timer_data), time);
     if (changed_high & 0xFF00) {
-        change(vcd, timer_request_signal, (cpu.memory[timer_control] & tcr_request) != 0, time);
+        change(vcd, timer_request_signal, (cpu_read(cpu, timer_control) & tcr_request) != 0, time);
     }
-    if (changed_high >> 56) {
+    if ((changed_high >> 56) & cc_interrupt_mask) {
         change(vcd, interrupt_mask_signal, (cpu.cc & cc_interrupt_mask) != 0, time);
     }
+    if ((changed_high >> 60) & 1) change(vcd, irq_signal, cpu.irq_pin_high, time);
+    if ((changed_high >> 61) & 1) change(vcd, timer_pin_signal, cpu.timer_pin_high, time);
     if (vcd.with_pc && ((changed_high >> 40) & address_mask)) {
         change(vcd, program_counter_signal, cpu.pc, time);
     }
@@ -365,7 +483,13 @@ void vcd_record_inputs(VcdWriter& vcd, const Cpu& cpu, uint64_t cycle) {
 
 void vcd_finish(VcdWriter& vcd, const Cpu& cpu) {
     vcd_record(vcd, cpu, cpu.cycles);
-    const uint64_t end = time_of(vcd, cpu.cycles);
+    uint64_t end = time_of(vcd, cpu.cycles);
+    if (end > vcd.to_time) end = vcd.to_time;
+    if (!vcd.opened) {
+        // The run ended before the window: its values at the end.
+        vcd.last_time = end < vcd.from_time ? end : vcd.from_time;
+        open_window(vcd);
+    }
     if (end > vcd.last_time) {
         put_time(vcd, end);
         vcd.last_time = end;

@@ -19,7 +19,7 @@ bool stops_the_transfer(Key key) {
 }  // namespace
 
 std::optional<Key> download_object() {
-    if (object_length == 0) {
+    if (products.object_length == 0) {
         show_failure(" NOTHING TO DOWNLOAD");
         serial_write_byte(object_escape);
         serial_write_byte(object_end_record);
@@ -27,8 +27,8 @@ std::optional<Key> download_object() {
     }
     show_in_progress();
     std::optional<Key> typed;
-    for (uint32_t k = 0; k < object_length; ++k) {
-        if (!serial_write_byte(object_buffer[k])) {
+    for (uint32_t k = 0; k < products.object_length; ++k) {
+        if (!serial_write_byte(products.object_buffer[k])) {
             // Ctrl-] while the line took nothing: the rest is dropped.
             if (key_typed_ahead(leave_key)) {
                 keyboard_discard_through(leave_key);

@@ -28,7 +28,7 @@ void target_command() {
 
 void exec_command() {
     show_command_title("EXECUTION");
-    if (object_length > 0) {
+    if (products.object_length > 0) {
         run_link.exec_mode = true;
         target_terminal(run_link);
         run_link.exec_mode = false;

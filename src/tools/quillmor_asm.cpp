@@ -34,7 +34,6 @@
 #include "assembler/symbol_table.h"
 #include "base/version.h"
 #include "core/products.h"
-#include "core/shared_state.h"
 #include "core/text_file.h"
 #include "core/text_store.h"
 #include "platform/files.h"
@@ -167,7 +166,7 @@ bool load_source_file(const std::string& path) {
 
 // The line of error_line_position, counted from 1; at the end of a text the
 // line after the last one.
-uint32_t error_line_number() {
+uint32_t error_line_number(TextPos error_line_position) {
     if (at_or_past_end(source_buffer, error_line_position)) return count_lines(source_buffer) + 1;
     uint32_t line = 1;
     for (TextPos pos = text_start(); pos < error_line_position; step_forward(pos)) {
@@ -184,7 +183,7 @@ std::string listing_bytes() {
 }
 
 // "NAME VALUE" lines sorted by name (byte order), VALUE in 4 hex digits.
-std::string symbol_lines() {
+std::string symbol_lines(const SymbolTable& symbol_table) {
     struct Entry {
         std::string name;
         int32_t value;
@@ -206,14 +205,15 @@ std::string symbol_lines() {
     return text;
 }
 
-std::string output_bytes(OutputKind kind) {
+std::string output_bytes(OutputKind kind, const SymbolTable& symbol_table) {
     if (kind == output_listing) return listing_bytes();
-    if (kind == output_symbols) return symbol_lines();
+    if (kind == output_symbols) return symbol_lines(symbol_table);
     if (kind == output_object) {
-        return std::string(reinterpret_cast<const char*>(object_buffer), object_length);
+        return std::string(reinterpret_cast<const char*>(products.object_buffer),
+                           products.object_length);
     }
     static ObjectImage image;
-    image_from_stream(object_buffer, object_length, image);
+    image_from_stream(products.object_buffer, products.object_length, image);
     return kind == output_srec ? s_records_from_image(image) : intel_hex_from_image(image);
 }
 
@@ -273,20 +273,22 @@ int main(int argc, char** argv) {
         return exit_success;
     }
     if (!load_source_file(options.source)) return exit_usage_or_file_error;
-    shared.current_file_name = std::filesystem::path(options.source).filename().string();
+    const std::string file_name = std::filesystem::path(options.source).filename().string();
 
-    if (!options.quiet) assembler_use_sink(&standard_output_sink);
-    assemble_source();
+    const AssemblyResult result =
+        assemble_source(source_buffer, file_name, listing_buffer, products,
+                        options.quiet ? nullptr : &standard_output_sink);
     std::cout.flush();
-    if (error_flag) {
-        std::cerr << options.source << ':' << error_line_number()
-                  << ": error: " << message_of(assembler.error_code).words << '\n';
+    if (result.error_mark.error_flag) {
+        std::cerr << options.source << ':'
+                  << error_line_number(result.error_mark.error_line_position)
+                  << ": error: " << message_of(result.error_code).words << '\n';
         return exit_assembly_error;
     }
     for (int kind = 0; kind < output_kind_count; ++kind) {
         const std::string& path = options.outputs[kind];
         if (path.empty()) continue;
-        if (!write_output(path, output_bytes(static_cast<OutputKind>(kind)))) {
+        if (!write_output(path, output_bytes(static_cast<OutputKind>(kind), result.symbol_table))) {
             return exit_usage_or_file_error;
         }
     }

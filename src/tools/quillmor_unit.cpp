@@ -19,11 +19,12 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/hex.h"
 #include "base/version.h"
-#include "chip/cpu_run.h"
+#include "chip/chip.h"
 #include "chip/stimulus.h"
 #include "firmware_test/profile.h"
 #include "firmware_test/record_loader.h"
@@ -76,6 +77,11 @@ struct Options {
     bool trace = false;
     std::string vcd;
     bool vcd_pc = false;
+    bool vcd_signals_given = false;
+    uint64_t vcd_signals = vcd_default_signals();
+    std::string vcd_from;  // times, read once the clock is known
+    std::string vcd_to;
+    std::string gtkw;
     std::string profile;
     std::string listing;
 };
@@ -184,6 +190,19 @@ bool apply_option(size_t index, const std::string& value, Options& options, std:
         case unit_option_vcd:
             options.vcd = value;
             return true;
+        case unit_option_vcd_signals:
+            if (!vcd_select(value, options.vcd_signals, error)) {
+                error = given + ": " + error;
+                return false;
+            }
+            options.vcd_signals_given = true;
+            return true;
+        case unit_option_vcd_from:
+            options.vcd_from = value;
+            return true;
+        case unit_option_vcd_to:
+            options.vcd_to = value;
+            return true;
         case unit_option_profile:
             options.profile = value;
             return true;
@@ -218,12 +237,39 @@ bool parse_options(const ParsedArguments& parsed, Options& options, std::string&
     for (const GivenOption& given : parsed.options) {
         if (!apply_option(given.index, given.argument, options, error)) return false;
     }
-    if (options.vcd_pc && options.vcd.empty()) {
-        error = "--vcd-pc adds to a --vcd FILE";
-        return false;
+    if (options.vcd.empty()) {
+        for (const GivenOption& given : parsed.options) {
+            if (given.index == unit_option_vcd_pc || given.index == unit_option_vcd_signals ||
+                given.index == unit_option_vcd_from || given.index == unit_option_vcd_to) {
+                error = std::string(unit_options[given.index].name) + " adds to a --vcd FILE";
+                return false;
+            }
+        }
     }
+    if (options.vcd_pc) options.vcd_signals |= vcd_program_counter_signal();
     if (!options.listing.empty() && options.profile.empty()) {
         error = "--listing goes with --profile FILE";
+        return false;
+    }
+    return true;
+}
+
+// The dump's signals and window; the times are read at the clock given.
+bool vcd_choice_of(const Options& options, VcdChoice& choice, std::string& error) {
+    choice.signals = options.vcd_signals;
+    const std::pair<const std::string*, uint64_t*> times[] = {{&options.vcd_from, &choice.from},
+                                                              {&options.vcd_to, &choice.to}};
+    for (const auto& [text, cycles] : times) {
+        if (text->empty()) continue;
+        std::string why;
+        if (!parse_run_time(*text, options.crystal_hz, *cycles, why)) {
+            error = std::string(text == &options.vcd_from ? "--vcd-from " : "--vcd-to ") + *text +
+                    ": " + why;
+            return false;
+        }
+    }
+    if (choice.to < choice.from) {
+        error = "--vcd-to " + options.vcd_to + " comes before --vcd-from " + options.vcd_from;
         return false;
     }
     return true;
@@ -292,6 +338,8 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!parse_options(parsed, options, error)) return usage_error(error);
+    VcdChoice vcd_choice;
+    if (!vcd_choice_of(options, vcd_choice, error)) return usage_error(error);
     std::string contents;
     if (!read_bounded(options.image, image_limit, image_limit_reason, contents, error)) {
         return fail(error);
@@ -343,7 +391,7 @@ int main(int argc, char** argv) {
     static VcdWriter vcd;
     if (!options.vcd.empty()) {
         if (!vcd_file.open(options.vcd, error)) return fail(error);
-        vcd_start(vcd, cpu, options.crystal_hz, options.vcd_pc, {write_to_file, vcd_file.file});
+        vcd_start(vcd, cpu, options.crystal_hz, vcd_choice, {write_to_file, vcd_file.file});
     }
     static Profile profile;
     const TraceSink trace{write_to_file, stdout};

@@ -26,6 +26,9 @@ enum UnitOptionIndex : size_t {
     unit_option_trace,
     unit_option_vcd,
     unit_option_vcd_pc,
+    unit_option_vcd_signals,
+    unit_option_vcd_from,
+    unit_option_vcd_to,
     unit_option_profile,
     unit_option_listing,
     unit_option_help,
@@ -56,6 +59,12 @@ inline constexpr ToolOption unit_options[] = {
      "report: address, bytes, instruction, registers", false},
     {"--vcd", "FILE", "write a value change dump of pins, ports, timer", false},
     {"--vcd-pc", nullptr, "add the program counter to the dump", false},
+    {"--vcd-signals", "LIST",
+     "the dump's signals, as PA0,PB*,IRQ (default: the\n"
+     "pins PA0-PC3, IRQ, TIMER, TIR, I; PORTA-C, DDRA-C,\n"
+     "TDR and PC on request; DEFAULT for the default)", false},
+    {"--vcd-from", "TIME", "the dump starts at TIME (cycles, or 5ms ...)", false},
+    {"--vcd-to", "TIME", "the dump ends at TIME", false},
     {"--profile", "FILE", "write each executed address, its count, cycles", false},
     {"--listing", "FILE", "with --profile: the listing with figures in front", false},
     {"--help", nullptr, "this text", true},

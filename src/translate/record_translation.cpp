@@ -16,8 +16,13 @@ namespace {
 // possibly doubled by the 0x00 escape.
 constexpr uint32_t record_capacity = 4 + 2 * 255;
 
-// The record being built, and where reading stands.
+// The call's text and what it fills, the record being built, and where
+// reading stands.
 struct Translation {
+    const TextStore* source;
+    TextStore* listing;
+    Products* products;
+    ErrorMark error_mark;
     TextPos read_position;
     uint8_t record[record_capacity];
     uint32_t record_length;
@@ -33,11 +38,11 @@ Translation translation;
 // The next character of the record, or '0' once the text has ended (the
 // record is then marked cut off).
 uint8_t read_char() {
-    if (at_text_end(source_buffer, translation.read_position)) {
+    if (at_text_end(*translation.source, translation.read_position)) {
         translation.cut_off = true;
         return '0';
     }
-    const uint8_t c = byte_at(source_buffer, translation.read_position);
+    const uint8_t c = byte_at(*translation.source, translation.read_position);
     step_forward(translation.read_position);
     return c;
 }
@@ -74,11 +79,11 @@ void start_check() {
 uint8_t check_pair_ahead(TextPos& ahead) {
     uint8_t digits[2];
     for (uint8_t& digit : digits) {
-        if (at_text_end(source_buffer, ahead)) {
+        if (at_text_end(*translation.source, ahead)) {
             translation.bad_digit = true;
             return 0;
         }
-        digit = byte_at(source_buffer, ahead);
+        digit = byte_at(*translation.source, ahead);
         step_forward(ahead);
     }
     return pair_value(digits[0], digits[1]);
@@ -110,14 +115,19 @@ void record_data_byte(uint8_t value) {
 void report_failure(const char* message) {
     show_failure(message);
     shared.batch_mode = false;
-    error_flag = true;
-    clear_products();
+    translation.error_mark.error_flag = true;
+    clear_products(*translation.listing, *translation.products);
 }
 
-void start_translation(const char* title) {
+void start_translation(const char* title, const TextStore& source, TextStore& listing,
+                       Products& made) {
     show_command_title(title);
     show_in_progress();
-    discard_products();
+    discard_products(listing, made);
+    translation.source = &source;
+    translation.listing = &listing;
+    translation.products = &made;
+    translation.error_mark = ErrorMark{};
     translation.read_position = text_start();
     translation.cut_off = false;
     translation.damaged_records = 0;
@@ -133,18 +143,19 @@ RecordResult finish_data_record() {
         report_format_error();
         return RecordResult::failed;
     }
-    if (!object_append(translation.record, translation.record_length)) {
+    if (!object_append(*translation.products, translation.record, translation.record_length)) {
         report_failure(" OBJECT BUFFER FULL ");
         return RecordResult::failed;
     }
     uint32_t count = 1;
-    const bool end_reached = skip_lines_forward(translation.read_position, count, source_buffer);
+    const bool end_reached =
+        skip_lines_forward(translation.read_position, count, *translation.source);
     return end_reached ? RecordResult::finished : RecordResult::more;
 }
 
 RecordResult append_end_record() {
     const uint8_t end[] = {object_escape, object_end_record};
-    if (!object_append(end, sizeof end)) {
+    if (!object_append(*translation.products, end, sizeof end)) {
         report_failure(" OBJECT BUFFER FULL ");
         return RecordResult::failed;
     }
@@ -152,7 +163,7 @@ RecordResult append_end_record() {
 }
 
 RecordResult read_s_record() {
-    error_line_position = translation.read_position;
+    translation.error_mark.error_line_position = translation.read_position;
     if (read_char() != 'S' || translation.cut_off) return RecordResult::failed;
     const uint8_t kind = read_char();
     start_check();
@@ -176,7 +187,7 @@ RecordResult read_s_record() {
 }
 
 RecordResult read_intel_record() {
-    error_line_position = translation.read_position;
+    translation.error_mark.error_line_position = translation.read_position;
     if (read_char() != ':' || translation.cut_off) return RecordResult::failed;
     start_check();
     const uint8_t count = read_pair();
@@ -204,18 +215,19 @@ void warn_of_damaged_records() {
     shared.batch_mode = false;
 }
 
-void run_translation(const char* title, RecordResult (*read_record)()) {
-    start_translation(title);
+ErrorMark run_translation(const char* title, RecordResult (*read_record)(), const TextStore& source,
+                          TextStore& listing, Products& made) {
+    start_translation(title, source, listing, made);
     for (;;) {
         const RecordResult result = read_record();
         if (result == RecordResult::more) continue;
         if (result == RecordResult::finished) {
             show_result(" TRANSLATION OK");
             if (translation.damaged_records > 0) warn_of_damaged_records();
-        } else if (!error_flag) {
+        } else if (!translation.error_mark.error_flag) {
             report_format_error();
         }
-        return;
+        return translation.error_mark;
     }
 }
 
@@ -225,10 +237,20 @@ void report_format_error() {
     report_failure(" FORMAT ERROR ");
 }
 
+ErrorMark translate_records(RecordFormat format, const TextStore& source, TextStore& listing,
+                            Products& made) {
+    if (format == RecordFormat::s_records) {
+        return run_translation("S1-S9 TRANSLATION", read_s_record, source, listing, made);
+    }
+    return run_translation("INTEL HEX TRANSLATION", read_intel_record, source, listing, made);
+}
+
 void translate_s_records() {
-    run_translation("S1-S9 TRANSLATION", read_s_record);
+    products.error_mark =
+        translate_records(RecordFormat::s_records, source_buffer, listing_buffer, products);
 }
 
 void translate_intel_hex() {
-    run_translation("INTEL HEX TRANSLATION", read_intel_record);
+    products.error_mark =
+        translate_records(RecordFormat::intel_hex, source_buffer, listing_buffer, products);
 }

@@ -5,7 +5,20 @@
 // names the count, beeps and ends a batch run.
 #pragma once
 
-// OTHERS, OBJECT, [S] S1-S9: S1 data records and the S9 end record.
+#include "core/products.h"
+#include "core/text_store.h"
+
+enum class RecordFormat { s_records, intel_hex };
+
+// The translation of `source` into the object stream of `made`, its title,
+// progress and result on the screen. The listing and `made` are emptied
+// first. Returns the error mark: error_flag with the offending record's start
+// after a format error, or a stream too long for the object buffer.
+ErrorMark translate_records(RecordFormat format, const TextStore& source, TextStore& listing,
+                            Products& made);
+
+// OTHERS, OBJECT, [S] S1-S9: S1 data records and the S9 end record, from the
+// run's source into its products, the mark kept there for the editor.
 void translate_s_records();
 // OTHERS, OBJECT, [I] INTEL HEX: type 00 data records and the type 01 end record.
 void translate_intel_hex();

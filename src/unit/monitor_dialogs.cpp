@@ -112,7 +112,7 @@ void show_memory_line(Unit& unit) {
     unit.output += new_line;
     append_hex(unit.output, unit.memory_address, 3);
     unit.output += ' ';
-    append_hex(unit.output, unit.cpu.memory[unit.memory_address], 2);
+    append_hex(unit.output, cpu_read(unit.cpu, unit.memory_address), 2);
     unit.output += ':';
     monitor_start_entry(unit, Dialog::memory_value, 2);
 }

@@ -1,7 +1,6 @@
 // Running and stepping the program from the monitor, its stops, loading,
 // uploading, the break replies and power-on.
-#include "chip/cpu_run.h"
-#include "chip/pins.h"
+#include "chip/chip.h"
 #include "unit/monitor.h"
 #include "unit/monitor_text.h"
 #include "unit/upload_records.h"

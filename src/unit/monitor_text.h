@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/unit_protocol.h"
-#include "chip/cpu.h"
+#include "chip/chip.h"
 
 namespace sim {
 

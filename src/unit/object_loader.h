@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "chip/cpu.h"
+#include "chip/chip.h"
 
 namespace sim {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chip/cpu.h"
+#include "chip/chip.h"
 #include "chip/stimulus.h"
 #include "unit/object_loader.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "chip/cpu.h"
+#include "chip/chip.h"
 
 namespace sim {
 

@@ -32,13 +32,15 @@ AssemblyRun assemble_text(std::string_view text) {
     sound_clear_record();
     shared = SharedState{};
     shared.current_file_name = "TEST.SRC";
-    assemble_command();
-    AssemblyRun run{!error_flag, -1, 0, {}, {}};
-    for (int i = 0; i < assembler_transcript.line_count; ++i) {
-        run.lines.push_back(assembler_transcript.lines[i]);
+    const AssemblyResult result =
+        assemble_on_screen(source_buffer, shared.current_file_name, listing_buffer, products);
+    products.error_mark = result.error_mark;
+    AssemblyRun run{!result.error_mark.error_flag, -1, 0, {}, {}, result.symbol_table};
+    for (int i = 0; i < result.transcript.line_count; ++i) {
+        run.lines.push_back(result.transcript.lines[i]);
     }
-    if (error_flag) {
-        run.error_code = assembler.error_code;
+    if (result.error_mark.error_flag) {
+        run.error_code = result.error_code;
         run.error_pass = static_cast<int>(run.lines.size()) - 2;
         run.diagnostic_line = run.lines[run.lines.size() - 2].substr(1);
     }
@@ -54,15 +56,16 @@ std::string listing_text() {
 }
 
 std::string object_stream() {
-    return std::string(reinterpret_cast<const char*>(object_buffer), object_length);
+    return std::string(reinterpret_cast<const char*>(products.object_buffer),
+                       products.object_length);
 }
 
 std::vector<uint8_t> object_data() {
     std::vector<uint8_t> data;
-    for (uint32_t i = 0; i < object_length; ++i) {
-        uint8_t value = object_buffer[i];
+    for (uint32_t i = 0; i < products.object_length; ++i) {
+        uint8_t value = products.object_buffer[i];
         if (value == 0x00) {
-            uint8_t kind = object_buffer[++i];
+            uint8_t kind = products.object_buffer[++i];
             if (kind == 0x01) i += 2;
             if (kind != 0x00) continue;
         }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "assembler/assembler_state.h"
+
 // Source text with "\n" written for each CR LF, as the fixtures are typed.
 std::string crlf(std::string_view lines);
 
@@ -18,6 +20,7 @@ struct AssemblyRun {
     int error_pass;                  // 1 or 2; 0 when ok
     std::vector<std::string> lines;  // what ASSEMBLE printed, one entry a line
     std::string diagnostic_line;     // the first diagnostic line without its leading blank
+    SymbolTable symbol_table;        // the symbols the run left
 };
 
 // Assembles `text` (already in CR LF form) from a cleared screen.

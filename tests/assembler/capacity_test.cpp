@@ -44,8 +44,8 @@ TEST(AssemblerCapacity, ListingStoreOverflowStopsTheRun) {
     EXPECT_EQ(spare[0], 0x5A);
     EXPECT_EQ(spare[1], 0xA5);
     EXPECT_EQ(listing_buffer.length, 0u);
-    EXPECT_EQ(listing_line_count, 0u);
-    EXPECT_EQ(object_length, 0);
+    EXPECT_EQ(products.listing_line_count, 0u);
+    EXPECT_EQ(products.object_length, 0);
 }
 
 // `lines` lines of 16 zero bytes: 32 stream bytes each.
@@ -61,8 +61,8 @@ std::string zero_source(int lines) {
 
 TEST(AssemblerCapacity, ObjectBufferFilledExactly) {
     ASSERT_TRUE(assemble_text(zero_source(125)).ok);  // 125 * 32 + 2 = 4002
-    EXPECT_EQ(object_length, object_buffer_size);
-    EXPECT_EQ(object_data_byte_count, 2000);
+    EXPECT_EQ(products.object_length, object_buffer_size);
+    EXPECT_EQ(products.object_data_byte_count, 2000);
 }
 
 TEST(AssemblerCapacity, ObjectBufferOverflowStopsTheRun) {
@@ -72,8 +72,8 @@ TEST(AssemblerCapacity, ObjectBufferOverflowStopsTheRun) {
     EXPECT_EQ(run.error_pass, 2);
     EXPECT_EQ(run.lines.back(), " ERROR: OBJECT BUFFER FULL" + std::string(32, ' ') + "' ERC(32)");
     EXPECT_EQ(run.diagnostic_line, " END");  // the last record no longer fits
-    EXPECT_EQ(object_length, 0);
-    EXPECT_EQ(object_data_byte_count, 0);
+    EXPECT_EQ(products.object_length, 0);
+    EXPECT_EQ(products.object_data_byte_count, 0);
     EXPECT_EQ(listing_buffer.length, 0u);
 }
 
@@ -84,8 +84,9 @@ std::string label_source(int labels, const std::string& more_lines = "") {
 }
 
 TEST(AssemblerCapacity, SymbolTableFilledExactly) {
-    ASSERT_TRUE(assemble_text(label_source(symbol_table_size)).ok);
-    EXPECT_EQ(symbol_table.symbol_count, symbol_table_size);
+    const AssemblyRun run = assemble_text(label_source(symbol_table_size));
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(run.symbol_table.symbol_count, symbol_table_size);
 }
 
 TEST(AssemblerCapacity, SymbolTableOverflowStopsTheRun) {
@@ -95,7 +96,7 @@ TEST(AssemblerCapacity, SymbolTableOverflowStopsTheRun) {
     EXPECT_EQ(run.error_pass, 1);
     EXPECT_EQ(run.diagnostic_line, "L501 NOP");
     EXPECT_EQ(run.lines.back(), " ERROR: SYMBOL TABLE FULL" + std::string(33, ' ') + "' ERC(33)");
-    EXPECT_EQ(symbol_table.symbol_count, symbol_table_size);
+    EXPECT_EQ(run.symbol_table.symbol_count, symbol_table_size);
     EXPECT_EQ(listing_buffer.length, 0u);
 }
 

@@ -105,7 +105,7 @@ TEST(AssemblerEncoding, LastUsableAddressIs7FF) {
 
 TEST(AssemblerEncoding, CountsDataBytesOfPassTwo) {
     ASSERT_TRUE(assemble_text(crlf(" LDA #0\n FCC /ABCDE/\n RMB 4\nV EQU 1\n END\n")).ok);
-    EXPECT_EQ(object_data_byte_count, 7);
+    EXPECT_EQ(products.object_data_byte_count, 7);
 }
 
 }  // namespace

@@ -139,27 +139,28 @@ TEST(AssemblerErrors, FailedRunLeavesProductsEmptyAndTheMarkSet) {
     EXPECT_EQ(listing_buffer.length, 0u);
     EXPECT_EQ(listing_buffer.end1, 0);
     EXPECT_EQ(listing_buffer.end2, 0);
-    EXPECT_EQ(listing_line_count, 0u);
-    EXPECT_EQ(object_length, 0);
-    EXPECT_EQ(object_data_byte_count, 0);
-    EXPECT_TRUE(error_flag);
-    EXPECT_EQ(linear_index(error_line_position), 6u);  // the start of the second line
+    EXPECT_EQ(products.listing_line_count, 0u);
+    EXPECT_EQ(products.object_length, 0);
+    EXPECT_EQ(products.object_data_byte_count, 0);
+    EXPECT_TRUE(products.error_mark.error_flag);
+    EXPECT_EQ(linear_index(products.error_mark.error_line_position),
+              6u);  // the start of the second line
 }
 
 TEST(AssemblerErrors, MissingEndLeavesTheMarkAtTheEndOfTheText) {
     std::string text = crlf(" NOP\n NOP\n");
     assemble_text(text);
-    EXPECT_EQ(linear_index(error_line_position), text.size());
+    EXPECT_EQ(linear_index(products.error_mark.error_line_position), text.size());
     std::string ending_in_comment = crlf(" NOP\n* comment\n");
     assemble_text(ending_in_comment);
-    EXPECT_EQ(linear_index(error_line_position), ending_in_comment.size());
+    EXPECT_EQ(linear_index(products.error_mark.error_line_position), ending_in_comment.size());
 }
 
 TEST(AssemblerErrors, NextRunClearsTheFlag) {
     assemble_text(crlf(" FOO\n END\n"));
-    ASSERT_TRUE(error_flag);
+    ASSERT_TRUE(products.error_mark.error_flag);
     ASSERT_TRUE(assemble_text(crlf(" END\n")).ok);
-    EXPECT_FALSE(error_flag);
+    EXPECT_FALSE(products.error_mark.error_flag);
 }
 
 }  // namespace

@@ -65,8 +65,10 @@ TEST(AssemblerExpressions, EvaluateToTheirWord) {
 }
 
 TEST(AssemblerExpressions, LabelFieldDefinesTheLineLocation) {
-    ASSERT_TRUE(
-        assemble_text(crlf(" ORG $20\nA NOP\nB FCB 1 2\nC RMB 4\nD ORG $40\nE EQU 9\n END\n")).ok);
+    const AssemblyRun run =
+        assemble_text(crlf(" ORG $20\nA NOP\nB FCB 1 2\nC RMB 4\nD ORG $40\nE EQU 9\n END\n"));
+    ASSERT_TRUE(run.ok);
+    const SymbolTable& symbol_table = run.symbol_table;
     const struct {
         const char* name;
         int32_t value;

@@ -42,7 +42,7 @@ struct Outcome {
     AssemblyRun run;
     std::string listing;
     std::string object;
-    uint32_t error_line;  // the LF count before error_line_position; 0 when ok
+    uint32_t error_line;  // the LF count before products.error_mark.error_line_position; 0 when ok
 };
 
 uint32_t lf_count_before(const std::string& text, TextPos pos) {
@@ -54,7 +54,8 @@ uint32_t lf_count_before(const std::string& text, TextPos pos) {
 
 Outcome assemble(const std::string& text) {
     Outcome outcome{assemble_text(text), listing_text(), object_stream(), 0};
-    if (!outcome.run.ok) outcome.error_line = lf_count_before(text, error_line_position);
+    if (!outcome.run.ok)
+        outcome.error_line = lf_count_before(text, products.error_mark.error_line_position);
     return outcome;
 }
 

@@ -102,8 +102,8 @@ TEST(AssemblerListing, OnlyEndLine) {
     ASSERT_TRUE(run.ok);
     EXPECT_EQ(listing_text(), "0000" + blanks(16) + "END" + blanks(3) + "\r\n");
     EXPECT_EQ(object_stream(), std::string("\x00\xFF", 2));
-    EXPECT_EQ(object_data_byte_count, 0);
-    EXPECT_EQ(listing_line_count, 1u);
+    EXPECT_EQ(products.object_data_byte_count, 0);
+    EXPECT_EQ(products.listing_line_count, 1u);
     ASSERT_EQ(run.lines.size(), 3u);
     EXPECT_EQ(run.lines[0], "ASSEMBLE TEST.SRC PASS 1");
     EXPECT_EQ(run.lines[1], "ASSEMBLE TEST.SRC PASS 2");
@@ -112,7 +112,7 @@ TEST(AssemblerListing, OnlyEndLine) {
 
 TEST(AssemblerListing, LineCountCountsEveryCrLf) {
     ASSERT_TRUE(assemble_text(" NOP " + long_text + "XY\r\n PGE\r\n END\r\n").ok);
-    EXPECT_EQ(listing_line_count, 5u);  // NOP, its continuation, PGE, the empty line, END
+    EXPECT_EQ(products.listing_line_count, 5u);  // NOP, its continuation, PGE, the empty line, END
 }
 
 TEST(AssemblerListing, StoreSplitIsSetAfterSuccess) {

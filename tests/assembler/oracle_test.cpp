@@ -154,7 +154,7 @@ MemoryImage our_image(const std::vector<OracleCase>& cases, size_t first, size_t
         return image;
     }
     static ObjectImage object;
-    image_from_stream(object_buffer, object_length, object);
+    image_from_stream(products.object_buffer, products.object_length, object);
     for (uint32_t a = 0; a < image_size; ++a) {
         if (object.loaded[a]) image[a] = object.bytes[a];
     }

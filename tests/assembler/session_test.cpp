@@ -80,8 +80,8 @@ TEST(AssembleSession, SaveAsmWritesTheListingUnderListingPathAndInfoReportsTheSi
     const std::string listing = listing_text();
     EXPECT_EQ(dir.read_file("ASM/PROG.ASM"), listing);
     EXPECT_FALSE(dir.exists("PROG.ASM"));
-    EXPECT_EQ(listing_line_count, 5u);
-    EXPECT_EQ(object_data_byte_count, 6);
+    EXPECT_EQ(products.listing_line_count, 5u);
+    EXPECT_EQ(products.object_data_byte_count, 6);
     EXPECT_GT(last_row_equal(
                   info_row_with_lines(" ASM FILE :", listing_buffer.length, asm_bytes_text, 5)),
               0)
@@ -102,7 +102,7 @@ TEST(AssembleSession, FailedAssemblyShowsTheDiagnosticWithABeep) {
     EXPECT_EQ(rows_from("ASSEMBLE BAD.SRC PASS 1", 5), expected) << screen_dump();
     EXPECT_EQ(error_beep_count(), 1);
     EXPECT_EQ(last_row_equal(" TOTAL ERRORS 0"), 0) << screen_dump();
-    EXPECT_TRUE(error_flag);
+    EXPECT_TRUE(products.error_mark.error_flag);
 }
 
 TEST(AssembleSession, FailedAssemblyLeavesInfoSizesAtZero) {
@@ -140,7 +140,7 @@ std::vector<std::string> output_lines(const std::string& output) {
 
 // The line number (from 1) of error_line_position in `text`.
 uint32_t error_line_in(const std::string& text) {
-    const uint32_t index = linear_index(error_line_position);
+    const uint32_t index = linear_index(products.error_mark.error_line_position);
     uint32_t line = 1;
     for (uint32_t i = 0; i < index && i < text.size(); ++i) line += text[i] == '\n';
     return line;
@@ -194,7 +194,7 @@ TEST(AssembleSession, BareLfSourceAssemblesAsTheToolAssemblesIt) {
         EXPECT_EQ(rows_from("ASSEMBLE PROG.SRC PASS 1", static_cast<int>(tool_lines.size())),
                   tool_lines)
             << screen_dump();
-        EXPECT_EQ(error_flag, !c.ok);
+        EXPECT_EQ(products.error_mark.error_flag, !c.ok);
         if (c.ok) {
             EXPECT_EQ(dir.read_file("PROG.ASM"), tool_dir.read("PROG.ASM"));
             EXPECT_EQ(object_stream(), tool_dir.read("PROG.OBJ"));

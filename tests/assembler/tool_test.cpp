@@ -128,7 +128,7 @@ MemoryImage srec_cat_image(const ScratchDir& dir, const std::string& file,
 
 MemoryImage assembled_image() {
     static ObjectImage object;
-    image_from_stream(object_buffer, object_length, object);
+    image_from_stream(products.object_buffer, products.object_length, object);
     MemoryImage image;
     for (uint32_t a = 0; a < image_size; ++a) {
         if (object.loaded[a]) image[a] = object.bytes[a];

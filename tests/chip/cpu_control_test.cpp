@@ -1,6 +1,6 @@
 // Control instructions, jumps and subroutines, the stack rules, addressing
 // arithmetic, reset and the memory map.
-#include "chip/pins.h"
+#include "chip/chip.h"
 #include "cpu_test_support.h"
 
 namespace unit_test {

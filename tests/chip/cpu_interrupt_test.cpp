@@ -1,6 +1,6 @@
 // The external interrupt, the timer and its interrupt, their order, and the
 // run loop's stops.
-#include "chip/cpu_run.h"
+#include "chip/chip.h"
 #include "cpu_test_support.h"
 
 using namespace sim;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "chip/cpu.h"
+#include "chip/chip.h"
 
 using namespace sim;
 

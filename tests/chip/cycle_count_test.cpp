@@ -4,7 +4,7 @@
 // relative branches 4, BSR 8, JSR direct 7, extended 8, indexed 7, 8-bit
 // offset 8, 16-bit offset 9, RTS 6, RTI 9, SWI 11, CLI and NOP 2, and 11
 // for taking an interrupt.
-#include "chip/cpu_run.h"
+#include "chip/chip.h"
 #include "chip/stimulus.h"
 #include "cpu_test_support.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "chip/cpu.h"
+#include "chip/chip.h"
 #include "chip/instruction_table.h"
 #include "firmware_test/record_loader.h"
 #include "tool_support.h"

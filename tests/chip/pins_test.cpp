@@ -1,11 +1,10 @@
 // The pins: what a port read gives for each mix of direction, latch and
 // outside level, what the pins show outside, the interrupt pin's edge and
 // level, and the timer pin in each mode TIN and TIE select.
-#include "chip/pins.h"
-
 #include <cstring>
 #include <vector>
 
+#include "chip/chip.h"
 #include "chip/cpu_timer.h"
 #include "cpu_test_support.h"
 

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chip/cpu_run.h"
-#include "chip/pins.h"
+#include "chip/chip.h"
 #include "cpu_test_support.h"
 
 using namespace sim;

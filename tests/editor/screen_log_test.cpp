@@ -210,7 +210,7 @@ void play(const Scenario& scenario, uint64_t seed, StepDone step_done) {
     shared = SharedState{};
     shared.current_file_name = "LOG.SRC";
     discard_products();
-    error_flag = false;
+    products.error_mark.error_flag = false;
     load_into(source_buffer, scenario.listing ? "" : scenario.text);
     if (scenario.listing) load_into(listing_buffer, scenario.text);
     keyboard_use_script({});

@@ -130,14 +130,14 @@ TEST(EditCycle, LeavingAfterAChangeDiscardsTheProducts) {
     Keys unchanged = load_and_assemble(dir, program).type("E").extended(scan_down).escape();
     run_session(unchanged);
     EXPECT_GT(listing_buffer.length, 0u);
-    EXPECT_GT(object_length, 0u);
+    EXPECT_GT(products.object_length, 0u);
 
     Keys changed = load_and_assemble(dir, program).type("E").type("X").key(8).escape();
     run_session(changed);
     EXPECT_EQ(listing_buffer.length, 0u);
-    EXPECT_EQ(listing_line_count, 0u);
-    EXPECT_EQ(object_length, 0u);
-    EXPECT_EQ(object_data_byte_count, 0u);
+    EXPECT_EQ(products.listing_line_count, 0u);
+    EXPECT_EQ(products.object_length, 0u);
+    EXPECT_EQ(products.object_data_byte_count, 0u);
     EXPECT_EQ(source_text(), program);
 }
 

@@ -179,10 +179,10 @@ TEST(Load, EmptiesTheListingAndObject) {
     dir.write_file("A.SRC", "NOP\r\n");
     run_session(Keys{}.type("LA"));  // stops at the prompt
     set_text_length(listing_buffer, 10);
-    listing_line_count = 1;
-    object_length = 3;
-    object_data_byte_count = 1;
-    error_flag = true;
+    products.listing_line_count = 1;
+    products.object_length = 3;
+    products.object_data_byte_count = 1;
+    products.error_mark.error_flag = true;
     keyboard_use_script(Keys{}.type("A").enter().keys);
     try {
         load_source();
@@ -190,10 +190,10 @@ TEST(Load, EmptiesTheListingAndObject) {
     }
     keyboard_use_terminal();
     EXPECT_EQ(listing_buffer.length, 0u);
-    EXPECT_EQ(listing_line_count, 0u);
-    EXPECT_EQ(object_length, 0u);
-    EXPECT_EQ(object_data_byte_count, 0u);
-    EXPECT_FALSE(error_flag);
+    EXPECT_EQ(products.listing_line_count, 0u);
+    EXPECT_EQ(products.object_length, 0u);
+    EXPECT_EQ(products.object_data_byte_count, 0u);
+    EXPECT_FALSE(products.error_mark.error_flag);
 }
 
 // --- SAVE and SAVE ASM ---
@@ -387,7 +387,7 @@ TEST(SaveListing, WritesTheListingUnderTheAsmName) {
     set_text_length(listing_buffer, static_cast<uint32_t>(listing.size()));
     write_text(listing_buffer, text_start(), reinterpret_cast<const uint8_t*>(listing.data()),
                static_cast<uint32_t>(listing.size()));
-    listing_line_count = 1;
+    products.listing_line_count = 1;
     keyboard_use_script(std::vector<Key>{});
     save_text(SaveMode::save_listing);
     keyboard_use_terminal();

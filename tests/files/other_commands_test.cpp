@@ -119,7 +119,7 @@ TEST(Info, ColumnsHoldUpToTheCapacities) {
         dir.write_file("T.SRC", text);
         run_session(Keys{}.type("LT").enter());
         set_text_length(listing_buffer, c.listing_bytes);
-        listing_line_count = c.listing_lines;
+        products.listing_line_count = c.listing_lines;
         system_info();
         const int row = screen.cursor_row;
         EXPECT_EQ(screen_row_trimmed(row - 4), " QUILLMOR-XV1.3") << screen_dump();

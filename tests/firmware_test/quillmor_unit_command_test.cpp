@@ -141,6 +141,18 @@ TEST_F(QuillmorUnitCommand, UsageErrorsNameTheFaultAndExitWithTwo) {
         {"run " + good + " --expect PC=800", "--expect PC=800: the value is not hex 000-7FF"},
         {"run " + good + " --expect CYCLES=1F", "--expect CYCLES=1F: CYCLES takes a decimal count"},
         {"run " + good + " --vcd-pc", "--vcd-pc adds to a --vcd FILE"},
+        {"run " + good + " --vcd-from 5ms", "--vcd-from adds to a --vcd FILE"},
+        {"run " + good + " --vcd-signals PA0", "--vcd-signals adds to a --vcd FILE"},
+        {"run " + good + " --vcd x.vcd --vcd-signals PA0,PD1",
+         "--vcd-signals PA0,PD1: no signal PD1 (PA0 PA1 "},
+        {"run " + good + " --vcd x.vcd --vcd-signals PA0,",
+         "--vcd-signals PA0,: no signal in an empty word ("},
+        {"run " + good + " --vcd x.vcd --vcd-from 5xs",
+         "--vcd-from 5xs: bad time '5xs' (cycles, or a number with us, ms or s)"},
+        {"run " + good + " --vcd x.vcd --vcd-from +5",
+         "--vcd-from +5: bad time '+5' (cycles, or a number with us, ms or s)"},
+        {"run " + good + " --vcd x.vcd --vcd-from 2ms --vcd-to 1ms",
+         "--vcd-to 1ms comes before --vcd-from 2ms"},
         {"run " + good + " --listing x.asm", "--listing goes with --profile FILE"},
     };
     for (const Case& c : cases) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "chip/cpu.h"
-#include "chip/cpu_run.h"
+#include "chip/chip.h"
 #include "chip/decode_table.h"
+#include "firmware_test/run_stops.h"
 
 using namespace sim;
 
@@ -21,9 +21,15 @@ void collect(void* context, const char* text, size_t length) {
     static_cast<std::string*>(context)->append(text, length);
 }
 
+// A run to the step limit with its trace, as `quillmor-unit run --trace` makes it.
+RunEnd run_traced(Cpu& cpu, uint64_t step_limit, std::string& text) {
+    const TraceSink sink{collect, &text};
+    return run_program(cpu, {step_limit, UINT64_MAX, -1, false, nullptr}, {&sink, nullptr, nullptr});
+}
+
 std::string traced(Cpu& cpu, uint64_t steps) {
     std::string text;
-    cpu_run_traced(cpu, cpu.steps + steps, {collect, &text});
+    run_traced(cpu, cpu.steps + steps, text);
     return text;
 }
 
@@ -141,8 +147,7 @@ TEST(Trace, AnOpcodeOutsideTheTableEndsTheTraceWithoutALine) {
     cpu.memory[0x100] = 0x9D;
     cpu.memory[0x101] = 0x42;
     std::string text;
-    const RunResult result = cpu_run_traced(cpu, 100, {collect, &text});
-    EXPECT_EQ(result.stop, RunStop::illegal_opcode);
+    EXPECT_EQ(run_traced(cpu, 100, text), RunEnd::illegal_opcode);
     EXPECT_EQ(text, "0100  9D        NOP                 A=00 X=00 SP=7F CC=E8\n");
 }
 
@@ -180,11 +185,12 @@ TEST(Trace, TracedRunsEndWhereUntracedRunsEnd) {
         cpu_set_irq_pin(plain, random() & 1);
         Cpu traced_cpu = plain;
         const uint64_t limit = 500;
-        const RunResult expected = cpu_run(plain, {limit, UINT64_MAX, nullptr, 0, -1});
+        const RunEnd expected =
+            run_program(plain, {limit, UINT64_MAX, -1, false, nullptr}, {nullptr, nullptr, nullptr});
         std::string text;
-        const RunResult got = cpu_run_traced(traced_cpu, limit, {collect, &text});
+        const RunEnd got = run_traced(traced_cpu, limit, text);
         SCOPED_TRACE("round " + std::to_string(round));
-        EXPECT_EQ(got.stop, expected.stop);
+        EXPECT_EQ(got, expected);
         EXPECT_EQ(traced_cpu.pc, plain.pc);
         EXPECT_EQ(traced_cpu.a, plain.a);
         EXPECT_EQ(traced_cpu.x, plain.x);

@@ -93,7 +93,8 @@ std::string line_trace(const std::vector<LineRecord>& records) {
 }
 
 std::string object_stream() {
-    return std::string(reinterpret_cast<const char*>(object_buffer), object_length);
+    return std::string(reinterpret_cast<const char*>(products.object_buffer),
+                       products.object_length);
 }
 
 // `lines` lines of 16 data bytes from 0x080: a download of about a second.
@@ -135,8 +136,8 @@ TEST(StandIn, BreakSignalsHoldTheirTimes) {
         EXPECT_EQ(intervals[0], "B500000") << c.name;
         EXPECT_EQ(joined(intervals, 2), c.after_opening) << c.name;
         if (c.with_object) {
-            ASSERT_GT(object_length, 900) << c.name;
-            EXPECT_LT(unit.bytes_received().size(), object_length) << c.name;
+            ASSERT_GT(products.object_length, 900) << c.name;
+            EXPECT_LT(unit.bytes_received().size(), products.object_length) << c.name;
             EXPECT_FALSE(screen_shows("DOWNLOADED")) << c.name << "\n" << screen_dump();
         }
     }
@@ -348,8 +349,8 @@ TEST(StandIn, CtrlRightBracketEndsTheConnectionWhateverTheUnitDoes) {
         // The object, when one was asked for, went only in part.
         EXPECT_EQ(received.substr(0, c.sent.size()), c.sent) << c.name;
         if (!c.source.empty()) {
-            ASSERT_GT(object_length, 900) << c.name;
-            EXPECT_LT(received.size(), 1 + size_t{object_length}) << c.name;
+            ASSERT_GT(products.object_length, 900) << c.name;
+            EXPECT_LT(received.size(), 1 + size_t{products.object_length}) << c.name;
         } else {
             EXPECT_EQ(received, c.sent) << c.name;
         }

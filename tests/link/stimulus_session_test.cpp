@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/main_menu.h"
-#include "chip/pins.h"
+#include "chip/chip.h"
 #include "platform/screen.h"
 #include "serial/serial_sim.h"
 #include "target_session.h"

@@ -299,6 +299,31 @@ TEST_F(PrintCups, StoppedRejectingOrMissingQueuesAreErrors) {
     }
 }
 
+// libcups under another file name for the object's lifetime.
+struct CupsLibraryName {
+    explicit CupsLibraryName(const char* name) { printer_set_cups_library_name(name); }
+    ~CupsLibraryName() { printer_set_cups_library_name(printer_cups_library_name); }
+};
+
+TEST_F(PrintCups, WithoutLibcupsAQueueIsAnErrorUntilItIsInstalled) {
+    add_queue("QUILLMOR_TEST");
+    PrinterVariable printer("LPT1", "cups:QUILLMOR_TEST");
+    {
+        CupsLibraryName missing("libcups-not-installed.so.2");
+        EXPECT_FALSE(printer_cups_installed());
+        print_with_keys("C");
+        EXPECT_GT(last_row_equal(" ERROR ON LPT1"), 0) << screen_dump();
+        EXPECT_EQ(last_row_equal(" TEST.ASM PRINTED"), 0);
+        EXPECT_EQ(error_beep_count(), 1);
+        EXPECT_TRUE(job_states("QUILLMOR_TEST").empty());
+    }
+    // The library is looked for again at the next print.
+    EXPECT_TRUE(printer_cups_installed());
+    print_with_keys("C");
+    EXPECT_GT(last_row_equal(" TEST.ASM PRINTED"), 0) << screen_dump();
+    EXPECT_EQ(receive_job(), listing_lines(0, 8));
+}
+
 TEST_F(PrintCups, ARefusedJobIsCancelled) {
     add_queue("QUILLMOR_TEST");
     // A listing larger than the scheduler takes in one request.

@@ -138,9 +138,10 @@ TEST(ForeignRecords, TheReadmeOptionsMakeFilesTheTranslationsRead) {
             std::remove(dir.host_path("OUT").c_str());
             ASSERT_EQ(std::system(command.c_str()), 0);
             translate_text(read_whole(dir.host_path("OUT")), recipe.translate);
-            EXPECT_EQ(!error_flag, recipe.accepted);
+            EXPECT_EQ(!products.error_mark.error_flag, recipe.accepted);
             if (recipe.accepted) {
-                EXPECT_EQ(image_of_stream(object_buffer, object_length), image_of_blocks(used));
+                EXPECT_EQ(image_of_stream(products.object_buffer, products.object_length),
+                          image_of_blocks(used));
             }
         }
     }

@@ -89,8 +89,8 @@ TEST(RoundTrip, AssemblerRecordFilesTranslateBackToTheSameImage) {
         for (const Format& format :
              {Format{"P.S19", translate_s_records}, Format{"P.HEX", translate_intel_hex}}) {
             translate_text(read_whole(dir.host_path(format.file)), format.translate);
-            ASSERT_FALSE(error_flag) << format.file << "\n" << source;
-            EXPECT_EQ(image_of_stream(object_buffer, object_length), expected)
+            ASSERT_FALSE(products.error_mark.error_flag) << format.file << "\n" << source;
+            EXPECT_EQ(image_of_stream(products.object_buffer, products.object_length), expected)
                 << format.file << "\n"
                 << source;
         }

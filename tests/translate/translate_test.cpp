@@ -13,7 +13,8 @@
 namespace {
 
 std::vector<uint8_t> object_stream() {
-    return std::vector<uint8_t>(object_buffer, object_buffer + object_length);
+    return std::vector<uint8_t>(products.object_buffer,
+                                products.object_buffer + products.object_length);
 }
 
 // Loads the record text as R.SRC and runs OTHERS, OBJECT and the kind key.
@@ -97,15 +98,15 @@ TEST(Translation, RecordsToObjectStream) {
         if (c.ok) {
             EXPECT_EQ(last_result_row(), " TRANSLATION OK") << c.name;
             EXPECT_EQ(object_stream(), c.stream) << c.name;
-            EXPECT_EQ(object_data_byte_count, c.data_bytes) << c.name;
-            EXPECT_FALSE(error_flag) << c.name;
+            EXPECT_EQ(products.object_data_byte_count, c.data_bytes) << c.name;
+            EXPECT_FALSE(products.error_mark.error_flag) << c.name;
             EXPECT_EQ(error_beep_count(), 0) << c.name;
         } else {
             EXPECT_EQ(last_result_row(), " FORMAT ERROR") << c.name;
-            EXPECT_EQ(object_length, 0u) << c.name;
-            EXPECT_EQ(object_data_byte_count, 0u) << c.name;
-            EXPECT_TRUE(error_flag) << c.name;
-            EXPECT_EQ(linear_index(error_line_position), c.error_at) << c.name;
+            EXPECT_EQ(products.object_length, 0u) << c.name;
+            EXPECT_EQ(products.object_data_byte_count, 0u) << c.name;
+            EXPECT_TRUE(products.error_mark.error_flag) << c.name;
+            EXPECT_EQ(linear_index(products.error_mark.error_line_position), c.error_at) << c.name;
             EXPECT_EQ(error_beep_count(), 1) << c.name;
         }
         EXPECT_EQ(listing_buffer.length, 0u) << c.name;
@@ -161,8 +162,8 @@ TEST(Translation, DamagedRecordsAreCountedAndTheStreamKept) {
         EXPECT_EQ(screen_row_trimmed(warning_row - 1), " TRANSLATION OK") << c.name;
         EXPECT_EQ(last_result_row(), warning) << c.name;
         EXPECT_EQ(object_stream(), c.stream) << c.name;
-        EXPECT_EQ(object_data_byte_count, c.data_bytes) << c.name;
-        EXPECT_FALSE(error_flag) << c.name;
+        EXPECT_EQ(products.object_data_byte_count, c.data_bytes) << c.name;
+        EXPECT_FALSE(products.error_mark.error_flag) << c.name;
         EXPECT_EQ(error_beep_count(), 1) << c.name;
     }
 }
@@ -175,7 +176,7 @@ TEST(Translation, EmptiesTheListing) {
     ASSERT_GT(listing_buffer.length, 0u);
     run_session(Keys{}.type("LT").enter().type("ALR").enter().type("OOS"));
     EXPECT_EQ(listing_buffer.length, 0u);
-    EXPECT_EQ(listing_line_count, 0u);
+    EXPECT_EQ(products.listing_line_count, 0u);
 }
 
 TEST(Translation, StreamLargerThanTheObjectBufferIsRefused) {
@@ -188,8 +189,8 @@ TEST(Translation, StreamLargerThanTheObjectBufferIsRefused) {
     SessionDir dir;
     translate_file(dir, text, 'S');
     EXPECT_EQ(last_result_row(), " OBJECT BUFFER FULL") << screen_dump();
-    EXPECT_EQ(object_length, 0u);
-    EXPECT_TRUE(error_flag);
+    EXPECT_EQ(products.object_length, 0u);
+    EXPECT_TRUE(products.error_mark.error_flag);
     EXPECT_EQ(error_beep_count(), 1);
 }
 
@@ -207,7 +208,7 @@ TEST(Translation, DamagedRecordsEndABatchRunBeforeExec) {
             << c[0] << "\n"
             << screen_dump();
         EXPECT_EQ(last_row_equal("EXECUTION"), 0) << c[0];
-        EXPECT_EQ(object_data_byte_count, 1u) << c[0];
+        EXPECT_EQ(products.object_data_byte_count, 1u) << c[0];
     }
 }
 
@@ -230,11 +231,11 @@ TEST(Translation, BatchRunTranslatesTheLoadedRecords) {
         run_session(Keys{}.pause(20000).key(2).pause(2000).escape(), c.tail);
         EXPECT_EQ(shared.batch_mode, c.batch_after);
         if (c.text[0] == (c.tail[6] == 'I' ? ':' : 'S')) {
-            EXPECT_GT(object_length, 0u) << c.tail;
-            EXPECT_EQ(object_data_byte_count, 1u) << c.tail;
+            EXPECT_GT(products.object_length, 0u) << c.tail;
+            EXPECT_EQ(products.object_data_byte_count, 1u) << c.tail;
         } else {
-            EXPECT_EQ(object_length, 0u) << c.tail;
-            EXPECT_TRUE(error_flag);
+            EXPECT_EQ(products.object_length, 0u) << c.tail;
+            EXPECT_TRUE(products.error_mark.error_flag);
         }
     }
 }

@@ -1,7 +1,7 @@
 // Each command of the unit's prompt, with its echo and its replies.
 #include <gtest/gtest.h>
 
-#include "chip/pins.h"
+#include "chip/chip.h"
 #include "link_support.h"
 
 namespace unit_test {

@@ -4,7 +4,7 @@
 // by a single step.
 #include <gtest/gtest.h>
 
-#include "chip/pins.h"
+#include "chip/chip.h"
 #include "chip/stimulus.h"
 #include "link_support.h"
 
