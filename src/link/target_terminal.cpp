@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "base/hex.h"
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "link/asm_monitor.h"
@@ -36,14 +37,11 @@ void abandon_script(Link& link) {
     show_failure(" RESET VECTOR NOT READ, SCRIPT ABANDONED");
 }
 
-bool is_hex_digit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 // The step's reply showed its line: the pattern, two hex digits and ':'.
 bool step_line_read(const Link& link) {
     return link.connection.step_line_captured && link.capture_text.size() == capture_length &&
-           is_hex_digit(link.capture_text[0]) && is_hex_digit(link.capture_text[1]) &&
+           is_hex_digit_of_either_case(static_cast<uint8_t>(link.capture_text[0])) &&
+           is_hex_digit_of_either_case(static_cast<uint8_t>(link.capture_text[1])) &&
            link.capture_text[2] == ':';
 }
 
