@@ -136,12 +136,15 @@ void power_on() {
 // the unit cannot read a unit that refuses its setting (link_error).
 SerialOpenResult load_stimulus(const std::string& path, sim::Stimulus& stimulus) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return SerialOpenResult::unavailable;
     std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return SerialOpenResult::unavailable;
+    if (file) text << file.rdbuf();
+    if (!file || file.bad()) {
+        serial_note_open_failure("the stimulus file " + path + " cannot be read");
+        return SerialOpenResult::unavailable;
+    }
     sim::StimulusError error{};
     if (!sim::parse_stimulus(text.str(), sim::default_crystal_hz, stimulus, error)) {
+        serial_note_open_failure("the stimulus file " + path + " has a line the unit cannot read");
         return SerialOpenResult::link_error;
     }
     return SerialOpenResult::opened;
