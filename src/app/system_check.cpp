@@ -99,8 +99,14 @@ bool printer_variable_set(const std::string& printer) {
 }
 
 void add_printer_lines(std::vector<CheckLine>& lines) {
+    // The configuration's printer first (any name: PRN is QUILLMOR_PRN), then
+    // each other LPTn the environment sets.
+    std::vector<std::string> printers = {shared.printer_device};
     for (int n = 1; n <= printer_count; ++n) {
         const std::string printer = "LPT" + std::to_string(n);
+        if (!same_name(printer, shared.printer_device)) printers.push_back(printer);
+    }
+    for (const std::string& printer : printers) {
         const bool named = same_name(printer, shared.printer_device);
         const bool set = printer_variable_set(printer);
         if (!named && !set) continue;
