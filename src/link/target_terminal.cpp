@@ -189,8 +189,19 @@ bool script_can_go_on(const Link& link) {
            link.last_received == link.connection.script_expected;
 }
 
+// Ctrl-] typed, even behind other keys: the connection ends now, and the
+// keys before it, like any byte not yet sent, are dropped.
+bool leave_typed_ahead() {
+    return key_typed_ahead(leave_key);
+}
+
 // One pass of the terminal loop; false when the connection ends.
 bool terminal_pass(Link& link) {
+    if (leave_typed_ahead()) {
+        keyboard_discard_through(leave_key);
+        interrupt_upload(link.connection);
+        return false;
+    }
     poll_receive(link);
     // Ctrl-] during a download, or a refused upload: nothing more is sent.
     if (link.connection.exit_requested) return false;
@@ -228,11 +239,14 @@ void start_connection(Link& link) {
     // A ':' left from the last connection must not answer the first step.
     link.last_received = no_byte;
     link.download_interrupted = false;
+    // Every write that waits for the line gives up once Ctrl-] is typed.
+    serial_set_write_give_up(leave_typed_ahead);
 }
 
 void end_connection(Link& link) {
     link.exec_mode = false;
     shared.batch_mode = false;
+    serial_set_write_give_up(nullptr);
     serial_close();
     // The unit's last line stays on the screen above the menu.
     if (screen.cursor_column > 1) console_end_row();
