@@ -152,9 +152,11 @@ TEST(AssemblerToolOutput, EachKindOfTargetGetsTheBytesAndKeepsItsKind) {
          }},
         {"standard output as //dev/stdout, redirected to a file, written after what it holds",
          [](const ScratchDir&) { return std::string("//dev/stdout"); },
-         [](const std::string& target) { return plain("--listing " + target); },
+         [](const std::string& target) {
+             return "{ echo first; " + plain("--listing " + target) + "; }";
+         },
          [&](const ScratchDir&, const ToolRun& run, const std::string&) {
-             EXPECT_EQ(run.output, expected);
+             EXPECT_EQ(run.output, "first\n" + expected);
          }},
         {"standard output as /dev/stdout",
          [](const ScratchDir&) { return std::string("/dev/stdout"); },
