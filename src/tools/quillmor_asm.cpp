@@ -36,6 +36,7 @@
 #include "assembler/messages.h"
 #include "assembler/object_records.h"
 #include "assembler/symbol_table.h"
+#include "formats/symbol_file.h"
 #include "base/version.h"
 #include "core/products.h"
 #include "core/text_file.h"
@@ -156,7 +157,13 @@ bool parse_arguments(int argc, char** argv, Options& options) {
                 return false;
             }
         }
-        if (given.index < output_kind_count) options.outputs[given.index] = given.argument;
+        if (given.index < output_kind_count) {
+            if (given.argument.empty()) {
+                fail(std::string(option_table[given.index].name) + " needs a file name; " + usage);
+                return false;
+            }
+            options.outputs[given.index] = given.argument;
+        }
     }
     if (options.request != Request::assemble) return true;
     if (parsed.operands.size() > 1) {
@@ -168,6 +175,14 @@ bool parse_arguments(int argc, char** argv, Options& options) {
         return false;
     }
     options.source = parsed.operands[0];
+    // An output named as the source would replace it: a typo, refused
+    // before anything is read or written.
+    for (const std::string& output : options.outputs) {
+        if (!output.empty() && files_are_the_same(output, options.source)) {
+            fail("the output " + output + " is the source " + options.source);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -236,27 +251,16 @@ std::string listing_bytes() {
     return text;
 }
 
-// "NAME VALUE" lines sorted by name (byte order), VALUE in 4 hex digits.
+// The symbol file (formats/symbol_file.h) of the symbols defined.
 std::string symbol_lines(const SymbolTable& symbol_table) {
-    struct Entry {
-        std::string name;
-        int32_t value;
-    };
-    std::vector<Entry> entries;
+    std::vector<SymbolEntry> entries;
     for (int i = 0; i < symbol_table.symbol_count; ++i) {
         char bytes[sizeof(uint64_t) + 1] = {};
         std::memcpy(bytes, &symbol_table.symbol_names[i], sizeof(uint64_t));
-        entries.push_back({bytes, symbol_table.symbol_values[i]});
+        entries.push_back(
+            {bytes, static_cast<uint16_t>(static_cast<unsigned>(symbol_table.symbol_values[i]))});
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    std::string text;
-    for (const Entry& entry : entries) {
-        char value[8];
-        std::snprintf(value, sizeof value, "%04X", static_cast<unsigned>(entry.value) & 0xFFFFu);
-        text += entry.name + ' ' + value + '\n';
-    }
-    return text;
+    return symbol_file_text(std::move(entries));
 }
 
 std::string output_bytes(OutputKind kind, const SymbolTable& symbol_table) {
@@ -306,7 +310,11 @@ bool write_output(const std::string& path, const std::string& bytes) {
         }
     }
     if (error != dos_ok) {
-        fail("cannot write " + path + ": " + write_failure_reason(error));
+        std::error_code status_error;
+        static_cast<void>(std::filesystem::status(path, status_error));
+        const bool link_loop = status_error == std::errc::too_many_symbolic_link_levels;
+        fail("cannot write " + path + ": " +
+             (link_loop ? std::string("a loop of symbolic links") : write_failure_reason(error)));
         return false;
     }
     return true;
@@ -315,6 +323,8 @@ bool write_output(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // TERM or HUP while an output is written leaves no temporary file.
+    file_remove_temporary_on_signals();
     Options options;
     if (!parse_arguments(argc, argv, options)) return exit_usage_or_file_error;
     if (options.request == Request::help) {
