@@ -67,7 +67,8 @@ TEST(FailureNotes, LoadAndKillSayWhy) {
         file_clear_faults();
         std::string note = c.note;
         note.replace(note.find("$D"), 2, dir.path());
-        EXPECT_EQ(run_notes_text(run_notes()), "quillmor: " + note + "; quillmor --check says more\n");
+        EXPECT_EQ(run_notes_text(run_notes()),
+                  "quillmor: " + note + "; quillmor --check says more\n");
     }
 }
 
