@@ -47,15 +47,15 @@ enum OptionIndex {
 };
 
 constexpr ToolOption option_table[] = {
-    {"-o", "FILE", "the source to write (- for standard output); required", false},
+    {"-o", "FILE", "the source to write (- for standard output)", false, true},
     {"--origin", "ADDR", "IMAGE is a raw binary image whose first byte goes at ADDR\n(hex)", false},
     {"--keep-zeros", nullptr, "a raw image's 00 bytes are bytes of the image, not\nunprogrammed ones",
      false},
     {"--entry", "ADDR", "code starts at ADDR too, beside the vectors' targets\n(may be given again)",
      false},
     {"--names", "FILE",
-     "the analysis: names, comments, code, data, text and\nword ranges; a quillmor-asm --symbols "
-     "file is one (may be\ngiven again)",
+     "the analysis: names, comments, code, data, text and\nword ranges; the symbol file of "
+     "quillmor-asm is one\n(may be given again)",
      false},
     {"--quiet", nullptr, "no summary and no notes on standard error", false},
     {"--help", nullptr, "this text", true},
@@ -67,7 +67,7 @@ constexpr ToolOptions tool{"quillmor-dis", "IMAGE", option_table, option_count};
 
 constexpr char help_introduction[] =
     "Disassembles the MC68705 image IMAGE (S-records, Intel HEX, the object stream\n"
-    "of quillmor-asm --object, or a raw image with --origin) into a source that\n"
+    "quillmor-asm writes, or a raw image with --origin) into a source that\n"
     "quillmor-asm and ASSEMBLE turn back into exactly its bytes; checked before\n"
     "the source is written.\n";
 constexpr char help_end[] =

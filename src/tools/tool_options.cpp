@@ -18,7 +18,9 @@ std::string option_form(const ToolOption& option) {
 std::vector<std::string> usage_words(const ToolOptions& tool) {
     std::vector<std::string> words;
     for (size_t i = 0; i < tool.count; ++i) {
-        if (!tool.table[i].alone) words.push_back("[" + option_form(tool.table[i]) + "]");
+        const ToolOption& option = tool.table[i];
+        if (option.alone) continue;
+        words.push_back(option.required ? option_form(option) : "[" + option_form(option) + "]");
     }
     return words;
 }

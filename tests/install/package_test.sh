@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` on the build: one .deb named after the program's version,
-# holding exactly the three commands, their manual pages and the manual
+# holding exactly the four commands, their manual pages and the manual
 # under /usr; its Depends names the package of every shared library the
 # commands load (dpkg-shlibdeps); unpacked with dpkg-deb -x into a
 # temporary root, each command answers --version from there.
@@ -9,7 +9,7 @@ set -euo pipefail
 cpack_command="$1"
 build="$2"
 source_dir="$3"
-commands=(quillmor quillmor-asm quillmor-unit)
+commands=(quillmor quillmor-asm quillmor-unit quillmor-dis)
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 for tool in dpkg-deb dpkg-shlibdeps file; do
