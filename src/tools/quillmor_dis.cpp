@@ -293,14 +293,12 @@ int main(int argc, char** argv) {
     }
 
     const size_t byte_count = present_byte_count(read.image);
-    const std::string output_name = options.output == "-" ? "the source"
-                                    : std::filesystem::path(options.output).filename().string();
     DisassemblyOptions disassembly{options.entries, &analysis, {}};
     disassembly.heading = {
-        printable_name(output_name) + ": made by quillmor-dis " + quillmor_version + " from " +
-            printable_name(options.image) + ",",
-        std::to_string(byte_count) + " bytes of " + image_kind_name(read.kind) +
-            "; assembled, it gives back exactly those bytes at their addresses.",
+        "Made by quillmor-dis " + std::string(quillmor_version) + " from " +
+            printable_name(options.image) + ", " + std::to_string(byte_count) + " bytes of " +
+            image_kind_name(read.kind) + ".",
+        "Assembled, it gives back exactly those bytes at their addresses.",
     };
     const DisassemblyResult result = disassemble(read.image, disassembly);
     if (!result.ok) return fail(result.message, exit_input_error);
