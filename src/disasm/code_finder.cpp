@@ -104,6 +104,8 @@ std::vector<uint16_t> vector_entries(const MemoryImage& image) {
     std::vector<uint16_t> entries;
     for (const ChipVector& vector : chip_vectors) {
         if (!image.present[vector.address] || !image.present[vector.address + 1u]) continue;
+        // A vector a dump leaves unprogrammed points nowhere.
+        if (image.unprogrammed[vector.address] && image.unprogrammed[vector.address + 1u]) continue;
         const auto word =
             static_cast<uint16_t>(image.bytes[vector.address] << 8 | image.bytes[vector.address + 1u]);
         entries.push_back(word & pc_mask);

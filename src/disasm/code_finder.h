@@ -44,5 +44,6 @@ struct CodeMap {
 CodeMap find_code(const MemoryImage& image, const std::vector<uint16_t>& entries,
                   const std::array<bool, chip_address_count>& not_code);
 
-// The targets of the vectors the image holds whole, 11 bits each.
+// The targets of the vectors the image holds whole, 11 bits each (not those
+// a dump leaves unprogrammed).
 std::vector<uint16_t> vector_entries(const MemoryImage& image);

@@ -60,7 +60,7 @@ const char* name_for_operand(const void* context, uint16_t address, AddressRole)
 
 // Everything the steps share.
 struct Work {
-    const MemoryImage& image;
+    MemoryImage image;  // the input's, then the bytes to write (unprogrammed ones left out)
     const DisassemblyOptions& options;
     std::array<ForcedKind, chip_address_count> forced{};
     AddressFlags not_code{};
@@ -72,6 +72,7 @@ struct Work {
     std::map<uint16_t, std::vector<std::string>> comments;  // the user's, by address
     Names names;
     std::vector<std::string> notes;
+    uint32_t left_out = 0;  // unprogrammed bytes not written
 };
 
 ForcedKind forced_kind_of(RangeKind kind) {
@@ -112,10 +113,23 @@ void set_readings(Work& work, std::vector<uint16_t>& entries) {
     for (const ChipVector& vector : chip_vectors) {
         const uint16_t a = vector.address;
         if (!work.image.present[a] || !work.image.present[a + 1u]) continue;
+        if (work.image.unprogrammed[a] && work.image.unprogrammed[a + 1u]) continue;
         if (work.forced[a] != ForcedKind::none || work.forced[a + 1u] != ForcedKind::none) continue;
         work.forced[a] = work.forced[a + 1u] = ForcedKind::words;
         work.not_code[a] = work.not_code[a + 1u] = true;
     }
+}
+
+// The unprogrammed bytes outside the code lines and the vectors, left out.
+uint32_t leave_out_unprogrammed(Work& work) {
+    uint32_t count = 0;
+    for (uint32_t a = 0; a < chip_address_count; ++a) {
+        if (!work.image.present[a] || !work.image.unprogrammed[a]) continue;
+        if (work.code_line_of[a] >= 0 || work.forced[a] == ForcedKind::words) continue;
+        work.image.present[a] = false;
+        ++count;
+    }
+    return count;
 }
 
 void find_code_lines(Work& work) {
@@ -350,6 +364,13 @@ Written write_source(const Work& work, const Layout& layout) {
     Written written{"", 2, 0, 0};  // the END record
     std::string& out = written.source;
     for (const std::string& line : work.options.heading) out += "* " + line + "\r\n";
+    if (work.left_out > 0) {
+        out += "* " + std::to_string(work.left_out) +
+               " of them are unprogrammed 00 bytes, left out: the unit's clear puts 00 there.\r\n"
+               "* Assembled, it gives back exactly the others at their addresses.\r\n";
+    } else {
+        out += "* Assembled, it gives back exactly those bytes at their addresses.\r\n";
+    }
     if (layout.compact) {
         out += "* Written compact: in the columns of the examples it passes LOAD's " +
                std::to_string(load_limit) + " bytes.\r\n";
@@ -412,9 +433,12 @@ Written write_source(const Work& work, const Layout& layout) {
 }  // namespace
 
 DisassemblyResult disassemble(const MemoryImage& image, const DisassemblyOptions& options) {
-    DisassemblyResult result{false, "", "", 0, 0, 0, 0, false, {}};
+    DisassemblyResult result{false, "", "", 0, 0, 0, 0, false, {}, {}, 0};
     Work work{image, options, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     find_code_lines(work);
+    work.left_out = leave_out_unprogrammed(work);
+    result.left_out = work.left_out;
+    result.image = work.image;
     collect_references(work);
     plan_data_lines(work);
     name_addresses(work);

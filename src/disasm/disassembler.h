@@ -4,7 +4,8 @@
 // at every target and every data address an instruction refers to, EQU lines
 // for the chip's registers the code uses and for referenced addresses that
 // carry no line of the image, ORG lines where the addresses jump, and each
-// line's comment its address. The user's analysis (analysis.h) names
+// line's comment its address. Unprogrammed 00 bytes of a dump are left out
+// unless code or a vector holds them. The user's analysis (analysis.h) names
 // addresses, comments lines and forces readings. Fields stand in the columns
 // of the examples (label 1, mnemonic 9, operand 14, comment 28); lines end
 // CR LF. A source that would pass LOAD's 80000 bytes is written compact
@@ -21,7 +22,8 @@
 struct DisassemblyOptions {
     std::vector<uint16_t> entries;          // code starts here too (--entry)
     const Analysis* analysis = nullptr;     // none
-    std::vector<std::string> heading;       // comment lines at the top, without "* "
+    std::vector<std::string> heading;       // comment lines at the top, without "* ";
+                                            // a line on what the source gives back follows
 };
 
 constexpr uint32_t load_limit = 80000;         // the bytes LOAD takes into the source store
@@ -38,6 +40,9 @@ struct DisassemblyResult {
     uint32_t label_count;          // names the source defines, EQU lines included
     bool compact;                  // the compact layout was needed
     std::vector<std::string> notes;  // choices the user should hear of (shared names)
+    MemoryImage image;             // what the source gives back: the input's bytes less the
+                                   // unprogrammed 00 bytes left out (no code, no vector)
+    uint32_t left_out;             // those unprogrammed bytes
 };
 
 DisassemblyResult disassemble(const MemoryImage& image, const DisassemblyOptions& options);

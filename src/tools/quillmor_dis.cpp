@@ -292,17 +292,16 @@ int main(int argc, char** argv) {
         }
     }
 
-    const size_t byte_count = present_byte_count(read.image);
+    const size_t byte_count = present_byte_count(read.image);  // before unprogrammed are left out
     DisassemblyOptions disassembly{options.entries, &analysis, {}};
     disassembly.heading = {
         "Made by quillmor-dis " + std::string(quillmor_version) + " from " +
             printable_name(options.image) + ", " + std::to_string(byte_count) + " bytes of " +
             image_kind_name(read.kind) + ".",
-        "Assembled, it gives back exactly those bytes at their addresses.",
     };
     const DisassemblyResult result = disassemble(read.image, disassembly);
     if (!result.ok) return fail(result.message, exit_input_error);
-    const RoundTripResult check = check_round_trip(result.source, read.image);
+    const RoundTripResult check = check_round_trip(result.source, result.image);
     if (!check.ok) {
         return fail("the source does not assemble back to the image (" + check.message +
                         "); nothing written",
@@ -315,7 +314,9 @@ int main(int argc, char** argv) {
             const std::string note = load_name_note(options.output);
             if (!note.empty()) std::cerr << "quillmor-dis: " << note << '\n';
         }
-        std::cerr << "quillmor-dis: " << byte_count << " bytes, " << result.code_bytes
+        std::cerr << "quillmor-dis: " << byte_count - result.left_out << " bytes";
+        if (result.left_out > 0) std::cerr << " (and " << result.left_out << " unprogrammed left out)";
+        std::cerr << ", " << result.code_bytes
                   << " of them in " << result.instruction_count << " instructions; "
                   << result.source.size() << " bytes of source, object stream "
                   << result.object_stream_bytes << " bytes; assembled back and compared\n";
