@@ -102,8 +102,9 @@ struct DataPlanner {
 
     // FCC for printable runs of at least `shortest_run` (0: none), FCB
     // lines between them. Unless the user asked for text (`wordy` false), a
-    // run is text only when it reads like words: three quarters of it
-    // letters, digits and blanks (a table of segment patterns is printable too).
+    // run is text only when it reads like words: four letters, digits or
+    // blanks at least, and three quarters of it (a table of segment patterns
+    // is printable too).
     void text_and_bytes(uint32_t address, uint32_t end, int shortest_run, bool wordy) {
         auto text_at = [&](uint32_t at) {
             const int run = printable_run(image, at, end);
@@ -111,7 +112,7 @@ struct DataPlanner {
             if (!wordy) return run;
             int words = 0;
             for (int k = 0; k < run; ++k) words += is_wordlike(image.bytes[at + uint32_t(k)]);
-            return 4 * words >= 3 * run ? run : 0;
+            return words >= fcc_shortest_run && 4 * words >= 3 * run ? run : 0;
         };
         while (address < end) {
             const int run = text_at(address);
