@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "disasm/chip_registers.h"
 #include "disasm/code_finder.h"
@@ -237,9 +238,12 @@ void name_addresses(Work& work) {
     }
 }
 
-// The layout of the lines: the examples' columns, or compact.
+// The layout of the lines: the examples' columns, or compact, or compact
+// without comments (the last resort of an image whose every byte is a line
+// with a long remark).
 struct Layout {
     bool compact;
+    bool comments = true;
 };
 
 void put_line(std::string& out, const Layout& layout, const std::string& label,
@@ -255,7 +259,7 @@ void put_line(std::string& out, const Layout& layout, const std::string& label,
         out += ' ';
         out += mnemonic;
         if (!operand.empty()) out += ' ' + operand;
-        if (!comment.empty()) out += "  " + comment;
+        if (!comment.empty() && layout.comments) out += "  " + comment;
     } else {
         pad_to(8, 1);
         out += mnemonic;
@@ -372,8 +376,9 @@ Written write_source(const Work& work, const Layout& layout) {
         out += "* Assembled, it gives back exactly those bytes at their addresses.\r\n";
     }
     if (layout.compact) {
-        out += "* Written compact: in the columns of the examples it passes LOAD's " +
-               std::to_string(load_limit) + " bytes.\r\n";
+        out += std::string("* Written compact") + (layout.comments ? "" : ", without comments") +
+               ": in the columns of the examples it passes LOAD's " + std::to_string(load_limit) +
+               " bytes or the listing's " + std::to_string(listing_limit) + ".\r\n";
     }
     out += "*\r\n";
     const size_t before_equates = out.size();
@@ -430,6 +435,39 @@ Written write_source(const Work& work, const Layout& layout) {
     return written;
 }
 
+// At least the bytes the listing of `source` takes: 26 columns before a
+// statement's operand (12 before a comment line), continuation lines of 79
+// columns, CR LF each.
+uint32_t listing_bound(const std::string& source) {
+    uint32_t bytes = 0;
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find("\r\n", start);
+        if (end == std::string::npos) end = source.size();
+        const std::string_view line(source.data() + start, end - start);
+        start = end + 2;
+        size_t rest = line.size();
+        uint32_t prefix = 12;
+        if (line.empty() || line[0] != '*') {
+            size_t k = 0;
+            while (k < line.size() && line[k] != ' ') ++k;  // label
+            while (k < line.size() && line[k] == ' ') ++k;
+            while (k < line.size() && line[k] != ' ') ++k;  // mnemonic
+            while (k < line.size() && line[k] == ' ') ++k;
+            rest = line.size() - k;
+            prefix = 26;
+        }
+        const uint32_t room = 79 - prefix;
+        const auto continuations = static_cast<uint32_t>(rest > room ? (rest - 1) / room : 0);
+        bytes += prefix + static_cast<uint32_t>(rest) + 2 + continuations * (prefix + 2);
+    }
+    return bytes;
+}
+
+bool fits(const Written& written) {
+    return written.source.size() <= load_limit && listing_bound(written.source) <= listing_limit;
+}
+
 }  // namespace
 
 DisassemblyResult disassemble(const MemoryImage& image, const DisassemblyOptions& options) {
@@ -452,17 +490,20 @@ DisassemblyResult disassemble(const MemoryImage& image, const DisassemblyOptions
         return result;
     }
     Written written = write_source(work, Layout{false});
-    if (written.source.size() > load_limit) {
+    if (!fits(written)) {
         written = write_source(work, Layout{true});
         result.compact = true;
     }
+    if (!fits(written)) written = write_source(work, Layout{true, false});
     result.object_stream_bytes = written.object_bytes;
     result.code_bytes = written.code_bytes;
     result.instruction_count = written.instructions;
     result.label_count = static_cast<uint32_t>(work.names.taken.size());
-    if (written.source.size() > load_limit) {
+    if (!fits(written)) {
         result.message = "the source takes " + std::to_string(written.source.size()) +
-                         " bytes even written compact: LOAD takes " + std::to_string(load_limit);
+                         " bytes and its listing " + std::to_string(listing_bound(written.source)) +
+                         " even written compact: LOAD takes " + std::to_string(load_limit) +
+                         ", the listing " + std::to_string(listing_limit);
         return result;
     }
     if (written.object_bytes > object_stream_limit) {

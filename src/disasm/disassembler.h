@@ -8,8 +8,9 @@
 // unless code or a vector holds them. The user's analysis (analysis.h) names
 // addresses, comments lines and forces readings. Fields stand in the columns
 // of the examples (label 1, mnemonic 9, operand 14, comment 28); lines end
-// CR LF. A source that would pass LOAD's 80000 bytes is written compact
-// (fields one blank apart, comments two), and says so in its heading.
+// CR LF. A source that would pass LOAD's 80000 bytes, or whose listing
+// would pass the listing's 120000, is written compact (fields one blank
+// apart, comments two), and if need be without comments; its heading says so.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct DisassemblyOptions {
 };
 
 constexpr uint32_t load_limit = 80000;         // the bytes LOAD takes into the source store
+constexpr uint32_t listing_limit = 120000;     // the listing ASSEMBLE writes
 constexpr uint32_t object_stream_limit = 4002; // the assembler's object stream
 constexpr int assembler_symbol_limit = 501;    // the names its symbol table holds
 

@@ -145,6 +145,24 @@ TEST(RoundTrip, AnImageOfOneByteInstructionsStaysWithinWhatLoadTakes) {
     EXPECT_EQ(trip.result.instruction_count, 2040u);
 }
 
+TEST(RoundTrip, CodeStartingAtEveryByteStillFitsLoadAndTheListing) {
+    // 00 bytes (BRSET 0,$00,...) entered at every address: each instruction
+    // ends inside the next, so every byte is an FCB line with a long remark.
+    MemoryImage image;
+    DisassemblyOptions options;
+    for (uint32_t a = 0; a < chip_address_count; ++a) {
+        image.present[a] = true;
+        image.bytes[a] = a >= vectors_start ? 0x00 : 0x01;  // BRCLR 0,$01,...
+        if (a < vectors_start) options.entries.push_back(static_cast<uint16_t>(a));
+    }
+    const Trip trip = disassemble_and_check(image, options);
+    ASSERT_TRUE(trip.result.ok) << trip.result.message;
+    EXPECT_TRUE(trip.checked) << trip.check_message;
+    EXPECT_TRUE(trip.result.compact);
+    EXPECT_LE(trip.result.source.size(), load_limit);
+    EXPECT_NE(trip.result.source.find("without comments"), std::string::npos);
+}
+
 TEST(RoundTrip, AStreamTooLongForTheAssemblerIsRefusedWithItsFigures) {
     // 2048 bytes of 00 kept: each takes two bytes of the stream.
     MemoryImage image;
