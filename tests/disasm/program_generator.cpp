@@ -7,7 +7,7 @@
 
 namespace {
 
-using mc6805::Column;
+using mc6805::AddressingMode;
 using mc6805::Mnemonic;
 
 // Bytes of each column's form, the opcode included.
@@ -15,7 +15,7 @@ constexpr uint8_t column_length[] = {2, 2, 3, 3, 2, 1, 1, 2};
 
 bool is_control(Mnemonic m) {
     const auto& row = mc6805::row_of(m);
-    if (row.opcode[static_cast<size_t>(Column::relative)] != mc6805::no_opcode) return true;
+    if (row.opcode[mc6805::column_of(AddressingMode::relative)] != mc6805::no_opcode) return true;
     switch (m) {
         case Mnemonic::BRSET:
         case Mnemonic::BRCLR:
@@ -54,21 +54,21 @@ struct Writer {
     }
 
     // An operand of `column`, naming a data table at times.
-    std::string operand(Column column) {
+    std::string operand(AddressingMode column) {
         const bool named = !data_labels.empty() && pick(3) == 0;
         const std::string name = named ? data_labels[pick(uint32_t(data_labels.size()))] : "";
         switch (column) {
-            case Column::immediate:
+            case AddressingMode::immediate:
                 return "#" + hex(pick(256), 2);
-            case Column::direct:
+            case AddressingMode::direct:
                 return "<" + hex(pick(256), 2);
-            case Column::extended:
+            case AddressingMode::extended:
                 return named ? name : hex(pick(0x10000), 4);
-            case Column::indexed16:
+            case AddressingMode::indexed16:
                 return (named ? name : hex(pick(0x10000), 4)) + ",X";
-            case Column::indexed8:
+            case AddressingMode::indexed8:
                 return "<" + hex(pick(256), 2) + ",X";
-            case Column::indexed0:
+            case AddressingMode::indexed0:
                 return ",X";
             default:
                 return "";
@@ -84,12 +84,12 @@ struct Writer {
             line(label, row.name, std::to_string(n) + "," + hex(pick(256), 2), 2, true);
             return;
         }
-        line(label, row.name, operand(static_cast<Column>(column)), column_length[column], true);
+        line(label, row.name, operand(mc6805::mode_of_column(column)), column_length[column], true);
     }
 
     void random_straight() {
         for (;;) {
-            const auto& row = mc6805::instruction_table[pick(uint32_t(mc6805::mnemonic_count))];
+            const auto& row = mc6805::instruction_table[pick(uint32_t(mc6805::instruction_count))];
             if (is_control(row.mnemonic)) continue;
             const size_t column = pick(uint32_t(mc6805::column_count));
             if (row.opcode[column] == mc6805::no_opcode) continue;
@@ -137,17 +137,19 @@ GeneratedProgram generate_program(std::mt19937& random, bool every_form) {
     std::vector<std::vector<Form>> bodies;
     if (every_form) {
         std::vector<Form> all;
-        for (size_t r = 0; r < mc6805::mnemonic_count; ++r) {
+        for (size_t r = 0; r < mc6805::instruction_count; ++r) {
             const auto& row = mc6805::instruction_table[r];
             if (is_control(row.mnemonic)) continue;
             for (size_t c = 0; c < mc6805::column_count; ++c) {
                 if (row.opcode[c] == mc6805::no_opcode) continue;
                 const bool bits = mc6805::is_bit_row(row.mnemonic);
-                for (int bit = 0; bit < (bits ? 8 : 1); ++bit) all.push_back({r, c, bits ? bit : -1});
+                for (int bit = 0; bit < (bits ? 8 : 1); ++bit)
+                    all.push_back({r, c, bits ? bit : -1});
             }
         }
         for (size_t k = 0; k < all.size(); k += 40) {
-            bodies.emplace_back(all.begin() + long(k), all.begin() + long(std::min(k + 40, all.size())));
+            bodies.emplace_back(all.begin() + long(k),
+                                all.begin() + long(std::min(k + 40, all.size())));
         }
     } else {
         for (uint32_t k = 0, n = 2 + w.pick(6); k < n; ++k) bodies.push_back({});
@@ -184,8 +186,8 @@ GeneratedProgram generate_program(std::mt19937& random, bool every_form) {
         }
     }
     w.line("", "JSR", "<NEAR", 2, true);
-    static const char* branches[] = {"BHI", "BLS", "BCC", "BCS", "BNE", "BEQ", "BHCC", "BHCS",
-                                     "BPL", "BMI", "BMC", "BMS", "BIL", "BIH"};
+    static const char* branches[] = {"BHI",  "BLS", "BCC", "BCS", "BNE", "BEQ", "BHCC",
+                                     "BHCS", "BPL", "BMI", "BMC", "BMS", "BIL", "BIH"};
     if (every_form) {
         // Each branch and each bit test to the next instruction; the indexed
         // JSR and JMP forms the routines below do not have.
