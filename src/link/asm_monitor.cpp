@@ -66,17 +66,17 @@ void new_line() {
 }
 
 void show_listing_line(TextPos line) {
-    show_line(line, screen_columns, listing_buffer);
+    show_line(listing_buffer, line, screen_columns);
 }
 
 // Moves `line` forward `count` lines; true when the listing's end came first.
 bool forward_lines(TextPos& line, uint32_t count) {
-    return skip_lines_forward(line, count, listing_buffer);
+    return skip_lines_forward(listing_buffer, line, count).end_reached;
 }
 
 // Moves `line` back `count` lines; true when it reached the listing's start.
 bool back_lines(TextPos& line, uint32_t count) {
-    return skip_lines_back(line, count, listing_buffer);
+    return skip_lines_back(listing_buffer, line, count).start_reached;
 }
 
 bool is_listing_end(TextPos line) {
