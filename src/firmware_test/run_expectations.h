@@ -3,7 +3,9 @@
 // output latch (PORTA, PORTB, PORTC), the levels on a port's pins (PINA,
 // PINB, PINC; port C's four), a memory byte by its address in three hex digits (010), CYCLES, or
 // STOP (the stop reason as the report writes it). Values are hex as the unit writes them (an
-// optional $ or 0x is allowed), CYCLES decimal, STOP a word.
+// optional $ or 0x is allowed), CYCLES decimal, STOP a word. UART is the
+// bytes the serial line's receiver decoded (--uart-out), as hex digits two
+// a byte (UART=4F4B0D0A) or a quoted text with C escapes (UART="OK\r\n").
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,7 @@ enum class Watched : uint8_t {
     memory,  // the byte at `index`
     cycles,
     stop,
+    uart,  // the bytes decoded from the serial line
 };
 
 struct Expectation {
@@ -31,7 +34,7 @@ struct Expectation {
     Watched what;
     uint16_t index;
     uint64_t value;
-    std::string word;  // the expected STOP reason
+    std::string word;  // the expected STOP reason, or the serial line's bytes
 };
 
 // Reads "NAME=VALUE"; on failure `error` says what is wrong with it.
@@ -43,5 +46,8 @@ std::string expectation_name(const Expectation& expectation);
 // is the report's stop reason.
 std::string check_expectation(const Expectation& expectation, const Cpu& cpu,
                               const std::string& stop);
+
+// The same for UART, against the bytes decoded.
+std::string check_uart_expectation(const Expectation& expectation, const std::string& bytes);
 
 }  // namespace sim

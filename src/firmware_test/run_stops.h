@@ -14,6 +14,7 @@
 namespace sim {
 
 struct Profile;
+struct UartDecoder;
 struct VcdWriter;
 
 enum class RunEnd : uint8_t {
@@ -39,6 +40,7 @@ struct RunWatchers {
     const TraceSink* trace;  // a trace line each instruction and interrupt, or nullptr
     VcdWriter* vcd;          // or nullptr
     Profile* profile;        // or nullptr
+    UartDecoder* uart = nullptr;  // a serial line's receiver on a pin, or nullptr
 };
 
 // Whether the program is halted: the instruction at PC branches or jumps to
