@@ -37,13 +37,18 @@ std::string format(const char* pattern, const std::string& label) {
 
 }  // namespace
 
-BenchProgram make_bench_program() {
+BenchProgram make_bench_program(size_t bytes) {
+    const std::string end_line = " END\r\n";
+    // Room for one more statement, its comment line and the end.
+    constexpr size_t statement_room = 2 * 72;
     BenchProgram program;
     program.ours = "* benchmark program\r\n ORG   $80\r\n";
     program.theirs = "\t.area CODE (ABS)\n\t.org 0x80\n";
     std::string label = "L0";
     int location = code_start;
-    for (int line = 0; location < code_end; ++line) {
+    for (int line = 0;
+         location < code_end && program.ours.size() + statement_room + end_line.size() <= bytes;
+         ++line) {
         const Statement& s = statement_mix[line % std::size(statement_mix)];
         bool fits = location + s.size <= code_end;
         std::string ours = fits ? format(s.ours, label) : "NOP";
@@ -64,10 +69,9 @@ BenchProgram make_bench_program() {
             program.theirs += ";" + comment.substr(1) + "\n";
         }
     }
-    const std::string end_line = " END\r\n";
     // Full comment lines of 68 bytes, then one that takes the rest (at least
-    // "*" CR LF) so that the source ends at exactly 80000 bytes.
-    for (size_t room; (room = source_capacity - end_line.size() - program.ours.size()) > 0;) {
+    // "*" CR LF) so that the source ends at exactly `bytes`.
+    for (size_t room; (room = bytes - end_line.size() - program.ours.size()) > 0;) {
         size_t length = room >= 68 + 3 ? 68 : room;
         std::string comment = "*" + std::string(length - 3, '=');
         program.ours += comment + "\r\n";
@@ -75,4 +79,8 @@ BenchProgram make_bench_program() {
     }
     program.ours += end_line;
     return program;
+}
+
+BenchProgram make_bench_program() {
+    return make_bench_program(source_capacity);
 }

@@ -15,7 +15,7 @@ constexpr int bit_branch_length = 3;  // opcode, address, displacement
 constexpr int32_t highest_bit = 7;
 
 void generate_opcode(const OpcodeRow& row, AddressingMode mode) {
-    generate_byte(static_cast<uint8_t>(row.cells[mode]));
+    generate_byte(static_cast<uint8_t>(row.cells[column_of(mode)]));
 }
 
 // Whether a "," occurs before the first blank or CR of the operand.
@@ -35,7 +35,7 @@ void encode_bit_form(const OpcodeRow& row) {
         report_error(error_invalid_bit_operand);
         return;
     }
-    generate_byte(static_cast<uint8_t>(row.cells[mode_immediate] + 2 * bit));
+    generate_byte(static_cast<uint8_t>(row.cells[column_of(AddressingMode::immediate)] + 2 * bit));
     advance();  // the separator, not checked
     int32_t address;
     if (!operand_value(address) || !emit_byte(address)) return;
@@ -54,65 +54,65 @@ void encode_indexed(const OpcodeRow& row) {
         advance();
         if (current_byte() != 'X') {
             report_error(error_invalid_register);
-        } else if (!has_mode(row, mode_indexed_0)) {
+        } else if (!has_mode(row, AddressingMode::indexed0)) {
             report_error(error_no_indexed_mode);
         } else {
-            generate_opcode(row, mode_indexed_0);
+            generate_opcode(row, AddressingMode::indexed0);
             check_location();
         }
     } else if (first == '<') {
-        if (!has_mode(row, mode_indexed_8)) {
+        if (!has_mode(row, AddressingMode::indexed8)) {
             report_error(error_invalid_indexed_expression);
             return;
         }
-        generate_opcode(row, mode_indexed_8);
+        generate_opcode(row, AddressingMode::indexed8);
         advance();
         if (operand_value(value)) emit_byte(value);
     } else {
-        if (!has_mode(row, mode_indexed_16)) {
+        if (!has_mode(row, AddressingMode::indexed16)) {
             report_error(error_invalid_indexed_expression);
             return;
         }
-        generate_opcode(row, mode_indexed_16);
+        generate_opcode(row, AddressingMode::indexed16);
         if (operand_value(value)) emit_word(value);
     }
 }
 
 void encode_immediate(const OpcodeRow& row) {
-    if (!has_mode(row, mode_immediate)) {
+    if (!has_mode(row, AddressingMode::immediate)) {
         report_error(error_no_immediate_mode);
         return;
     }
-    generate_opcode(row, mode_immediate);
+    generate_opcode(row, AddressingMode::immediate);
     advance();  // the "#"
     int32_t value;
     if (operand_value(value)) emit_byte(value);
 }
 
 void encode_relative(const OpcodeRow& row) {
-    generate_opcode(row, mode_relative);
+    generate_opcode(row, AddressingMode::relative);
     int32_t target = static_cast<int32_t>(assembler.line_location);
     if (assembler.pass == Pass::two && !operand_value(target)) return;
     emit_displacement(target, branch_length);
 }
 
 void encode_direct(const OpcodeRow& row) {
-    if (!has_mode(row, mode_direct)) {
+    if (!has_mode(row, AddressingMode::direct)) {
         report_error(error_no_direct_mode);
         return;
     }
-    generate_opcode(row, mode_direct);
+    generate_opcode(row, AddressingMode::direct);
     advance();  // the "<"
     int32_t value;
     if (operand_value(value)) emit_byte(value);
 }
 
 void encode_extended(const OpcodeRow& row) {
-    if (!has_mode(row, mode_extended)) {
+    if (!has_mode(row, AddressingMode::extended)) {
         report_error(error_no_extended_mode);
         return;
     }
-    generate_opcode(row, mode_extended);
+    generate_opcode(row, AddressingMode::extended);
     int32_t value;
     if (operand_value(value)) emit_word(value);
 }
@@ -123,14 +123,14 @@ void encode_instruction() {
     const OpcodeRow& row = opcode_row(assembler.statement_index);
     if (assembler.statement_index <= statement_bclr) {
         encode_bit_form(row);
-    } else if (has_mode(row, mode_inherent)) {
-        generate_opcode(row, mode_inherent);
+    } else if (has_mode(row, AddressingMode::inherent)) {
+        generate_opcode(row, AddressingMode::inherent);
         check_location();
     } else if (current_byte() == byte_cr) {
         report_error(error_operand_missing);
     } else if (current_byte() == '#') {
         encode_immediate(row);
-    } else if (has_mode(row, mode_relative)) {
+    } else if (has_mode(row, AddressingMode::relative)) {
         encode_relative(row);
     } else if (operand_is_indexed()) {
         encode_indexed(row);

@@ -62,12 +62,12 @@ static_assert(multiplier != 0, "no multiplier gives every mnemonic a slot of its
 
 struct HashTable {
     uint8_t statement[slot_count];  // statement_index, 0 for an empty slot
-    Key key[mnemonic_count + 1];    // the key of each statement_index
+    Key key[statement_count + 1];   // the key of each statement_index
 };
 
 constexpr HashTable build_hash_table() {
     HashTable table{};
-    for (int index = 1; index <= mnemonic_count; ++index) {
+    for (int index = 1; index <= statement_count; ++index) {
         const std::string_view name = mnemonic_table[static_cast<size_t>(index - 1)];
         const Key key = key_of(name.data(), name.size());
         table.key[index] = key;

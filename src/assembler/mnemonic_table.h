@@ -61,18 +61,18 @@ static_assert(statement_of(mc6805::Mnemonic::BSET) == statement_bset);
 static_assert(statement_of(mc6805::Mnemonic::BCLR) == statement_bclr);
 static_assert(statement_of(mc6805::Mnemonic::TST) == last_instruction_index);
 
-constexpr int mnemonic_count = last_instruction_index;  // directives and instructions
+constexpr int statement_count = last_instruction_index;  // the directives and the instructions
 
 // mnemonic_table[i] is the name of statement_index i + 1.
-constexpr std::array<std::string_view, mnemonic_count> build_mnemonic_table() {
-    std::array<std::string_view, mnemonic_count> table{};
+constexpr std::array<std::string_view, statement_count> build_mnemonic_table() {
+    std::array<std::string_view, statement_count> table{};
     for (const DirectiveRow& row : directive_table) table[row.index - 1] = row.name;
     for (const mc6805::InstructionRow& row : mc6805::instruction_table) {
         table[statement_of(row.mnemonic) - 1] = row.name;
     }
     return table;
 }
-inline constexpr std::array<std::string_view, mnemonic_count> mnemonic_table =
+inline constexpr std::array<std::string_view, statement_count> mnemonic_table =
     build_mnemonic_table();
 
 // A mnemonic as written on a line: 1 to 5 characters.

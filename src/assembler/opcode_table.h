@@ -12,38 +12,26 @@
 #include "assembler/mnemonic_table.h"
 #include "base/instruction_set.h"
 
-// The columns of every row: the instruction table's columns.
-enum AddressingMode : uint8_t {
-    // "#" expr; bit forms: base opcode
-    mode_immediate = mc6805::column_number(mc6805::Column::immediate),
-    // "<" expr: 8-bit address
-    mode_direct = mc6805::column_number(mc6805::Column::direct),
-    // expr: 16-bit address
-    mode_extended = mc6805::column_number(mc6805::Column::extended),
-    // expr ",X": 16-bit offset
-    mode_indexed_16 = mc6805::column_number(mc6805::Column::indexed16),
-    // "<" expr ",X": 8-bit offset
-    mode_indexed_8 = mc6805::column_number(mc6805::Column::indexed8),
-    // ",X": no offset
-    mode_indexed_0 = mc6805::column_number(mc6805::Column::indexed0),
-    // no operand
-    mode_inherent = mc6805::column_number(mc6805::Column::inherent),
-    // expr: branch target
-    mode_relative = mc6805::column_number(mc6805::Column::relative),
-    mode_count,
-};
-static_assert(mode_count == mc6805::column_count);
+// The columns of every row: the instruction table's columns. The written
+// forms that select them: "#" expr immediate (bit forms: the base opcode),
+// "<" expr direct, expr extended, expr ",X" indexed16, "<" expr ",X"
+// indexed8, ",X" indexed0, no operand inherent, expr relative (a branch
+// target).
+using mc6805::AddressingMode;
+using mc6805::column_count;
+using mc6805::column_of;
+using mc6805::instruction_count;
+using mc6805::mode_of_column;
 
 using OpcodeCell = int16_t;
 constexpr OpcodeCell not_available = mc6805::no_opcode;
 
 struct OpcodeRow {
-    OpcodeCell cells[mode_count];
+    OpcodeCell cells[column_count];
 };
 
-constexpr int instruction_count = last_instruction_index - first_instruction_index + 1;
-
-static_assert(instruction_count == mc6805::mnemonic_count);
+static_assert(static_cast<size_t>(last_instruction_index - first_instruction_index + 1) ==
+              instruction_count);
 
 // Row i is the opcodes of statement_index first_instruction_index + i.
 constexpr std::array<OpcodeRow, instruction_count> build_opcode_table() {
@@ -51,7 +39,9 @@ constexpr std::array<OpcodeRow, instruction_count> build_opcode_table() {
     for (const mc6805::InstructionRow& row : mc6805::instruction_table) {
         OpcodeRow& cells =
             table[static_cast<size_t>(statement_of(row.mnemonic) - first_instruction_index)];
-        for (size_t mode = 0; mode < mode_count; ++mode) cells.cells[mode] = row.opcode[mode];
+        for (size_t column = 0; column < column_count; ++column) {
+            cells.cells[column] = row.opcode[column];
+        }
     }
     return table;
 }
@@ -62,5 +52,5 @@ inline const OpcodeRow& opcode_row(int statement_index) {
     return opcode_table[static_cast<size_t>(statement_index - first_instruction_index)];
 }
 inline bool has_mode(const OpcodeRow& row, AddressingMode mode) {
-    return row.cells[mode] != not_available;
+    return row.cells[column_of(mode)] != not_available;
 }

@@ -74,10 +74,13 @@ enum class Mnemonic : uint8_t {
     TSTA, TSTX, TST,  // flags of the value
     // clang-format on
 };
-constexpr size_t mnemonic_count = 81;
+constexpr size_t instruction_count = 81;  // the statements add the directives
 
-// The addressing-mode columns of the table, in its order.
-enum class Column : uint8_t {
+// The addressing modes: first the columns of the table, in its order (the
+// assembler picks one of them from an operand's written form), then the forms
+// the unit decodes the bit rows into, and the mark of an opcode outside the
+// table.
+enum class AddressingMode : uint8_t {
     immediate,  // 1 byte operand (bit rows: base opcode of the bit form)
     direct,     // 8-bit address
     extended,   // 16-bit address, high byte first
@@ -86,14 +89,22 @@ enum class Column : uint8_t {
     indexed0,   // X
     inherent,   // no operand
     relative,   // 8-bit signed displacement
+    // Decoded forms of the bit rows; not columns of the table.
+    bit_test_branch,  // BRSET/BRCLR n: direct address, displacement
+    bit_set_clear,    // BSET/BCLR n: direct address
+    none,             // opcode outside the table
 };
+// The modes that are columns of the table.
 constexpr size_t column_count = 8;
-static_assert(static_cast<size_t>(Column::relative) + 1 == column_count);
+static_assert(static_cast<size_t>(AddressingMode::relative) + 1 == column_count);
 
-// A column's number, for the mode enums of the assembler and the unit that
-// take their first values from the columns.
-constexpr uint8_t column_number(Column column) {
-    return static_cast<uint8_t>(column);
+// The column of a mode that is one.
+constexpr size_t column_of(AddressingMode mode) {
+    return static_cast<size_t>(mode);
+}
+// The mode of column `column` (0 .. column_count - 1).
+constexpr AddressingMode mode_of_column(size_t column) {
+    return static_cast<AddressingMode>(column);
 }
 
 constexpr int16_t no_opcode = -1;  // a mode the instruction does not have
@@ -102,8 +113,8 @@ constexpr int16_t na = no_opcode;  // short mark for the table below
 struct InstructionRow {
     Mnemonic mnemonic;
     const char* name;              // as the assembler reads it: upper case
-    int16_t opcode[column_count];  // per Column, or no_opcode
-    uint8_t cycles[column_count];  // HMOS cycles per Column
+    int16_t opcode[column_count];  // per column (AddressingMode), or no_opcode
+    uint8_t cycles[column_count];  // HMOS cycles per column
 };
 
 // clang-format off
@@ -192,7 +203,7 @@ inline constexpr InstructionRow instruction_table[] = {
     {Mnemonic::TST,   "TST",   {na,   0x3D, na,   na,   0x6D, 0x7D, na,   na},   { 0, 6, 0, 0, 7, 6, 0, 0}},
 };
 // clang-format on
-static_assert(std::size(instruction_table) == mnemonic_count);
+static_assert(std::size(instruction_table) == instruction_count);
 
 // Each row stands at the position of its mnemonic.
 constexpr bool rows_follow_mnemonics() {

@@ -206,25 +206,25 @@ uint16_t branch_target(const Cpu& cpu, uint8_t displacement) {
 
 // Fetches the operand bytes of the mode and returns the operand's address
 // (relative: the displacement; bit forms: the direct address).
-[[gnu::always_inline]] inline uint16_t operand_address(Cpu& cpu, Mode mode) {
+[[gnu::always_inline]] inline uint16_t operand_address(Cpu& cpu, AddressingMode mode) {
     switch (mode) {
-        case Mode::immediate: {
+        case AddressingMode::immediate: {
             const uint16_t address = cpu.pc;
             cpu.pc = (cpu.pc + 1) & address_mask;
             return address;
         }
-        case Mode::direct:
-        case Mode::relative:
-        case Mode::bit_test_branch:
-        case Mode::bit_set_clear:
+        case AddressingMode::direct:
+        case AddressingMode::relative:
+        case AddressingMode::bit_test_branch:
+        case AddressingMode::bit_set_clear:
             return fetch(cpu);
-        case Mode::extended:
+        case AddressingMode::extended:
             return fetch_word(cpu) & address_mask;
-        case Mode::indexed16:
+        case AddressingMode::indexed16:
             return (fetch_word(cpu) + cpu.x) & address_mask;
-        case Mode::indexed8:
+        case AddressingMode::indexed8:
             return static_cast<uint16_t>(fetch(cpu) + cpu.x);
-        case Mode::indexed0:
+        case AddressingMode::indexed0:
             return cpu.x;
         default:
             return 0;
@@ -462,7 +462,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
 template <uint8_t opcode>
 [[gnu::aligned(64)]] StepOutcome execute_opcode(Cpu& cpu) {
     constexpr Decoded decoded = decode_table[opcode];
-    if constexpr (decoded.mode == Mode::none) {
+    if constexpr (decoded.mode == AddressingMode::none) {
         return StepOutcome::illegal_opcode;
     } else {
         cpu.pc = (cpu.pc + 1) & address_mask;

@@ -36,8 +36,8 @@ enum class OperandForm : uint8_t {
 
 // The first eight forms are the instruction table's columns, in its order.
 static_assert(static_cast<int>(OperandForm::relative) + 1 == int(mc6805::column_count));
-static_assert(static_cast<int>(OperandForm::indexed0) ==
-              mc6805::column_number(mc6805::Column::indexed0));
+static_assert(static_cast<size_t>(OperandForm::indexed0) ==
+              mc6805::column_of(mc6805::AddressingMode::indexed0));
 
 struct OpcodeForm {
     mc6805::Mnemonic mnemonic;  // meaningless for OperandForm::none
@@ -77,7 +77,7 @@ constexpr std::array<OpcodeForm, 256> make_opcode_forms() {
                 branches ? OperandForm::bit_test_branch : OperandForm::bit_set_clear;
             for (uint8_t bit = 0; bit < 8; ++bit) {
                 forms[static_cast<size_t>(row.opcode[0] + 2 * bit)] = {row.mnemonic, form, bit,
-                                                                        form_length(form)};
+                                                                       form_length(form)};
             }
             continue;
         }
@@ -85,7 +85,7 @@ constexpr std::array<OpcodeForm, 256> make_opcode_forms() {
             if (row.opcode[column] == mc6805::no_opcode) continue;
             const auto form = static_cast<OperandForm>(column);
             forms[static_cast<size_t>(row.opcode[column])] = {row.mnemonic, form, 0,
-                                                               form_length(form)};
+                                                              form_length(form)};
         }
     }
     return forms;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "base/hex.h"
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "link/asm_monitor.h"
@@ -30,28 +31,17 @@ bool is_break_key(const PendingKey& key) {
     return pending_is(key, byte_blank) || pending_is(key, ctrl_b);
 }
 
-// The step at connection.script_step becomes the pending key and the reply awaited.
-void take_script_step(Link& link) {
-    const ScriptStep& step = exec_script[link.connection.script_step];
-    if (step.send != 0) link.pending_key = Key{step.send, 0};
-    link.connection.script_expected = step.await;
-    link.connection.step_line_captured = false;
-}
-
 void abandon_script(Link& link) {
     link.exec_mode = false;
     link.pending_key.reset();
     show_failure(" RESET VECTOR NOT READ, SCRIPT ABANDONED");
 }
 
-bool is_hex_digit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 // The step's reply showed its line: the pattern, two hex digits and ':'.
 bool step_line_read(const Link& link) {
     return link.connection.step_line_captured && link.capture_text.size() == capture_length &&
-           is_hex_digit(link.capture_text[0]) && is_hex_digit(link.capture_text[1]) &&
+           is_hex_digit_of_either_case(static_cast<uint8_t>(link.capture_text[0])) &&
+           is_hex_digit_of_either_case(static_cast<uint8_t>(link.capture_text[1])) &&
            link.capture_text[2] == ':';
 }
 
@@ -67,21 +57,27 @@ bool open_port() {
     return false;
 }
 
-// Steps 23 to 25 send a collected digit of the reset vector; without it the
-// script cannot go on and the connection stays a plain terminal.
-bool place_collected_digit(Link& link) {
-    if (!link.pending_key || link.pending_key->code == 0) return true;
-    const uint8_t send = link.pending_key->code;
-    if (send < send_fourth_digit || send > send_second_digit) return true;
-    const size_t index = 1 + static_cast<size_t>(send_second_digit - send);  // 2nd .. 4th
+// Steps 23 to 25 send a collected digit of the reset vector and await its
+// echo; without the digit the script cannot go on and the connection stays a
+// plain terminal.
+void send_collected_digit(Link& link, size_t index) {
     if (index >= link.connection.collected_digits.size()) {
         abandon_script(link);
-        return false;
+        return;
     }
     const uint8_t digit = static_cast<uint8_t>(link.connection.collected_digits[index]);
     link.pending_key = Key{digit, 0};
     link.connection.script_expected = digit;
-    return true;
+}
+
+// The step at connection.script_step: its key pending and the reply awaited
+// (script_expected 0 when it is the last).
+void take_script_step(Link& link) {
+    const ScriptStep& step = exec_script[link.connection.script_step];
+    link.connection.step_line_captured = false;
+    link.connection.script_expected = step.reply;
+    if (step.await == StepAwait::prompt_then_collect) link.connection.append_capture_pending = true;
+    if (step.send == StepSend::key) link.pending_key = Key{step.key, 0};
 }
 
 void play_script(Link& link) {
@@ -99,15 +95,12 @@ void play_script(Link& link) {
     take_script_step(link);
     link.last_received = no_byte;
     if (link.connection.unit_ready) link.connection.escape_exits = false;
-    if (link.connection.script_expected == await_prompt_then_collect) {
-        link.connection.append_capture_pending = true;
-        link.connection.script_expected = ':';
-    }
-    if (link.connection.script_expected == script_end) {
+    const ScriptStep& step = exec_script[link.connection.script_step];
+    if (step.await == StepAwait::end) {
         clear_status_line();
         link.exec_mode = false;
     }
-    place_collected_digit(link);
+    if (step.send == StepSend::collected_digit) send_collected_digit(link, step.key);
 }
 
 // A key typed: the pending key. Returns false when it ends the connection:
@@ -165,9 +158,11 @@ void open_monitor(Link& link) {
     if (!pending_is(link.pending_key, 'W') || !link.connection.unit_prompt_seen || link.exec_mode) {
         return;
     }
-    asm_monitor(link.capture_text);
+    const MonitorEnd end = asm_monitor(link.capture_text);
     link.pending_key.reset();
     link.connection.unit_prompt_seen = true;
+    // Ctrl-] in the monitor leaves the connection as it does in the terminal.
+    if (end == MonitorEnd::leave_connection) link.connection.exit_requested = true;
 }
 
 // EXEC's first step, the long break, waits for the unit's answer to the
@@ -192,12 +187,23 @@ void release_script_hold(Link& link) {
 }
 
 bool script_can_go_on(const Link& link) {
-    return link.exec_mode && link.connection.script_expected != script_end &&
+    return link.exec_mode && link.connection.script_expected != 0 &&
            link.last_received == link.connection.script_expected;
+}
+
+// Ctrl-] typed, even behind other keys: the connection ends now, and the
+// keys before it, like any byte not yet sent, are dropped.
+bool leave_typed_ahead() {
+    return key_typed_ahead(leave_key);
 }
 
 // One pass of the terminal loop; false when the connection ends.
 bool terminal_pass(Link& link) {
+    if (leave_typed_ahead()) {
+        keyboard_discard_through(leave_key);
+        interrupt_upload(link.connection);
+        return false;
+    }
     poll_receive(link);
     // Ctrl-] during a download, or a refused upload: nothing more is sent.
     if (link.connection.exit_requested) return false;
@@ -235,11 +241,14 @@ void start_connection(Link& link) {
     // A ':' left from the last connection must not answer the first step.
     link.last_received = no_byte;
     link.download_interrupted = false;
+    // Every write that waits for the line gives up once Ctrl-] is typed.
+    serial_set_write_give_up(leave_typed_ahead);
 }
 
 void end_connection(Link& link) {
     link.exec_mode = false;
     shared.batch_mode = false;
+    serial_set_write_give_up(nullptr);
     serial_close();
     // The unit's last line stays on the screen above the menu.
     if (screen.cursor_column > 1) console_end_row();

@@ -154,9 +154,24 @@ int copy_in_place(const FileHandle& handle, bool& started) {
         }
     }
     if (error_number == 0 && ftruncate(target, copy.st_size) != 0) error_number = errno;
-    if (error_number == 0 && fsync(target) != 0) error_number = errno;
+    if (error_number == 0 && handle.durable && fsync(target) != 0) error_number = errno;
     if (close(target) != 0 && error_number == 0) error_number = errno;
     return error_number;
+}
+
+// Puts the complete copy at the final name: 0 or an errno value. A copy
+// that is not flushed and replaces a file swaps places with it
+// (RENAME_EXCHANGE; `exchanged`: temp_path now names the old file, to be
+// removed): a rename over an existing file makes ext4 write the new one out
+// there and then (auto_da_alloc), the very flush such a file goes without,
+// and the exchange does not. Either way the name always holds the old file
+// or the new one. Where the exchange is not supported, the plain rename.
+int put_in_place(const FileHandle& handle, bool& exchanged) {
+    exchanged = !handle.durable && handle.replaces_existing &&
+                renameat2(AT_FDCWD, handle.temp_path.c_str(), AT_FDCWD, handle.final_path.c_str(),
+                          RENAME_EXCHANGE) == 0;
+    if (exchanged) return 0;
+    return rename(handle.temp_path.c_str(), handle.final_path.c_str()) == 0 ? 0 : errno;
 }
 
 bool exists(const std::string& path) {
@@ -415,11 +430,13 @@ DosError file_create_output(const std::string& host_path, FileHandle& handle) {
         return handle.descriptor >= 0 ? dos_ok : dos_error_of(errno);
     }
     struct stat info;
-    if (stat(host_path.c_str(), &info) != 0) {
-        if (errno != ENOENT) return dos_error_of(errno);
-        return create_replacing(host_path, handle);
+    const bool missing = stat(host_path.c_str(), &info) != 0;
+    if (missing && errno != ENOENT) return dos_error_of(errno);
+    if (missing || S_ISREG(info.st_mode)) {
+        const DosError created = create_replacing(host_path, handle);
+        handle.durable = false;  // made again from its source: replaced, not flushed
+        return created;
     }
-    if (S_ISREG(info.st_mode)) return create_replacing(host_path, handle);
     if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) return dos_access_denied;
     // A device or FIFO takes the bytes itself; a rename would put a file in its place.
     handle.descriptor = open(host_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -486,7 +503,7 @@ DosError file_close(FileHandle& handle) {
         error_number = keep_owner(handle.descriptor, handle);
     }
     if (error_number == 0 && fchmod(handle.descriptor, mode) != 0) error_number = errno;
-    if (error_number == 0 && fsync(handle.descriptor) != 0) error_number = errno;
+    if (error_number == 0 && handle.durable && fsync(handle.descriptor) != 0) error_number = errno;
     bool rename_copy = error_number == 0;
     bool copy_is_the_only_text = false;
     if (error_number == 0 && handle.write_in_place) {
@@ -512,10 +529,14 @@ DosError file_close(FileHandle& handle) {
     }
     handle.descriptor = -1;
     if (rename_copy) {
-        if (rename(handle.temp_path.c_str(), handle.final_path.c_str()) == 0) {
+        bool exchanged = false;
+        const int placed = put_in_place(handle, exchanged);
+        if (placed != 0) {
+            if (error_number == 0) error_number = placed;
+        } else if (exchanged) {
+            copy_is_the_only_text = false;  // the name holds the copy; the old file goes
+        } else {
             handle.temp_path.clear();
-        } else if (error_number == 0) {
-            error_number = errno;
         }
     }
     // The copy is removed, unless it is the only whole text left.

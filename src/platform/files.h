@@ -58,6 +58,8 @@ struct FileHandle {
     uint64_t existing_inode = 0;
     // Written straight into its final place: made durable on close.
     bool sync_on_close = false;
+    // A replacing file is made durable (fsync) before it takes the name.
+    bool durable = true;
 };
 
 // Opens an existing normal file for reading; `size` receives its length.
@@ -77,7 +79,9 @@ DosError file_create(std::string_view dos_name, FileHandle& handle);
 // character device, a FIFO and a standard stream (/dev/stdout, /dev/stderr,
 // /dev/fd/N, /proc/self/fd/N) are written directly, never replaced.
 // Anything else (a directory, a block device, a socket) is refused with
-// dos_access_denied.
+// dos_access_denied. The replace is atomic but not flushed to disc: like a
+// compiler's, the tools' outputs are made again from their sources, and a
+// flush for each would cost a small run more than the work itself.
 DosError file_create_output(const std::string& host_path, FileHandle& handle);
 // Creates a file that does not exist yet and writes straight into it, for
 // the user alone (mode 0600): a name that exists in any form (a file, a

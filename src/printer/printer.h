@@ -22,6 +22,11 @@
 // printer_close  ends the print. True only when every byte written was
 //                accepted; a print that failed is given up (a queued job is
 //                cancelled). Nothing is left open either way.
+//
+// libcups is loaded when the first print or status query goes to a queue,
+// never at start-up. printer_cups_installed says whether it can be (a
+// machine without it prints to devices and files only: a queue is never
+// ready there).
 #pragma once
 
 #include <cstdint>
@@ -32,3 +37,10 @@ bool printer_ready(std::string_view printer_name);
 bool printer_open(std::string_view printer_name, const std::string& title);
 bool printer_write(const uint8_t* bytes, uint32_t count);
 bool printer_close();
+
+// The run-time name of libcups.
+constexpr char printer_cups_library_name[] = "libcups.so.2";
+bool printer_cups_installed();
+// Test hook: load libcups from another file name (one that is not there
+// stands for a machine without it), from the next query or print on.
+void printer_set_cups_library_name(const std::string& name);

@@ -5,20 +5,31 @@
 //
 // A scheduler that takes the connection and never answers must not hold the
 // program for the minutes libcups waits by default: the connection is given
-// a time limit (httpConnect2), and so is every wait for the scheduler on it
-// (httpSetTimeout with no callback, so that a wait that runs out fails the
-// request). A scheduler on this machine or the network answers in
-// milliseconds; a few seconds mean it is hung.
-#include <cups/cups.h>
-
+// a time limit (httpConnect2), and so is every request and every piece of
+// the print sent on it. A scheduler on this machine or the network answers
+// in milliseconds; a few seconds mean it is hung. libcups waits on the
+// connection in short steps (httpSetTimeout) and asks keep_waiting after
+// each step that brought nothing; it gives up at the request's limit, at the
+// print's overall limit and at once on a terminating signal
+// (printer_limits.h). A cancel gets a short time of its own.
+//
+// libcups is loaded by the first status query or print (cups_library.h);
+// without it neither can succeed.
 #include <cstring>
 
+#include "printer/cups_library.h"
 #include "printer/printer_backend.h"
+#include "printer/printer_limits.h"
 
 namespace {
 
 constexpr int connect_timeout_ms = 5000;
-constexpr double request_timeout_seconds = 5.0;
+constexpr int64_t request_timeout_ms = 5000;
+constexpr int64_t cancel_timeout_ms = 1000;
+// How often a wait on the scheduler looks at the limits and for a signal.
+constexpr double wait_step_seconds = 0.05;
+// The print goes in pieces, each one a wait of its own.
+constexpr uint32_t piece_bytes = 4096;
 constexpr const char* state_idle = "3";
 constexpr const char* state_processing = "4";
 
@@ -31,10 +42,29 @@ struct CupsJob {
 
 CupsJob job;
 
+// When the present request (or piece of the print) started, and whether it
+// is the cancel of a failed print.
+int64_t request_started = 0;
+bool cancelling = false;
+
+void start_request() {
+    request_started = printer_now_milliseconds();
+}
+
+// Asked by libcups after each wait step without progress: 1 waits on.
+int keep_waiting(http_t*, void*) {
+    const int64_t waited = printer_now_milliseconds() - request_started;
+    if (cancelling) return waited < cancel_timeout_ms ? 1 : 0;
+    return !print_limits_stop() && waited < request_timeout_ms ? 1 : 0;
+}
+// The loaded library; set by cups_ready and cups_open before any other call.
+const CupsLibrary* cups = nullptr;
+
 http_t* connect_to_scheduler() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                connect_timeout_ms, nullptr);
-    if (http != nullptr) httpSetTimeout(http, request_timeout_seconds, nullptr, nullptr);
+    start_request();
+    http_t* http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
+                                      cups->cupsEncryption(), 1, connect_timeout_ms, nullptr);
+    if (http != nullptr) cups->httpSetTimeout(http, wait_step_seconds, keep_waiting, nullptr);
     return http;
 }
 
@@ -47,15 +77,15 @@ bool succeeded(ipp_status_t status) {
 // the queue `name`.
 bool scheduler_has_queue(http_t* http, const std::string& name) {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", name.c_str());
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "printer-state");
-    ipp_t* response = cupsDoRequest(http, request, "/");
-    const bool found = response != nullptr && succeeded(ippGetStatusCode(response));
-    ippDelete(response);
+    cups->httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                           cups->ippPort(), "/printers/%s", name.c_str());
+    ipp_t* request = cups->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                       "printer-state");
+    ipp_t* response = cups->cupsDoRequest(http, request, "/");
+    const bool found = response != nullptr && succeeded(cups->ippGetStatusCode(response));
+    cups->ippDelete(response);
     return found;
 }
 
@@ -63,20 +93,20 @@ bool scheduler_has_queue(http_t* http, const std::string& name) {
 // first: for a name it does not find, cupsGetNamedDest goes on to look for
 // printers on the network over a connection of its own, without our limits.
 cups_dest_t* find_destination(http_t* http, const std::string& queue) {
-    if (queue.empty()) return cupsGetNamedDest(http, nullptr, nullptr);
+    if (queue.empty()) return cups->cupsGetNamedDest(http, nullptr, nullptr);
     if (!scheduler_has_queue(http, queue)) return nullptr;
-    return cupsGetNamedDest(http, queue.c_str(), nullptr);
+    return cups->cupsGetNamedDest(http, queue.c_str(), nullptr);
 }
 
 bool option_is(const cups_dest_t* dest, const char* name, const char* value) {
-    const char* found = cupsGetOption(name, dest->num_options, dest->options);
+    const char* found = cups->cupsGetOption(name, dest->num_options, dest->options);
     return found != nullptr && std::strcmp(found, value) == 0;
 }
 
 void release_job() {
-    if (job.info != nullptr) cupsFreeDestInfo(job.info);
-    if (job.dest != nullptr) cupsFreeDests(1, job.dest);
-    if (job.http != nullptr) httpClose(job.http);
+    if (job.info != nullptr) cups->cupsFreeDestInfo(job.info);
+    if (job.dest != nullptr) cups->cupsFreeDests(1, job.dest);
+    if (job.http != nullptr) cups->httpClose(job.http);
     job = CupsJob{};
 }
 
@@ -84,14 +114,18 @@ void release_job() {
 // the cancel goes over a new one.
 void cancel_job() {
     if (job.job_id > 0 && job.dest != nullptr) {
-        httpClose(job.http);
+        cups->httpClose(job.http);
+        cancelling = true;
         job.http = connect_to_scheduler();
-        if (job.http != nullptr) cupsCancelDestJob(job.http, job.dest, job.job_id);
+        if (job.http != nullptr) cups->cupsCancelDestJob(job.http, job.dest, job.job_id);
+        cancelling = false;
     }
     release_job();
 }
 
 bool cups_ready(const std::string& queue) {
+    cups = cups_library();
+    if (cups == nullptr) return false;
     http_t* http = connect_to_scheduler();
     if (http == nullptr) return false;
     cups_dest_t* dest = find_destination(http, queue);
@@ -100,25 +134,27 @@ bool cups_ready(const std::string& queue) {
         ready = (option_is(dest, "printer-state", state_idle) ||
                  option_is(dest, "printer-state", state_processing)) &&
                 option_is(dest, "printer-is-accepting-jobs", "true");
-        cupsFreeDests(1, dest);
+        cups->cupsFreeDests(1, dest);
     }
-    httpClose(http);
+    cups->httpClose(http);
     return ready;
 }
 
 bool cups_open(const std::string& queue, const std::string& title) {
     if (job.http != nullptr) return false;
+    cups = cups_library();
+    if (cups == nullptr) return false;
     job.http = connect_to_scheduler();
     if (job.http != nullptr) job.dest = find_destination(job.http, queue);
-    if (job.dest != nullptr) job.info = cupsCopyDestInfo(job.http, job.dest);
+    if (job.dest != nullptr) job.info = cups->cupsCopyDestInfo(job.http, job.dest);
     if (job.info == nullptr ||
-        !succeeded(cupsCreateDestJob(job.http, job.dest, job.info, &job.job_id, title.c_str(), 0,
-                                     nullptr))) {
+        !succeeded(cups->cupsCreateDestJob(job.http, job.dest, job.info, &job.job_id, title.c_str(),
+                                           0, nullptr))) {
         cancel_job();
         return false;
     }
-    if (cupsStartDestDocument(job.http, job.dest, job.info, job.job_id, title.c_str(),
-                              CUPS_FORMAT_RAW, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+    if (cups->cupsStartDestDocument(job.http, job.dest, job.info, job.job_id, title.c_str(),
+                                    CUPS_FORMAT_RAW, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
         cancel_job();
         return false;
     }
@@ -126,12 +162,24 @@ bool cups_open(const std::string& queue, const std::string& title) {
 }
 
 bool cups_write(const uint8_t* bytes, uint32_t count) {
-    return cupsWriteRequestData(job.http, reinterpret_cast<const char*>(bytes), count) ==
-           HTTP_STATUS_CONTINUE;
+    while (count > 0) {
+        const uint32_t piece = count < piece_bytes ? count : piece_bytes;
+        start_request();
+        if (cups->cupsWriteRequestData(job.http, reinterpret_cast<const char*>(bytes), piece) !=
+                HTTP_STATUS_CONTINUE ||
+            print_limits_stop()) {
+            return false;
+        }
+        print_limits_accepted(piece);
+        bytes += piece;
+        count -= piece;
+    }
+    return true;
 }
 
 bool cups_finish(bool complete) {
-    if (complete && succeeded(cupsFinishDestDocument(job.http, job.dest, job.info))) {
+    start_request();
+    if (complete && succeeded(cups->cupsFinishDestDocument(job.http, job.dest, job.info))) {
         release_job();
         return true;
     }

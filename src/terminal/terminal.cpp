@@ -3,6 +3,7 @@
 #include <ncurses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include "platform/screen_view.h"
 #include "platform/sound.h"
 #include "platform/termination.h"
+#include "terminal/backspace_key.h"
 #include "terminal/escape_keys.h"
 #include "terminal/terminal_description.h"
 
@@ -37,9 +39,28 @@ int view_kept = 0;
 // Why the last terminal_start gave false.
 std::string refusal;
 std::deque<Key> pending_keys;
+// How many of the pending keys have each character code (extended keys
+// not counted), so that a look for one key typed ahead does not walk them.
+uint32_t pending_codes[256] = {};
+
+void push_pending(Key key) {
+    pending_keys.push_back(key);
+    if (key.scan == 0) ++pending_codes[key.code];
+}
+
+Key pop_pending() {
+    const Key key = pending_keys.front();
+    pending_keys.pop_front();
+    if (key.scan == 0) --pending_codes[key.code];
+    return key;
+}
 // The cursor as last set with curs_set: 0 hidden, 1 normal, 2 very visible;
 // -1 when the terminal may have changed it (start, back from the shell).
 int cursor_shown = -1;
+// Which byte is Backspace and which Ctrl+Backspace on this terminal, and
+// the byte ncurses turns into KEY_BACKSPACE (its description's kbs).
+BackspaceBytes backspace_keys = {byte_del, byte_bs};
+int described_backspace = -1;
 
 struct HostKeyMapping {
     int host;      // ncurses key code
@@ -56,9 +77,13 @@ constexpr HostKeyMapping extended_keys[] = {
     {KEY_F(10), scan_f10},
 };
 
-// A terminal one row short of the model still runs the program: it shows
-// 24 of the 25 rows, always the cursor's among them.
-constexpr int fewest_rows = screen_rows - 1;
+// A terminal shorter than the model still runs the program: it shows as many
+// of the 25 rows as it has, always the cursor's among them (screen_view.h).
+// 20 rows hold every screen whole where it matters: the editor's header
+// and the 10 rows a search shows above the found line with room below, a
+// DIR page with its title and question, the main menu with the result above
+// it, and tmux's pane of an 80 x 24 terminal (23 rows) with room to spare.
+constexpr int fewest_rows = 20;
 
 bool size_is_enough() {
     return LINES >= fewest_rows && COLS >= screen_columns;
@@ -173,8 +198,10 @@ std::string size_text(int column_count, int row_count) {
 // The request names the size needed, the size found and the key that
 // leaves; on a terminal too narrow for one row, the words go on over the
 // next rows.
-void show_enlarge_request() {
+void show_enlarge_request(bool first) {
     erase();
+    // The first request goes on a cleared terminal, not over the shell's text.
+    if (first) clearok(stdscr, TRUE);
     const std::string request = "Please enlarge the terminal to " +
                                 size_text(screen_columns, fewest_rows) + ". It is " +
                                 size_text(COLS, LINES) + ". Ctrl-C leaves the program.";
@@ -243,7 +270,9 @@ bool translate_key(int status, wint_t input, Key& key) {
             return false;
         }
         if (input == KEY_BACKSPACE) {
-            key = char_key(key_backspace);
+            // The byte the description gave for it, read as that byte.
+            const bool ctrl = described_backspace == backspace_keys.ctrl_backspace;
+            key = char_key(ctrl ? key_ctrl_backspace : key_backspace);
             return true;
         }
         if (input == KEY_ENTER) {
@@ -258,13 +287,15 @@ bool translate_key(int status, wint_t input, Key& key) {
         }
         return key_from_its_sequence(static_cast<int>(input), key);
     }
+    if (input == backspace_keys.backspace) {
+        key = char_key(key_backspace);
+        return true;
+    }
+    if (input == backspace_keys.ctrl_backspace) {
+        key = char_key(key_ctrl_backspace);
+        return true;
+    }
     switch (input) {
-        case 0x7F:
-            key = char_key(key_backspace);
-            return true;  // host Backspace
-        case 0x08:
-            key = char_key(key_ctrl_backspace);
-            return true;  // Ctrl+Backspace
         case '\n':
             key = char_key(key_enter);
             return true;
@@ -336,8 +367,9 @@ void wait_for_input(int wait_ms) {
 }
 
 // Reads what the terminal has; waits when `wait` is set. The wait sleeps in
-// poll(), so that a hang-up or the end of the input is seen at once.
-void poll_terminal(bool wait) {
+// poll(), so that a hang-up or the end of the input is seen at once. False
+// when the terminal had nothing.
+bool poll_terminal(bool wait) {
     wait_for_input(0);
     timeout(0);
     wint_t input;
@@ -348,16 +380,32 @@ void poll_terminal(bool wait) {
         status = get_wch(&input);
     }
     timeout(-1);
-    if (status == ERR) return;
+    if (status == ERR) return false;
     Key key;
     if (translate_key(status, input, key)) {
         // Keys typed while the request is shown wait for the screen to come
         // back (a resize storm or a status line toggled loses none); only
         // the key that leaves acts at once.
         if (too_small && key.code == key_leave_request && key.scan == 0) throw RunEnded{0, true};
-        pending_keys.push_back(key);
+        push_pending(key);
     } else if (redraw_all) {
         terminal_refresh();
+    }
+    return true;
+}
+
+// Every key the terminal has, taken in; whether one of `code` is among them.
+bool terminal_key_typed_ahead(uint8_t code) {
+    if (!active) return false;
+    while (poll_terminal(false)) {
+    }
+    return pending_codes[code] > 0;
+}
+
+void terminal_discard_through(uint8_t code) {
+    while (!pending_keys.empty() && pending_codes[code] > 0) {
+        const Key key = pop_pending();
+        if (key.code == code && key.scan == 0) return;
     }
 }
 
@@ -373,8 +421,16 @@ bool terminal_start() {
         cursor_shown = -1;
         return true;
     }
-    refusal = "needs a terminal of at least " + size_text(screen_columns, fewest_rows);
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
+    const std::string needs = "; it runs on a terminal of at least " +
+                              size_text(screen_columns, fewest_rows);
+    if (isatty(STDIN_FILENO) == 0) {
+        refusal = "standard input is not a terminal" + needs;
+        return false;
+    }
+    if (isatty(STDOUT_FILENO) == 0) {
+        refusal = "standard output is not a terminal" + needs;
+        return false;
+    }
     const char* name = std::getenv("TERM");
     switch (terminal_description_check()) {
         case TerminalDescription::places_cursor:
@@ -389,6 +445,12 @@ bool terminal_start() {
                       " cannot place the cursor";
             return false;
     }
+    // The erase character, read before raw mode, says what Backspace sends.
+    termios modes {};
+    const int erase_character =
+        tcgetattr(STDIN_FILENO, &modes) == 0 && modes.c_cc[VERASE] != _POSIX_VDISABLE
+            ? modes.c_cc[VERASE]
+            : -1;
     std::setlocale(LC_ALL, "");
     for (int c = 0; c < 256; ++c) host_glyphs[c] = cp437_host_glyph(static_cast<uint8_t>(c));
     // The modes as found: ncurses changes some of them as it starts.
@@ -399,15 +461,18 @@ bool terminal_start() {
     // program comes from, and the DOS shell runs below it.
     terminal_description_keep_normal_screen();
     note_reset_for_faults();
+    described_backspace = terminal_description_backspace_byte();
+    backspace_keys = backspace_bytes(erase_character, described_backspace);
     // Only a terminal too small to run is asked to take the model's size; one
-    // of 80 x 24 runs as it is.
+    // of 80 x 20 or more runs as it is.
     if (!size_is_enough()) terminal_description_ask_for_size(screen_rows, screen_columns);
     raw();
     noecho();
     nonl();
     keypad(stdscr, TRUE);
     set_escdelay(25);
-    keyboard_attach_terminal(TerminalKeys{terminal_read_key, terminal_key_waiting, fileno(stdin)});
+    keyboard_attach_terminal(TerminalKeys{terminal_read_key, terminal_key_waiting, fileno(stdin),
+                                          terminal_key_typed_ahead, terminal_discard_through});
     sound_attach_bell(terminal_bell);
     active = true;
     redraw_all = true;
@@ -441,8 +506,9 @@ void terminal_refresh() {
     if (!active) return;
     take_back_after_stop();
     if (!size_is_enough()) {
+        const bool first = !too_small;
         too_small = true;
-        show_enlarge_request();
+        show_enlarge_request(first);
         return;
     }
     if (too_small) {
@@ -501,8 +567,7 @@ Key terminal_read_key() {
         if (!pending_keys.empty() && !too_small) break;
         poll_terminal(true);
     }
-    Key key = pending_keys.front();
-    pending_keys.pop_front();
+    const Key key = pop_pending();
     return key;
 }
 

@@ -50,22 +50,22 @@ const int displacements[] = {-128, -127, -1, 0, 1, 126, 127};
 void add_mode_cases(const std::string& mn, AddressingMode mode, std::vector<OracleCase>& cases) {
     std::string theirs = lower(mn);
     switch (mode) {
-        case mode_immediate:
+        case AddressingMode::immediate:
             for (uint32_t v : byte_operands) {
                 cases.push_back({mn + " #$" + hex(v, 2), theirs + " #0x" + hex(v, 2)});
             }
             break;
-        case mode_direct:
+        case AddressingMode::direct:
             for (uint32_t v : byte_operands) {
                 cases.push_back({mn + " <$" + hex(v, 2), theirs + " *0x" + hex(v, 2)});
             }
             break;
-        case mode_extended:
+        case AddressingMode::extended:
             for (uint32_t v : word_operands) {
                 cases.push_back({mn + " $" + hex(v, 4), theirs + " 0x" + hex(v, 4)});
             }
             break;
-        case mode_indexed_16:
+        case AddressingMode::indexed16:
             // sdas6808 takes a constant offset below 0x100 as 8-bit; an
             // offset from the label "zero" at 0 keeps the 16-bit form.
             for (uint32_t v : word_operands) {
@@ -73,19 +73,19 @@ void add_mode_cases(const std::string& mn, AddressingMode mode, std::vector<Orac
                 cases.push_back({mn + " $" + hex(v, 4) + ",X", theirs + " " + offset + ",x"});
             }
             break;
-        case mode_indexed_8:
+        case AddressingMode::indexed8:
             for (uint32_t v : byte_operands) {
                 cases.push_back(
                     {mn + " <$" + hex(v, 2) + ",X", theirs + " *0x" + hex(v, 2) + ",x"});
             }
             break;
-        case mode_indexed_0:
+        case AddressingMode::indexed0:
             cases.push_back({mn + " ,X", theirs + " ,x"});
             break;
-        case mode_inherent:
+        case AddressingMode::inherent:
             cases.push_back({mn, theirs});
             break;
-        case mode_relative:
+        case AddressingMode::relative:
             for (int d : displacements) {
                 cases.push_back({mn + " " + star_offset(d + 2), theirs + " " + dot_offset(d + 2)});
             }
@@ -122,9 +122,9 @@ std::vector<OracleCase> all_cases() {
             continue;
         }
         const OpcodeRow& row = opcode_row(index);
-        for (int mode = 0; mode < mode_count; ++mode) {
-            if (has_mode(row, static_cast<AddressingMode>(mode))) {
-                add_mode_cases(mn, static_cast<AddressingMode>(mode), cases);
+        for (size_t column = 0; column < column_count; ++column) {
+            if (has_mode(row, mode_of_column(column))) {
+                add_mode_cases(mn, mode_of_column(column), cases);
             }
         }
     }
@@ -202,13 +202,13 @@ TEST(AssemblerOracle, EveryOpcodeCellMatchesSdas6808) {
     // The cases reach every cell of the table, and every bit number.
     for (int index = first_instruction_index; index <= last_instruction_index; ++index) {
         const OpcodeRow& row = opcode_row(index);
-        for (int mode = 0; mode < mode_count; ++mode) {
-            OpcodeCell cell = row.cells[mode];
+        for (size_t column = 0; column < column_count; ++column) {
+            OpcodeCell cell = row.cells[column];
             if (cell == not_available) continue;
             int variants = index <= statement_bclr ? 8 : 1;
             for (int bit = 0; bit < variants; ++bit) {
                 EXPECT_EQ(opcodes_seen.count(cell + 2 * bit), 1u)
-                    << mnemonic_table[index - 1] << " mode " << mode << " bit " << bit;
+                    << mnemonic_table[index - 1] << " mode " << column << " bit " << bit;
             }
         }
     }

@@ -32,32 +32,33 @@ std::string lower(const char* name) {
 
 // The operand written in sdas6808 syntax, and the bytes it assembles to
 // after the opcode, for a slot at `address`.
-void add_mode(std::vector<Slot>& slots, const std::string& name, Mode mode, uint8_t opcode) {
+void add_mode(std::vector<Slot>& slots, const std::string& name, AddressingMode mode,
+              uint8_t opcode) {
     const auto address = static_cast<uint16_t>(first_slot + slot_size * slots.size());
     const auto back_to_slot = static_cast<uint8_t>(address - (address + 2));  // branch to itself
     switch (mode) {
-        case Mode::immediate:
+        case AddressingMode::immediate:
             slots.push_back({name + " #0x12", {opcode, 0x12}});
             break;
-        case Mode::direct:
+        case AddressingMode::direct:
             slots.push_back({name + " *0x34", {opcode, 0x34}});
             break;
-        case Mode::extended:
+        case AddressingMode::extended:
             slots.push_back({name + " 0x0456", {opcode, 0x04, 0x56}});
             break;
-        case Mode::indexed16:
+        case AddressingMode::indexed16:
             slots.push_back({name + " 0x0567,x", {opcode, 0x05, 0x67}});
             break;
-        case Mode::indexed8:
+        case AddressingMode::indexed8:
             slots.push_back({name + " 0x78,x", {opcode, 0x78}});
             break;
-        case Mode::indexed0:
+        case AddressingMode::indexed0:
             slots.push_back({name + " ,x", {opcode}});
             break;
-        case Mode::inherent:
+        case AddressingMode::inherent:
             slots.push_back({name, {opcode}});
             break;
-        case Mode::relative:
+        case AddressingMode::relative:
             slots.push_back({name + " .", {opcode, back_to_slot}});
             break;
         default:
@@ -83,10 +84,9 @@ std::vector<Slot> every_cell() {
             }
             continue;
         }
-        for (size_t column = 0; column < mode_column_count; ++column) {
+        for (size_t column = 0; column < column_count; ++column) {
             if (row.opcode[column] == no_opcode) continue;
-            add_mode(slots, name, static_cast<Mode>(column),
-                     static_cast<uint8_t>(row.opcode[column]));
+            add_mode(slots, name, mode_of_column(column), static_cast<uint8_t>(row.opcode[column]));
         }
     }
     return slots;

@@ -57,15 +57,16 @@ std::string editor_keys_table() {
 }
 
 // The columns of the opcode table as the source writes the operand.
-constexpr const char* mode_headings[mode_count] = {
-    "`#n`", "`<n`", "`n`", "`n,X`", "`<n,X`", "`,X`", "none", "branch"};
+constexpr const char* mode_headings[column_count] = {"`#n`",   "`<n`", "`n`",  "`n,X`",
+                                                     "`<n,X`", "`,X`", "none", "branch"};
 
 // The bit forms: the opcode for bit n is the row's base plus 2 n.
 std::string bit_instructions_table() {
     std::string table = "| Mnemonic | Opcode for bit n |\n|---|---|\n";
     for (int index = first_instruction_index; index <= statement_bclr; ++index) {
         table += "| " + std::string(mnemonic_table[index - 1]) + " | " +
-                 hex_byte(opcode_row(index).cells[mode_immediate]) + " + 2n |\n";
+                 hex_byte(opcode_row(index).cells[column_of(AddressingMode::immediate)]) +
+                 " + 2n |\n";
     }
     return table;
 }
@@ -81,8 +82,8 @@ std::string instructions_table() {
     for (int index = statement_bclr + 1; index <= last_instruction_index; ++index) {
         const OpcodeRow& row = opcode_row(index);
         table += "| " + std::string(mnemonic_table[index - 1]) + " |";
-        for (int mode = 0; mode < mode_count; ++mode) {
-            const OpcodeCell cell = row.cells[mode];
+        for (size_t column = 0; column < column_count; ++column) {
+            const OpcodeCell cell = row.cells[column];
             table += cell == not_available ? std::string("  |") : " " + hex_byte(cell) + " |";
         }
         table += "\n";
@@ -101,7 +102,8 @@ std::string message_rows_of(const std::string& table) {
         if (++row <= 2) continue;  // the heading and its rule
         size_t bar = 0;
         // Up to the bar after the message: the third of the row.
-        for (int cell = 0; cell < 2 && bar != std::string::npos; ++cell) bar = line.find('|', bar + 1);
+        for (int cell = 0; cell < 2 && bar != std::string::npos; ++cell)
+            bar = line.find('|', bar + 1);
         rows += line.substr(0, bar + 1) + "\n";
     }
     return rows;

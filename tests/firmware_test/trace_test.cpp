@@ -24,7 +24,8 @@ void collect(void* context, const char* text, size_t length) {
 // A run to the step limit with its trace, as `quillmor-unit run --trace` makes it.
 RunEnd run_traced(Cpu& cpu, uint64_t step_limit, std::string& text) {
     const TraceSink sink{collect, &text};
-    return run_program(cpu, {step_limit, UINT64_MAX, -1, false, nullptr}, {&sink, nullptr, nullptr});
+    return run_program(cpu, {step_limit, UINT64_MAX, -1, false, nullptr},
+                       {&sink, nullptr, nullptr});
 }
 
 std::string traced(Cpu& cpu, uint64_t steps) {
@@ -165,7 +166,7 @@ TEST(Trace, OperandBytesWrapAtTheTopOfMemory) {
 TEST(Trace, TracedRunsEndWhereUntracedRunsEnd) {
     std::vector<uint8_t> opcodes;
     for (int opcode = 0; opcode < 256; ++opcode) {
-        if (decode_table[static_cast<size_t>(opcode)].mode != Mode::none) {
+        if (decode_table[static_cast<size_t>(opcode)].mode != AddressingMode::none) {
             opcodes.push_back(static_cast<uint8_t>(opcode));
         }
     }
@@ -185,8 +186,8 @@ TEST(Trace, TracedRunsEndWhereUntracedRunsEnd) {
         cpu_set_irq_pin(plain, random() & 1);
         Cpu traced_cpu = plain;
         const uint64_t limit = 500;
-        const RunEnd expected =
-            run_program(plain, {limit, UINT64_MAX, -1, false, nullptr}, {nullptr, nullptr, nullptr});
+        const RunEnd expected = run_program(plain, {limit, UINT64_MAX, -1, false, nullptr},
+                                            {nullptr, nullptr, nullptr});
         std::string text;
         const RunEnd got = run_traced(traced_cpu, limit, text);
         SCOPED_TRACE("round " + std::to_string(round));

@@ -451,7 +451,7 @@ TEST_F(UnitVcd, ASaveFileForGtkwaveStandsBesideTheDump) {
     write_file(folder + "/t.gtkw", changed);
     const Outcome kept = unit(run);
     EXPECT_EQ(kept.status, 0);
-    EXPECT_EQ(kept.err, "quillmor-unit: warning: " + folder +
+    EXPECT_EQ(kept.err, image + ": warning: " + folder +
                             "/t.gtkw is not the save file this tool wrote, or was changed since: "
                             "left as it is\n");
     EXPECT_EQ(read_file(folder + "/t.gtkw"), changed);

@@ -172,7 +172,7 @@ TEST_F(UnitWorld, TheTransmitterExampleIsDecodedByUsAndBySigrok) {
     EXPECT_EQ(sigrok_uart(vcd, "PB0", 1200), "OK\r\n");
     // The bytes on standard output, before the report.
     const Outcome out = unit("run " + quoted(image) + " --until-halt --uart-out PB0:1200:-");
-    EXPECT_EQ(out.out.rfind("OK\r\nPC=", 0), 0u) << out.out;
+    EXPECT_EQ(out.out.rfind("OK\r\n" + image + ": stopped by HALT", 0), 0u) << out.out;
 }
 
 // Random texts sent at several rates onto a pin: our receiver and sigrok's
@@ -216,15 +216,15 @@ TEST_F(UnitWorld, FramingErrorsAndAnOffRateAreWarningsWithTheirTime) {
         // FF's only edge after the start is the start bit's end, one of
         // the sender's bits on: 775 cycles, where 1200 bit/s takes 833.
         {"a sender 7.5% fast", "100 SEND PC0 1290 FF\n", "PC0:1200", "FF",
-         "quillmor-unit: warning: UART PC0: bit rate 1290 is more than 5% off 1200 at cycle 875 "
+         "h.s19: warning: UART PC0: bit rate 1290 is more than 5% off 1200 at cycle 875 "
          "(0.875 ms)\n"},
         // A line held low from 1000 on: a frame of zeros whose stop bit is
         // low, read at 1000 + 9.5 bit times.
         {"a break", "1000 PC0 0\n", "PC0:1200", "00",
-         "quillmor-unit: warning: UART PC0: framing error (stop bit low) after byte 00 at cycle "
+         "h.s19: warning: UART PC0: framing error (stop bit low) after byte 00 at cycle "
          "8916 (8.916 ms)\n"},
         {"a frame cut off by the end of the run", "9000 PC0 0\n", "PC0:1200", "",
-         "quillmor-unit: warning: UART PC0: the run ended inside a frame (1 of 10 bits read) at "
+         "h.s19: warning: UART PC0: the run ended inside a frame (1 of 10 bits read) at "
          "cycle 10000 (10.000 ms)\n"},
     };
     for (const WarningCase& c : cases) {
@@ -233,7 +233,7 @@ TEST_F(UnitWorld, FramingErrorsAndAnOffRateAreWarningsWithTheirTime) {
         const Outcome ran = unit("run " + image + " --stimulus " + stimulus +
                                  " --cycles 10000 --uart-out " + c.uart);
         EXPECT_EQ(ran.status, 0);
-        EXPECT_EQ(ran.err, c.warning);
+        EXPECT_EQ(ran.err, c.warning[0] == '\0' ? "" : folder + "/" + c.warning);
         EXPECT_EQ(uart_line(ran).substr(0, uart_line(ran).find(' ')),
                   std::string("UART=") + c.bytes);
     }

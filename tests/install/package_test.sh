@@ -2,7 +2,8 @@
 # `cpack -G DEB` on the build: one .deb named after the program's version,
 # holding exactly the three commands, their manual pages and the manual
 # under /usr; its Depends names the package of every shared library the
-# commands load (dpkg-shlibdeps); unpacked with dpkg-deb -x into a
+# commands load (dpkg-shlibdeps), its Recommends the package of libcups,
+# which the program loads when it first prints to a queue; unpacked with dpkg-deb -x into a
 # temporary root, each command answers --version from there.
 #   package_test.sh CPACK BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -63,4 +64,15 @@ for c in "${commands[@]}"; do
     [[ "$depends" == *" $owner "* ]] || fail "$c loads $library of $owner, which Depends does not name: $depends"
   done
 done
+# libcups, loaded at run time, is not among the NEEDED entries: Recommends
+# names its package.
+recommends=" $(field Recommends | sed 's/([^)]*)//g; s/[,|]/ /g' | tr -s ' ') "
+cups_path=$(ldconfig -p | awk '$1 == "libcups.so.2" && !seen { print $NF; seen = 1 }')
+cups_owner=""
+for candidate in "$cups_path" "$(realpath "$cups_path")" "${cups_path#/usr}" "/usr${cups_path#/usr}"; do
+  cups_owner=$(dpkg -S "$candidate" 2>/dev/null | awk -F: 'NR == 1 { print $1 }') || true
+  [ -n "$cups_owner" ] && break
+done
+[ -n "$cups_owner" ] || fail "no package holds libcups.so.2 ($cups_path)"
+[[ "$recommends" == *" $cups_owner "* ]] || fail "Recommends does not name $cups_owner: $recommends"
 exit $status
