@@ -7,6 +7,7 @@
 // is used; new files get the name as typed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -98,6 +99,14 @@ DosError file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, u
 DosError file_close(FileHandle& handle);
 // Gives a created file up: the temporary file is removed, the old file stays.
 void file_discard(FileHandle& handle);
+// For the command-line tools: a terminating signal (SIGTERM, SIGHUP,
+// SIGINT and the like, not SIGKILL, which nothing can catch) while a
+// replacement is being written removes its temporary file, then ends the
+// process by the signal as before.
+void file_remove_temporary_on_signals();
+// Whether two host paths name the same file: the same words, or the same
+// device and inode (through links too).
+bool files_are_the_same(const std::string& first, const std::string& second);
 // Deletes a normal file; one the user may not write, or that nobody may write,
 // is refused with dos_access_denied (as DOS refuses a read-only file).
 DosError file_delete(std::string_view dos_name);
@@ -105,6 +114,7 @@ DosError file_delete(std::string_view dos_name);
 // Test hook: the next call of the operation on a path that holds `name_part`
 // (any path when empty) fails with the given errno value.
 enum class FileOperation { find, open, read, create, write, close, remove };
+constexpr size_t file_operation_count = static_cast<size_t>(FileOperation::remove) + 1;
 void file_fail_next(FileOperation operation, int error_number, std::string_view name_part = "");
 // Test hook: the `nth` read from now (1: the next one) on a path that holds
 // `name_part` returns `missing` bytes fewer than asked, with dos_ok, as a
