@@ -466,10 +466,17 @@ template <uint8_t opcode>
         return StepOutcome::illegal_opcode;
     } else {
         cpu.pc = (cpu.pc + 1) & address_mask;
-        execute(cpu, decoded, operand_address(cpu, decoded.mode));
+        const uint16_t address = operand_address(cpu, decoded.mode);
+        // An operand in TDR or TCR: the timer as it stands before this
+        // instruction. (A relative operand is a displacement, not an address.)
+        if constexpr (decoded.mode != AddressingMode::inherent &&
+                      decoded.mode != AddressingMode::relative) {
+            if ((address | 1) == timer_control) cpu_timer_catch_up(cpu);
+        }
+        execute(cpu, decoded, address);
         cpu.cycles += decoded.cycles;
         ++cpu.steps;
-        cpu_count_instruction_cycles(cpu, decoded.cycles);
+        cpu_timer_check(cpu);
         return StepOutcome::executed;
     }
 }
@@ -493,7 +500,7 @@ namespace {
     cpu.irq_latched = false;
     enter_interrupt(cpu, external ? external_interrupt_vector : timer_vector);
     cpu.cycles += interrupt_cycles;
-    cpu_advance_timer(cpu, interrupt_cycles);
+    cpu_timer_check(cpu);
     return StepOutcome::interrupt_entered;
 }
 
@@ -504,6 +511,8 @@ namespace {
     if (!(cpu.cc & cc_interrupt_mask) && cpu_interrupt_pending(cpu)) {
         return enter_pending_interrupt(cpu);
     }
+    // A program that runs into the registers fetches TDR or TCR as code.
+    if (__builtin_expect(cpu.pc <= timer_control, 0)) cpu_timer_catch_up(cpu);
     return cpu_opcode_handlers[cpu.memory[cpu.pc]](cpu);
 }
 
@@ -518,7 +527,9 @@ int breakpoint_at(const RunLimits& limits, uint16_t address) {
 }  // namespace
 
 StepOutcome cpu_step(Cpu& cpu) {
-    return step(cpu);
+    const StepOutcome outcome = step(cpu);
+    cpu_timer_catch_up(cpu);
+    return outcome;
 }
 
 StepOutcome cpu_enter_pending_interrupt(Cpu& cpu) {
@@ -527,14 +538,45 @@ StepOutcome cpu_enter_pending_interrupt(Cpu& cpu) {
 
 namespace {
 
-// The run without a stimulus: the loop where the time goes, in a function of
-// its own so that what stands beside it cannot change how fast it runs.
-[[gnu::noinline, gnu::aligned(64)]] RunResult run_plain(Cpu& cpu, const RunLimits& limits) {
-    bool passing = limits.pass_address >= 0;
+// The most cycles one step takes: the longest instruction or an interrupt
+// entry.
+constexpr uint64_t longest_step_cycles() {
+    uint64_t longest = interrupt_cycles;
+    for (const Decoded& entry : decode_table)
+        longest = entry.cycles > longest ? entry.cycles : longest;
+    return longest;
+}
+constexpr uint64_t max_step_cycles = longest_step_cycles();
+
+// The plain run once no breakpoint is being passed. The limits are looked at
+// once for a stretch of steps that cannot reach either of them (each step
+// takes at most max_step_cycles), so that a step costs the step and, with
+// breakpoints set, their check.
+template <bool with_breakpoints>
+[[gnu::noinline, gnu::aligned(64)]] RunResult run_stretches(Cpu& cpu, const RunLimits& limits) {
     for (;;) {
         if (cpu.steps >= limits.step_limit) return {RunStop::step_limit, 0};
         if (cpu.cycles >= limits.cycle_limit) return {RunStop::cycle_limit, 0};
-        if (limits.breakpoint_count > 0 && !(passing && cpu.pc == limits.pass_address)) {
+        uint64_t stretch = (limits.cycle_limit - cpu.cycles) / max_step_cycles;
+        if (stretch > limits.step_limit - cpu.steps) stretch = limits.step_limit - cpu.steps;
+        if (stretch == 0) stretch = 1;  // both limits lie beyond the next step
+        for (; stretch > 0; --stretch) {
+            if constexpr (with_breakpoints) {
+                const int index = breakpoint_at(limits, cpu.pc);
+                if (index >= 0) return {RunStop::breakpoint, static_cast<uint8_t>(index)};
+            }
+            if (step(cpu) == StepOutcome::illegal_opcode) return {RunStop::illegal_opcode, 0};
+        }
+    }
+}
+
+// The run without a stimulus: first, step by step, past the breakpoint it
+// may start on (until an instruction has run), then in stretches.
+RunResult run_plain(Cpu& cpu, const RunLimits& limits) {
+    for (bool passing = limits.pass_address >= 0; passing;) {
+        if (cpu.steps >= limits.step_limit) return {RunStop::step_limit, 0};
+        if (cpu.cycles >= limits.cycle_limit) return {RunStop::cycle_limit, 0};
+        if (limits.breakpoint_count > 0 && cpu.pc != limits.pass_address) {
             const int index = breakpoint_at(limits, cpu.pc);
             if (index >= 0) return {RunStop::breakpoint, static_cast<uint8_t>(index)};
         }
@@ -542,12 +584,16 @@ namespace {
         if (outcome == StepOutcome::illegal_opcode) return {RunStop::illegal_opcode, 0};
         if (outcome == StepOutcome::executed) passing = false;
     }
+    return limits.breakpoint_count > 0 ? run_stretches<true>(cpu, limits)
+                                       : run_stretches<false>(cpu, limits);
 }
 
 }  // namespace
 
 RunResult cpu_run(Cpu& cpu, const RunLimits& limits) {
-    return run_plain(cpu, limits);
+    const RunResult result = run_plain(cpu, limits);
+    cpu_timer_catch_up(cpu);
+    return result;
 }
 
 }  // namespace sim
