@@ -14,14 +14,15 @@
 #include "assembler/source_reader.h"
 #include "assembler/symbol_table.h"
 #include "core/products.h"
+#include "formats/listing_columns.h"
 
 namespace {
 
-constexpr int statement_text_column = 26;  // columns before the operand
-constexpr int comment_text_column = 12;    // columns before a comment line
-constexpr int label_field_width = 8;
-constexpr int mnemonic_field_width = 6;
-constexpr int shown_code_bytes = 3;
+constexpr int statement_text_column = listing_operand_column;  // columns before the operand
+constexpr int comment_text_column = listing_label_column;      // columns before a comment line
+constexpr int label_field_width = listing_label_width;
+constexpr int mnemonic_field_width = listing_mnemonic_width;
+constexpr int shown_code_bytes = listing_code_bytes_shown;
 
 void print_pass_line(std::string_view file_name, int pass_number) {
     std::string line = "ASSEMBLE ";
@@ -109,10 +110,10 @@ bool process_statement() {
 void write_listing_line() {
     bool equ = assembler.statement_index == statement_equ;
     if (equ) {
-        listing_put_blanks(5);
+        listing_put_blanks(listing_code_column);
     } else {
-        listing_put_hex(assembler.line_location, 4);
-        listing_put_blanks(1);
+        listing_put_hex(assembler.line_location, listing_address_digits);
+        listing_put_blanks(listing_code_column - listing_address_digits);
     }
     uint32_t shown =
         assembler.line_code_count < shown_code_bytes ? assembler.line_code_count : shown_code_bytes;

@@ -6,10 +6,9 @@
 #include "assembler/source_reader.h"
 #include "base/hex.h"
 #include "core/products.h"
+#include "formats/listing_columns.h"
 
 namespace {
-
-constexpr int listing_line_width = 79;  // no listing line is longer
 
 // The first byte the store refuses stops the assembly; later ones are dropped.
 void refuse() {

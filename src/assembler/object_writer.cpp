@@ -4,6 +4,7 @@
 #include "assembler/diagnostic.h"
 #include "assembler/error_codes.h"
 #include "core/products.h"
+#include "formats/object_stream.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ void record_put(uint8_t value) {
     assembler.line_object_record[assembler.line_record_length++] = value;
 }
 
+void record_put_bytes(const uint8_t* bytes, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) record_put(bytes[i]);
+}
+
 }  // namespace
 
 void generate_byte(uint8_t value) {
@@ -21,23 +26,21 @@ void generate_byte(uint8_t value) {
         assembler.line_code_bytes[assembler.line_code_count] = value;
     }
     ++assembler.line_code_count;
-    record_put(value);
-    if (value == object_escape) record_put(object_escape);
+    uint8_t bytes[object_data_byte_size];
+    record_put_bytes(bytes, put_object_data_byte(bytes, value));
     ++assembler.location_counter;
 }
 
 void record_load_address(uint32_t address) {
     assembler.line_record_length = 0;
-    record_put(object_escape);
-    record_put(object_address_record);
-    record_put(static_cast<uint8_t>(address >> 8));
-    record_put(static_cast<uint8_t>(address));
+    uint8_t bytes[object_address_record_size];
+    record_put_bytes(bytes, put_object_address_record(bytes, static_cast<uint16_t>(address)));
 }
 
 void record_end() {
     assembler.line_record_length = 0;
-    record_put(object_escape);
-    record_put(object_end_record);
+    uint8_t bytes[object_end_record_size];
+    record_put_bytes(bytes, put_object_end_record(bytes));
 }
 
 bool append_line_record() {

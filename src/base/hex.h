@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/ascii.h"
@@ -26,6 +27,21 @@ constexpr int upper_hex_value(uint32_t c) {
 // The value of a hexadecimal digit of either case, or -1.
 constexpr int hex_value(uint32_t c) {
     return upper_hex_value(ascii_upper(c));
+}
+
+// 0-9 and A-F only (a listing's address, the unit's key entry).
+constexpr bool is_upper_hex_digit(uint32_t c) {
+    return upper_hex_value(c) >= 0;
+}
+// 0-9, A-F and a-f (what another program may send).
+constexpr bool is_hex_digit_of_either_case(uint32_t c) {
+    return hex_value(c) >= 0;
+}
+
+// `value` in upper-case hexadecimal with exactly `digits` digits (the high
+// digits beyond them are dropped).
+inline void append_hex(std::string& out, uint32_t value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += hex_digit(value >> shift);
 }
 
 // The digits of `text` after an optional "0x", "0X" or "$" prefix.

@@ -3,28 +3,20 @@
 #include <cstring>
 
 #include "base/ascii.h"
+#include "formats/object_stream.h"
 
 Products products;
 
 namespace {
 
-constexpr uint32_t address_field_bytes = 2;  // H L of an address record
-
-// The data bytes among whole records: every byte but the escapes and the
-// records they open.
+// The data bytes among whole records.
 uint32_t data_bytes_in(const uint8_t* records, uint32_t count) {
+    ObjectStreamReader reader;
     uint32_t data = 0;
     for (uint32_t k = 0; k < count; ++k) {
-        if (records[k] != object_escape) {
-            ++data;
-            continue;
-        }
-        if (++k == count) break;
-        if (records[k] == object_escape) {
-            ++data;
-        } else if (records[k] == object_address_record) {
-            k += address_field_bytes;
-        }
+        const ObjectEvent event = object_stream_take(reader, records[k]).event;
+        if (event == ObjectEvent::data) ++data;
+        if (event == ObjectEvent::end) reader = ObjectStreamReader{};
     }
     return data;
 }

@@ -21,7 +21,7 @@ struct ErrorMark {
 };
 
 struct Products {
-    // The object stream in the format of base/unit_protocol.h.
+    // The object stream in the format of formats/object_stream.h.
     uint8_t object_buffer[object_buffer_size];
     uint16_t object_length = 0;           // bytes in object_buffer; 0 = no object
     uint16_t object_data_byte_count = 0;  // data bytes the stream carries

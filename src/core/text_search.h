@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/text_store.h"
+#include "formats/listing_columns.h"
 
 // How a text is shown: edited, or browsed as a listing whose first
 // prefix_width characters (address and code columns) the label search skips.
@@ -14,7 +15,8 @@ struct TextView {
     int prefix_width;  // 0 for a source
 };
 
-constexpr int listing_prefix_length = 12;  // address and code columns of a listing line
+// The address and code columns of a listing line (formats/listing_columns.h).
+constexpr int listing_prefix_length = listing_label_column;
 constexpr TextView source_view{false, 0};
 constexpr TextView listing_view{true, listing_prefix_length};
 

@@ -3,6 +3,9 @@
 
 #include <cstdio>
 
+#include "base/hex.h"
+#include "formats/listing_columns.h"
+
 namespace sim {
 
 namespace {
@@ -47,18 +50,20 @@ std::string tail_lines(const Profile& profile) {
     return text + named_line("ALL", count, cycles);
 }
 
-bool is_hex_digit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
-
 // The address an instruction's listing line starts with, or -1: four hex
 // digits, a blank, and the instruction's bytes in the next column.
 int32_t line_address(const std::string& line) {
-    if (line.size() < 6 || line[4] != ' ' || !is_hex_digit(line[5])) return -1;
-    for (int k = 0; k < 4; ++k) {
-        if (!is_hex_digit(line[k])) return -1;
+    constexpr size_t address_end = listing_address_column + listing_address_digits;
+    constexpr size_t code = listing_code_column;
+    if (line.size() <= code || line[address_end] != ' ' ||
+        !is_upper_hex_digit(static_cast<uint8_t>(line[code]))) {
+        return -1;
     }
-    const unsigned long address = std::stoul(line.substr(0, 4), nullptr, 16);
+    for (size_t k = listing_address_column; k < address_end; ++k) {
+        if (!is_upper_hex_digit(static_cast<uint8_t>(line[k]))) return -1;
+    }
+    const unsigned long address =
+        std::stoul(line.substr(listing_address_column, listing_address_digits), nullptr, 16);
     return address < address_space_size ? static_cast<int32_t>(address) : -1;
 }
 

@@ -1,47 +1,14 @@
-// S1-S9 and Intel HEX record parsing for quillmor-unit.
+// S1-S9 and Intel HEX record text (formats/hex_records.h) loaded for
+// quillmor-unit.
 #include "firmware_test/record_loader.h"
 
 #include <algorithm>
-#include <array>
 
-#include "base/hex.h"
+#include "formats/hex_records.h"
 
 namespace sim {
 
 namespace {
-
-constexpr size_t max_record_bytes = 256;
-
-struct RecordBytes {
-    std::array<uint8_t, max_record_bytes> bytes;
-    size_t count;
-};
-
-// Decodes pairs of hex digits; false on an odd count, a non-hex character
-// or more bytes than a record can hold.
-bool decode_hex(std::string_view digits, RecordBytes& out) {
-    if (digits.size() % 2 != 0 || digits.size() / 2 > max_record_bytes) return false;
-    out.count = digits.size() / 2;
-    for (size_t i = 0; i < out.count; ++i) {
-        const int high = hex_value(static_cast<uint8_t>(digits[2 * i]));
-        const int low = hex_value(static_cast<uint8_t>(digits[2 * i + 1]));
-        if (high < 0 || low < 0) return false;
-        out.bytes[i] = static_cast<uint8_t>(high << 4 | low);
-    }
-    return true;
-}
-
-unsigned byte_sum(const RecordBytes& record) {
-    unsigned sum = 0;
-    for (size_t i = 0; i < record.count; ++i) sum += record.bytes[i];
-    return sum & 0xFF;
-}
-
-uint32_t big_endian(const RecordBytes& record, size_t first, size_t count) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < count; ++i) value = value << 8 | record.bytes[first + i];
-    return value;
-}
 
 enum class LineResult : uint8_t { more, end };
 
@@ -57,84 +24,45 @@ bool fail(Parser& parser, const char* message) {
     return false;
 }
 
-void load_bytes(Parser& parser, uint32_t address, const RecordBytes& record, size_t first,
-                size_t count) {
-    for (size_t i = 0; i < count; ++i) {
+void load_bytes(Parser& parser, uint32_t address, const RecordLine& record) {
+    for (size_t i = 0; i < record.data_count; ++i) {
         load_data_byte(parser.cpu, parser.result.counts, address + static_cast<uint32_t>(i),
-                       record.bytes[first + i]);
+                       record.data[i]);
     }
 }
 
-// S<type><count><address><data><checksum>; the count covers address, data
-// and checksum, and all bytes from the count on sum to 0xFF.
+uint32_t big_endian_pair(const RecordLine& record) {
+    return static_cast<uint32_t>(record.data[0]) << 8 | record.data[1];
+}
+
 bool parse_s_record(Parser& parser, std::string_view line, LineResult& outcome) {
-    if (line.size() < 4 || line[0] != 'S') return fail(parser, "not an S record");
-    RecordBytes record;
-    if (!decode_hex(line.substr(2), record)) return fail(parser, "bad hex digits");
-    if (record.count < 1 || record.bytes[0] != record.count - 1) {
-        return fail(parser, "record length does not match its count");
-    }
-    if (byte_sum(record) != 0xFF) return fail(parser, "bad checksum");
-    const char type = line[1];
-    size_t address_bytes = 0;
-    switch (type) {
-        case '0':
-        case '5':
-        case '6':
-            return true;  // header, record counts
-        case '1':
-            address_bytes = 2;
-            break;
-        case '2':
-            address_bytes = 3;
-            break;
-        case '3':
-            address_bytes = 4;
-            break;
-        case '7':
-        case '8':
-        case '9':
-            outcome = LineResult::end;
-            return true;
-        default:
-            return fail(parser, "unknown S record type");
-    }
-    if (record.count < 2 + address_bytes) return fail(parser, "record too short");
-    const size_t data_count = record.count - 2 - address_bytes;
-    load_bytes(parser, big_endian(record, 1, address_bytes), record, 1 + address_bytes, data_count);
-    return true;
+    RecordLine record;
+    if (const char* fault = read_s_record(line, record)) return fail(parser, fault);
+    if (record.type >= 1 && record.type <= 3) load_bytes(parser, record.address, record);
+    if (record.type >= 7) outcome = LineResult::end;
+    return true;  // S0 header, S5 and S6 counts: nothing to load
 }
 
-// :<count><address><type><data><checksum>; all bytes sum to 0.
 bool parse_intel_record(Parser& parser, std::string_view line, LineResult& outcome) {
-    RecordBytes record;
-    if (line.empty() || line[0] != ':') return fail(parser, "not an Intel HEX record");
-    if (!decode_hex(line.substr(1), record)) return fail(parser, "bad hex digits");
-    if (record.count < 5 || record.bytes[0] != record.count - 5) {
-        return fail(parser, "record length does not match its count");
-    }
-    if (byte_sum(record) != 0) return fail(parser, "bad checksum");
-    const size_t data_count = record.bytes[0];
-    switch (record.bytes[3]) {
+    RecordLine record;
+    if (const char* fault = read_intel_hex_record(line, record)) return fail(parser, fault);
+    switch (record.type) {
         case 0x00:
-            load_bytes(parser, parser.intel_base + big_endian(record, 1, 2), record, 4, data_count);
+            load_bytes(parser, parser.intel_base + record.address, record);
             return true;
         case 0x01:
             outcome = LineResult::end;
             return true;
         case 0x02:
-            if (data_count != 2) return fail(parser, "bad extended address record");
-            parser.intel_base = big_endian(record, 4, 2) << 4;
+            if (record.data_count != 2) return fail(parser, "bad extended address record");
+            parser.intel_base = big_endian_pair(record) << 4;
             return true;
         case 0x04:
-            if (data_count != 2) return fail(parser, "bad extended address record");
-            parser.intel_base = big_endian(record, 4, 2) << 16;
+            if (record.data_count != 2) return fail(parser, "bad extended address record");
+            parser.intel_base = big_endian_pair(record) << 16;
             return true;
-        case 0x03:
-        case 0x05:
-            return true;  // start addresses
         default:
-            return fail(parser, "unknown Intel HEX record type");
+            return true;  // 0x03, 0x05: start addresses
     }
 }
 

@@ -7,6 +7,7 @@
 #include "base/ascii.h"
 #include "core/text_search.h"
 #include "core/text_store.h"
+#include "formats/listing_columns.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -29,7 +30,7 @@ constexpr std::string_view label_not_found_message = "LABEL NOT FOUND";
 
 // The listing's address field compared from its second column: the unit
 // reports a 3-digit program counter, the listing shows 4 digits.
-constexpr TextView address_view{true, 1};
+constexpr TextView address_view{true, listing_address_column + 1};
 
 // The monitor's window and prompt, from "W" to ESC: made afresh each time.
 struct MonitorState {

@@ -29,6 +29,11 @@ std::optional<Key> download_object() {
     std::optional<Key> typed;
     for (uint32_t k = 0; k < products.object_length; ++k) {
         if (!serial_write_byte(products.object_buffer[k])) {
+            // Ctrl-] while the line took nothing: the rest is dropped.
+            if (key_typed_ahead(leave_key)) {
+                keyboard_discard_through(leave_key);
+                return char_key(leave_key);
+            }
             // The line took nothing more (the unit hung up): the object did not go.
             show_failure(" SERIAL LINK ERROR");
             return typed;

@@ -1,6 +1,7 @@
 #include "link/line_signals.h"
 
 #include "link/receive_handler.h"
+#include "platform/keyboard.h"
 #include "platform/clock.h"
 #include "serial/serial_port.h"
 #include "serial/serial_wait.h"
@@ -25,12 +26,20 @@ void poll_receive(Link& link) {
     while (serial_take_event(event)) receive_handler(link, event);
 }
 
+// Keys typed meanwhile stay to be read; Ctrl-] among them ends the wait
+// and the connection at once.
 void timed_wait(Link& link, uint32_t milliseconds) {
     const uint64_t deadline = clock_microseconds() + milliseconds * microseconds_per_millisecond;
     for (;;) {
         poll_receive(link);
-        if (clock_microseconds() >= deadline) return;
-        wait_for_input(deadline, WakeOn::line_only);
+        if (clock_microseconds() >= deadline || link.connection.exit_requested) return;
+        if (key_typed_ahead(leave_key)) {
+            keyboard_discard_through(leave_key);
+            interrupt_upload(link.connection);
+            link.connection.exit_requested = true;
+            return;
+        }
+        wait_for_input(deadline, WakeOn::line_and_typing);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "base/hex.h"
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "link/asm_monitor.h"
@@ -36,14 +37,11 @@ void abandon_script(Link& link) {
     show_failure(" RESET VECTOR NOT READ, SCRIPT ABANDONED");
 }
 
-bool is_hex_digit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 // The step's reply showed its line: the pattern, two hex digits and ':'.
 bool step_line_read(const Link& link) {
     return link.connection.step_line_captured && link.capture_text.size() == capture_length &&
-           is_hex_digit(link.capture_text[0]) && is_hex_digit(link.capture_text[1]) &&
+           is_hex_digit_of_either_case(static_cast<uint8_t>(link.capture_text[0])) &&
+           is_hex_digit_of_either_case(static_cast<uint8_t>(link.capture_text[1])) &&
            link.capture_text[2] == ':';
 }
 
@@ -191,8 +189,19 @@ bool script_can_go_on(const Link& link) {
            link.last_received == link.connection.script_expected;
 }
 
+// Ctrl-] typed, even behind other keys: the connection ends now, and the
+// keys before it, like any byte not yet sent, are dropped.
+bool leave_typed_ahead() {
+    return key_typed_ahead(leave_key);
+}
+
 // One pass of the terminal loop; false when the connection ends.
 bool terminal_pass(Link& link) {
+    if (leave_typed_ahead()) {
+        keyboard_discard_through(leave_key);
+        interrupt_upload(link.connection);
+        return false;
+    }
     poll_receive(link);
     // Ctrl-] during a download, or a refused upload: nothing more is sent.
     if (link.connection.exit_requested) return false;
@@ -230,11 +239,14 @@ void start_connection(Link& link) {
     // A ':' left from the last connection must not answer the first step.
     link.last_received = no_byte;
     link.download_interrupted = false;
+    // Every write that waits for the line gives up once Ctrl-] is typed.
+    serial_set_write_give_up(leave_typed_ahead);
 }
 
 void end_connection(Link& link) {
     link.exec_mode = false;
     shared.batch_mode = false;
+    serial_set_write_give_up(nullptr);
     serial_close();
     // The unit's last line stays on the screen above the menu.
     if (screen.cursor_column > 1) console_end_row();

@@ -15,14 +15,44 @@ struct KeyScript {
     uint64_t last_read = 0;  // clock time the previous key was read (or the script began)
 };
 KeyScript script;
-TerminalKeys terminal{nullptr, nullptr, -1};
+TerminalKeys terminal{nullptr, nullptr, -1, nullptr, nullptr};
 
 uint64_t pause_before(size_t index) {
     const uint32_t pause = index < script.pauses_ms.size() ? script.pauses_ms[index] : 0;
     return uint64_t{pause} * microseconds_per_millisecond;
 }
 
+// The first script key of `code` that could be read now, reading those
+// before it at once (each pause counted from now); the script's size when
+// there is none.
+size_t script_key_typed_ahead(uint8_t code) {
+    const uint64_t now = clock_microseconds();
+    uint64_t reading = script.last_read;
+    for (size_t index = script.next; index < script.keys.size(); ++index) {
+        if (reading + pause_before(index) > now) break;
+        if (script.keys[index].code == code && script.keys[index].scan == 0) return index;
+        reading = now;
+    }
+    return script.keys.size();
+}
+
 }  // namespace
+
+bool key_typed_ahead(uint8_t code) {
+    if (script.active) return script_key_typed_ahead(code) < script.keys.size();
+    return terminal.typed_ahead != nullptr && terminal.typed_ahead(code);
+}
+
+void keyboard_discard_through(uint8_t code) {
+    if (script.active) {
+        const size_t found = script_key_typed_ahead(code);
+        if (found == script.keys.size()) return;
+        script.next = found + 1;
+        script.last_read = clock_microseconds();
+        return;
+    }
+    if (terminal.discard_through != nullptr) terminal.discard_through(code);
+}
 
 void keyboard_attach_terminal(const TerminalKeys& keys) {
     terminal = keys;

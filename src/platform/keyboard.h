@@ -57,6 +57,13 @@ bool key_waiting();
 // The descriptor that becomes readable when the terminal has a key, for
 // poll(); -1 in a script session or with no terminal.
 int keyboard_descriptor();
+// Whether a key of character code `code` has been typed and not yet read,
+// behind others or not: every key the terminal (or the script, at the
+// clock's time) has is taken in, in order, without waiting, and stays to
+// be read.
+bool key_typed_ahead(uint8_t code);
+// Drops the keys typed ahead, up to and including the first of `code`.
+void keyboard_discard_through(uint8_t code);
 
 // The terminal backend attaches its keys when it starts, so that the logic
 // reads keys without depending on the terminal library.
@@ -64,6 +71,8 @@ struct TerminalKeys {
     Key (*read)();      // waits for a key
     bool (*waiting)();  // whether a key can be read at once
     int descriptor;     // readable when keys arrive
+    bool (*typed_ahead)(uint8_t code);    // key_typed_ahead
+    void (*discard_through)(uint8_t code);  // keyboard_discard_through
 };
 void keyboard_attach_terminal(const TerminalKeys& keys);
 

@@ -238,15 +238,19 @@ int termination_descriptor() {
     return wake_read;
 }
 
-void termination_check() {
-    // The pipe is emptied first: a signal that comes after this still
-    // leaves its byte, so that the next wait wakes for it.
+void termination_drain() {
     // errno stays as the caller's wait left it.
     const int saved_errno = errno;
     char bytes[64];
     while (wake_read >= 0 && read(wake_read, bytes, sizeof bytes) > 0) {
     }
     errno = saved_errno;
+}
+
+void termination_check() {
+    // The pipe is emptied first: a signal that comes after this still
+    // leaves its byte, so that the next wait wakes for it.
+    termination_drain();
     if (noted_signal != 0) throw RunEnded{noted_signal, false, noted_sender};
 }
 

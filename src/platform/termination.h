@@ -57,6 +57,9 @@ int termination_descriptor();
 // Throws RunEnded when a terminating signal was noted. Empties the wake
 // descriptor of what only woke the waits (a SIGCONT).
 void termination_check();
+// Empties the wake descriptor, for a wait that acts on termination_signal()
+// itself; call it before reading termination_signal().
+void termination_drain();
 // "SIGTERM", "SIGRTMIN+2"; "signal N" for any other.
 const char* termination_signal_name(int signal_number);
 // In a child process before exec: every signal back to what the program

@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "printer/printer_backend.h"
+#include "printer/printer_limits.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ PrinterTarget printer_target_of(std::string_view printer_name) {
 
 bool printer_ready(std::string_view printer_name) {
     const PrinterTarget target = printer_target_of(printer_name);
+    // The query is the first wait of a print: it keeps the print's limits.
+    print_limits_start();
     return backend_of(target.kind).ready(target.where);
 }
 
@@ -57,6 +60,7 @@ bool printer_open(std::string_view printer_name, const std::string& title) {
     if (print.backend != nullptr) return false;
     const PrinterTarget target = printer_target_of(printer_name);
     const PrinterBackend& backend = backend_of(target.kind);
+    print_limits_start();
     if (!backend.open(target.where, title)) return false;
     print = OpenPrint{&backend, false};
     return true;

@@ -5,10 +5,13 @@
 //
 // A scheduler that takes the connection and never answers must not hold the
 // program for the minutes libcups waits by default: the connection is given
-// a time limit (httpConnect2), and so is every wait for the scheduler on it
-// (httpSetTimeout with no callback, so that a wait that runs out fails the
-// request). A scheduler on this machine or the network answers in
-// milliseconds; a few seconds mean it is hung.
+// a time limit (httpConnect2), and so is every request and every piece of
+// the print sent on it. A scheduler on this machine or the network answers
+// in milliseconds; a few seconds mean it is hung. libcups waits on the
+// connection in short steps (httpSetTimeout) and asks keep_waiting after
+// each step that brought nothing; it gives up at the request's limit, at the
+// print's overall limit and at once on a terminating signal
+// (printer_limits.h). A cancel gets a short time of its own.
 //
 // libcups is loaded by the first status query or print (cups_library.h);
 // without it neither can succeed.
@@ -16,11 +19,17 @@
 
 #include "printer/cups_library.h"
 #include "printer/printer_backend.h"
+#include "printer/printer_limits.h"
 
 namespace {
 
 constexpr int connect_timeout_ms = 5000;
-constexpr double request_timeout_seconds = 5.0;
+constexpr int64_t request_timeout_ms = 5000;
+constexpr int64_t cancel_timeout_ms = 1000;
+// How often a wait on the scheduler looks at the limits and for a signal.
+constexpr double wait_step_seconds = 0.05;
+// The print goes in pieces, each one a wait of its own.
+constexpr uint32_t piece_bytes = 4096;
 constexpr const char* state_idle = "3";
 constexpr const char* state_processing = "4";
 
@@ -32,13 +41,30 @@ struct CupsJob {
 };
 
 CupsJob job;
+
+// When the present request (or piece of the print) started, and whether it
+// is the cancel of a failed print.
+int64_t request_started = 0;
+bool cancelling = false;
+
+void start_request() {
+    request_started = printer_now_milliseconds();
+}
+
+// Asked by libcups after each wait step without progress: 1 waits on.
+int keep_waiting(http_t*, void*) {
+    const int64_t waited = printer_now_milliseconds() - request_started;
+    if (cancelling) return waited < cancel_timeout_ms ? 1 : 0;
+    return !print_limits_stop() && waited < request_timeout_ms ? 1 : 0;
+}
 // The loaded library; set by cups_ready and cups_open before any other call.
 const CupsLibrary* cups = nullptr;
 
 http_t* connect_to_scheduler() {
+    start_request();
     http_t* http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
                                       cups->cupsEncryption(), 1, connect_timeout_ms, nullptr);
-    if (http != nullptr) cups->httpSetTimeout(http, request_timeout_seconds, nullptr, nullptr);
+    if (http != nullptr) cups->httpSetTimeout(http, wait_step_seconds, keep_waiting, nullptr);
     return http;
 }
 
@@ -89,8 +115,10 @@ void release_job() {
 void cancel_job() {
     if (job.job_id > 0 && job.dest != nullptr) {
         cups->httpClose(job.http);
+        cancelling = true;
         job.http = connect_to_scheduler();
         if (job.http != nullptr) cups->cupsCancelDestJob(job.http, job.dest, job.job_id);
+        cancelling = false;
     }
     release_job();
 }
@@ -134,11 +162,23 @@ bool cups_open(const std::string& queue, const std::string& title) {
 }
 
 bool cups_write(const uint8_t* bytes, uint32_t count) {
-    return cups->cupsWriteRequestData(job.http, reinterpret_cast<const char*>(bytes), count) ==
-           HTTP_STATUS_CONTINUE;
+    while (count > 0) {
+        const uint32_t piece = count < piece_bytes ? count : piece_bytes;
+        start_request();
+        if (cups->cupsWriteRequestData(job.http, reinterpret_cast<const char*>(bytes), piece) !=
+                HTTP_STATUS_CONTINUE ||
+            print_limits_stop()) {
+            return false;
+        }
+        print_limits_accepted(piece);
+        bytes += piece;
+        count -= piece;
+    }
+    return true;
 }
 
 bool cups_finish(bool complete) {
+    start_request();
     if (complete && succeeded(cups->cupsFinishDestDocument(job.http, job.dest, job.info))) {
         release_job();
         return true;

@@ -2,7 +2,10 @@
 // status read by LPGETSTATUS, and a file that prints are appended to.
 // Nothing here blocks: the descriptor is opened and written without
 // blocking, and a printer that takes nothing (no reader on a FIFO, a device
-// that stopped taking bytes) for the stall limit fails the print.
+// that stopped taking bytes) for the stall limit fails the print, as does
+// one past the print's overall limit or a terminating signal
+// (printer_limits.h): every wait here sleeps in poll() on the printer and
+// the signal's descriptor.
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/lp.h>
@@ -11,37 +14,37 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "printer/printer_backend.h"
+#include "printer/printer_limits.h"
 
 namespace {
 
 // How often a FIFO without a reader is tried again, and how long a wait for
 // a descriptor that polls writable but takes nothing sleeps.
 constexpr int retry_milliseconds = 50;
-constexpr int64_t nanoseconds_per_millisecond = 1'000'000;
 
 uint32_t stall_limit_milliseconds = printer_stall_milliseconds;
 
 int64_t now_milliseconds() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / nanoseconds_per_millisecond;
+    return printer_now_milliseconds();
 }
 
-// The time left until `deadline`, at most one retry interval.
+// The time left until `deadline` or the print's overall limit, at most one
+// retry interval.
 int wait_before(int64_t deadline) {
-    return static_cast<int>(
-        std::clamp<int64_t>(deadline - now_milliseconds(), 0, retry_milliseconds));
+    const int64_t until = std::min(deadline, print_limits_deadline());
+    return static_cast<int>(std::clamp<int64_t>(until - now_milliseconds(), 0, retry_milliseconds));
 }
 
+// Sleeps, waking at once for a terminating signal.
 void sleep_milliseconds(int milliseconds) {
-    poll(nullptr, 0, milliseconds);
+    pollfd signal_wake{print_limits_signal_descriptor(), POLLIN, 0};
+    poll(&signal_wake, 1, milliseconds);
 }
 
 // The status bits a ready printer shows (Linux names of the port's lines).
@@ -95,6 +98,7 @@ bool open_descriptor(const std::string& path, int flags) {
         print_descriptor =
             open(path.c_str(), flags | O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         if (print_descriptor >= 0) return true;
+        if (print_limits_stop()) return false;
         if (errno == EINTR) continue;
         if (errno != ENXIO || !is_fifo(path) || now_milliseconds() >= deadline) return false;
         sleep_milliseconds(wait_before(deadline));
@@ -144,10 +148,13 @@ bool write_descriptor(const uint8_t* bytes, uint32_t count) {
         if (written > 0) {
             bytes += written;
             count -= static_cast<uint32_t>(written);
+            print_limits_accepted(static_cast<uint64_t>(written));
             deadline = now_milliseconds() + stall_limit_milliseconds;
             said_writable = false;
+            if (print_limits_stop()) return false;
             continue;
         }
+        if (print_limits_stop()) return false;
         if (written < 0 && errno == EINTR) continue;
         if (written == 0 || errno != EAGAIN) return false;
         if (now_milliseconds() >= deadline) return false;
@@ -156,8 +163,10 @@ bool write_descriptor(const uint8_t* bytes, uint32_t count) {
             said_writable = false;
             continue;
         }
-        pollfd writable{print_descriptor, POLLOUT, 0};
-        said_writable = poll(&writable, 1, wait_before(deadline)) > 0;
+        pollfd watched[2] = {{print_descriptor, POLLOUT, 0},
+                             {print_limits_signal_descriptor(), POLLIN, 0}};
+        said_writable = poll(watched, 2, wait_before(deadline)) > 0 &&
+                        (watched[0].revents & POLLOUT) != 0;
     }
     return true;
 }

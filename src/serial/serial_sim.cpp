@@ -4,15 +4,19 @@
 // replies come back one byte time apart. The unit's clock follows the line.
 #include "serial/serial_sim.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/clock.h"
 #include "serial/serial_backend.h"
 #include "serial/serial_receive_queue.h"
+#include "serial/serial_wait.h"
 #include "unit/sim_link.h"
 
 namespace {
@@ -131,17 +135,44 @@ void power_on() {
     line.to_pc_busy = false;
 }
 
+// The largest stimulus file read, the bound quillmor-unit keeps too: a
+// million lines stay below it.
+constexpr size_t stimulus_file_limit = size_t{64} << 20;
+
+// The whole of a stimulus file; false when it is no regular file (a FIFO
+// or a device could hold the open or the read for ever, a directory has no
+// lines), cannot be read, or is larger than the bound. The open never
+// waits: it is made without blocking and checked before anything is read.
+bool read_stimulus_file(const std::string& path, std::string& text) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat status;
+    bool readable = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                    static_cast<uint64_t>(status.st_size) <= stimulus_file_limit;
+    char block[1 << 16];
+    while (readable) {
+        const ssize_t got = read(descriptor, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            readable = got == 0;
+            break;
+        }
+        text.append(block, static_cast<size_t>(got));
+        readable = text.size() <= stimulus_file_limit;
+    }
+    close(descriptor);
+    return readable;
+}
+
 // The stimulus the unit's runs get: none for an empty path; a file that
-// cannot be read is no unit there to open (unavailable), one with a line
-// the unit cannot read a unit that refuses its setting (link_error).
+// cannot be read (or is no regular file, or too large) is no unit there to
+// open (unavailable), one with a line the unit cannot read a unit that
+// refuses its setting (link_error).
 SerialOpenResult load_stimulus(const std::string& path, sim::Stimulus& stimulus) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return SerialOpenResult::unavailable;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return SerialOpenResult::unavailable;
+    std::string text;
+    if (!read_stimulus_file(path, text)) return SerialOpenResult::unavailable;
     sim::StimulusError error{};
-    if (!sim::parse_stimulus(text.str(), sim::default_crystal_hz, stimulus, error)) {
+    if (!sim::parse_stimulus(text, sim::default_crystal_hz, stimulus, error)) {
         return SerialOpenResult::link_error;
     }
     return SerialOpenResult::opened;
@@ -176,7 +207,15 @@ void sim_close() {
 
 bool sim_write_byte(uint8_t byte) {
     run_line_to_clock();
-    while (line.to_unit_count == transmitter_capacity) wait_for_line_time(line.to_unit[0].arrival);
+    // A full transmitter waits for its oldest byte to leave; a write given
+    // up (the connection is left) drops what it still holds.
+    while (line.to_unit_count == transmitter_capacity) {
+        if (!serial_write_wait(clock_of_line_time(line.to_unit[0].arrival))) {
+            line.to_unit_count = 0;
+            return false;
+        }
+        run_line_to_clock();
+    }
     const uint64_t start =
         line.to_unit_count > 0 ? line.to_unit[line.to_unit_count - 1].arrival : line.now;
     line.to_unit[line.to_unit_count++] = ByteOnWire{byte, start + line.byte_time};

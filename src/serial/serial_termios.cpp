@@ -10,15 +10,18 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "platform/clock.h"
 #include "platform/termination.h"
 #include "serial/serial_backend.h"
 #include "serial/serial_parmrk.h"
 #include "serial/serial_receive_queue.h"
+#include "serial/serial_wait.h"
 
 namespace {
 
 constexpr int bytes_left_in_driver = 1;  // the write waits while more are queued
-constexpr int writable_wait_milliseconds = 100;
 constexpr size_t read_chunk = 256;
 
 struct TermiosPort {
@@ -121,50 +124,69 @@ SerialOpenResult termios_open(const std::string& device_path, const SerialRate& 
     return SerialOpenResult::opened;
 }
 
-void termios_close() {
-    // A drain that a signal breaks off (a device that takes nothing) still
-    // gives the device its settings back.
-    if (tcsetattr(port.fd, TCSADRAIN, &port.saved) != 0) {
-        tcflush(port.fd, TCOFLUSH);
-        tcsetattr(port.fd, TCSANOW, &port.saved);
+uint64_t byte_microseconds() {
+    constexpr uint64_t nanoseconds_per_microsecond = 1000;
+    return port.byte_nanoseconds / nanoseconds_per_microsecond + 1;
+}
+
+// Lets the bytes still in the driver leave, for as long as they take at the
+// line's speed and a little more, then drops what a device that takes
+// nothing still holds: the close never waits longer, and never throws (it
+// also runs at the end of a run cut short by a signal).
+void drain_within_bytes_time() {
+    constexpr uint64_t drain_margin_microseconds = 100000;
+    int queued = 0;
+    if (ioctl(port.fd, TIOCOUTQ, &queued) != 0) queued = 0;
+    const uint64_t limit = uint64_t(queued > 0 ? queued : 0) * byte_microseconds() +
+                           drain_margin_microseconds;
+    const timespec pause{0, static_cast<long>(port.byte_nanoseconds)};
+    for (uint64_t waited = 0; waited < limit; waited += byte_microseconds()) {
+        if (ioctl(port.fd, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
+        if (termination_signal() != 0) break;
+        ppoll(nullptr, 0, &pause, nullptr);
     }
+    tcflush(port.fd, TCOFLUSH);
+}
+
+void termios_close() {
+    drain_within_bytes_time();
+    tcsetattr(port.fd, TCSANOW, &port.saved);
     ioctl(port.fd, TIOCNXCL);
     close(port.fd);
     port.fd = -1;
 }
 
-void sleep_one_byte_time() {
-    const timespec pause{0, static_cast<long>(port.byte_nanoseconds)};
-    ppoll(nullptr, 0, &pause, nullptr);
-}
-
 // Keeps at most a byte or two in the driver, so that a sender notices a key
-// within one byte time; the line itself runs at full speed.
-void wait_for_driver_queue() {
+// within one byte time; the line itself runs at full speed. False when the
+// write is given up.
+bool wait_for_driver_queue() {
     int queued = 0;
     while (ioctl(port.fd, TIOCOUTQ, &queued) == 0 && queued > bytes_left_in_driver) {
-        sleep_one_byte_time();
-        termination_check();
+        if (!serial_write_wait(clock_microseconds() + byte_microseconds())) return false;
     }
+    return true;
 }
 
+// A device that takes nothing holds the write until the connection is left
+// (the bytes the driver holds are then dropped) or a signal ends the run.
 bool termios_write_byte(uint8_t byte) {
     if (port.failed) return false;
-    wait_for_driver_queue();
-    for (;;) {
+    bool waited = wait_for_driver_queue();
+    while (waited) {
         const ssize_t written = write(port.fd, &byte, 1);
         if (written == 1) return true;
-        // A device that takes nothing holds the write until a signal ends the run.
         termination_check();
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && errno == EAGAIN) {
-            pollfd writable[2] = {{port.fd, POLLOUT, 0}, {termination_descriptor(), POLLIN, 0}};
-            poll(writable, 2, writable_wait_milliseconds);
+            waited = serial_write_wait(clock_microseconds() +
+                                       std::max<uint64_t>(byte_microseconds(), 1000));
             continue;
         }
         port.failed = true;
         return false;
     }
+    tcflush(port.fd, TCOFLUSH);
+    return false;
 }
 
 bool termios_set_break(bool on) {

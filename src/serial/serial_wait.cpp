@@ -14,6 +14,19 @@ namespace {
 
 constexpr uint64_t microseconds_per_millisecond = 1000;
 
+bool (*write_give_up)() = nullptr;
+
+// Milliseconds from now to `target`, rounded up, so that a wait never ends
+// just before its time; -1 for no target.
+int milliseconds_until(uint64_t target) {
+    if (target == UINT64_MAX) return -1;
+    const uint64_t now = clock_microseconds();
+    if (target <= now) return 0;
+    const uint64_t milliseconds =
+        (target - now + microseconds_per_millisecond - 1) / microseconds_per_millisecond;
+    return static_cast<int>(std::min<uint64_t>(milliseconds, INT32_MAX));
+}
+
 // The virtual clock: jump to the first moment something can happen.
 void wait_virtually(uint64_t target) {
     if (target == UINT64_MAX) throw KeyScriptEnded{};
@@ -22,6 +35,8 @@ void wait_virtually(uint64_t target) {
 }
 
 void wait_in_poll(uint64_t target, bool keys) {
+    // A key that is typed (keyboard readable) wakes the wait; the keys the
+    // terminal has already taken in do not.
     // A terminating signal wakes the wait at once.
     pollfd descriptors[3] = {{termination_descriptor(), POLLIN, 0}};
     nfds_t count = 1;
@@ -29,15 +44,8 @@ void wait_in_poll(uint64_t target, bool keys) {
     if (keyboard >= 0) descriptors[count++] = pollfd{keyboard, POLLIN, 0};
     const int line = serial_descriptor();
     if (line >= 0) descriptors[count++] = pollfd{line, POLLIN, 0};
-    int timeout = -1;
-    if (target != UINT64_MAX) {
-        const uint64_t now = clock_microseconds();
-        if (target <= now) return;
-        // Rounded up, so that the wait never ends just before its time.
-        const uint64_t milliseconds =
-            (target - now + microseconds_per_millisecond - 1) / microseconds_per_millisecond;
-        timeout = static_cast<int>(std::min<uint64_t>(milliseconds, INT32_MAX));
-    }
+    const int timeout = milliseconds_until(target);
+    if (timeout == 0) return;
     if (poll(descriptors, count, timeout) < 0 && errno != EINTR) {
         // A wait that cannot poll still must not spin.
         clock_wait_milliseconds(1);
@@ -55,8 +63,44 @@ void wait_for_input(uint64_t deadline, WakeOn wake) {
     if (clock_is_virtual()) {
         if (keys && keyboard_script_over()) throw KeyScriptEnded{};
         if (keys) target = std::min(target, keyboard_next_key_microseconds());
+        if (wake == WakeOn::line_and_typing) {
+            const uint64_t key = keyboard_next_key_microseconds();
+            if (key > clock_microseconds()) target = std::min(target, key);
+        }
         wait_virtually(target);
         return;
     }
-    wait_in_poll(target, keys);
+    wait_in_poll(target, wake != WakeOn::line_only);
+}
+
+void serial_set_write_give_up(bool (*give_up)()) {
+    write_give_up = give_up;
+}
+
+bool serial_write_given_up() {
+    return write_give_up != nullptr && write_give_up();
+}
+
+bool serial_write_wait(uint64_t target) {
+    termination_check();
+    if (serial_write_given_up()) return false;
+    const uint64_t now = clock_microseconds();
+    if (clock_is_virtual()) {
+        // A key of the script that comes before the target wakes the wait.
+        const uint64_t key = keyboard_next_key_microseconds();
+        const uint64_t wake = key > now && key < target ? key : target;
+        if (wake > now && wake != UINT64_MAX) clock_wait_microseconds(wake - now);
+    } else {
+        pollfd descriptors[2] = {{termination_descriptor(), POLLIN, 0}};
+        nfds_t count = 1;
+        const int keyboard = keyboard_descriptor();
+        if (keyboard >= 0 && write_give_up != nullptr) {
+            descriptors[count++] = pollfd{keyboard, POLLIN, 0};
+        }
+        if (poll(descriptors, count, milliseconds_until(target)) < 0 && errno != EINTR) {
+            clock_wait_milliseconds(1);
+        }
+        termination_check();
+    }
+    return !serial_write_given_up();
 }

@@ -37,6 +37,21 @@ int view_kept = 0;
 // Why the last terminal_start gave false.
 std::string refusal;
 std::deque<Key> pending_keys;
+// How many of the pending keys have each character code (extended keys
+// not counted), so that a look for one key typed ahead does not walk them.
+uint32_t pending_codes[256] = {};
+
+void push_pending(Key key) {
+    pending_keys.push_back(key);
+    if (key.scan == 0) ++pending_codes[key.code];
+}
+
+Key pop_pending() {
+    const Key key = pending_keys.front();
+    pending_keys.pop_front();
+    if (key.scan == 0) --pending_codes[key.code];
+    return key;
+}
 // The cursor as last set with curs_set: 0 hidden, 1 normal, 2 very visible;
 // -1 when the terminal may have changed it (start, back from the shell).
 int cursor_shown = -1;
@@ -336,8 +351,9 @@ void wait_for_input(int wait_ms) {
 }
 
 // Reads what the terminal has; waits when `wait` is set. The wait sleeps in
-// poll(), so that a hang-up or the end of the input is seen at once.
-void poll_terminal(bool wait) {
+// poll(), so that a hang-up or the end of the input is seen at once. False
+// when the terminal had nothing.
+bool poll_terminal(bool wait) {
     wait_for_input(0);
     timeout(0);
     wint_t input;
@@ -348,16 +364,32 @@ void poll_terminal(bool wait) {
         status = get_wch(&input);
     }
     timeout(-1);
-    if (status == ERR) return;
+    if (status == ERR) return false;
     Key key;
     if (translate_key(status, input, key)) {
         // Keys typed while the request is shown wait for the screen to come
         // back (a resize storm or a status line toggled loses none); only
         // the key that leaves acts at once.
         if (too_small && key.code == key_leave_request && key.scan == 0) throw RunEnded{0, true};
-        pending_keys.push_back(key);
+        push_pending(key);
     } else if (redraw_all) {
         terminal_refresh();
+    }
+    return true;
+}
+
+// Every key the terminal has, taken in; whether one of `code` is among them.
+bool terminal_key_typed_ahead(uint8_t code) {
+    if (!active) return false;
+    while (poll_terminal(false)) {
+    }
+    return pending_codes[code] > 0;
+}
+
+void terminal_discard_through(uint8_t code) {
+    while (!pending_keys.empty() && pending_codes[code] > 0) {
+        const Key key = pop_pending();
+        if (key.code == code && key.scan == 0) return;
     }
 }
 
@@ -407,7 +439,8 @@ bool terminal_start() {
     nonl();
     keypad(stdscr, TRUE);
     set_escdelay(25);
-    keyboard_attach_terminal(TerminalKeys{terminal_read_key, terminal_key_waiting, fileno(stdin)});
+    keyboard_attach_terminal(TerminalKeys{terminal_read_key, terminal_key_waiting, fileno(stdin),
+                                          terminal_key_typed_ahead, terminal_discard_through});
     sound_attach_bell(terminal_bell);
     active = true;
     redraw_all = true;
@@ -501,8 +534,7 @@ Key terminal_read_key() {
         if (!pending_keys.empty() && !too_small) break;
         poll_terminal(true);
     }
-    Key key = pending_keys.front();
-    pending_keys.pop_front();
+    const Key key = pop_pending();
     return key;
 }
 

@@ -8,13 +8,15 @@
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "core/text_store.h"
+#include "formats/hex_records.h"
+#include "formats/object_stream.h"
 #include "platform/screen.h"
 
 namespace {
 
 // The largest record text: an address record and 255 data bytes, each
 // possibly doubled by the 0x00 escape.
-constexpr uint32_t record_capacity = 4 + 2 * 255;
+constexpr uint32_t record_capacity = object_address_record_size + object_data_byte_size * 255;
 
 // The call's text and what it fills, the record being built, and where
 // reading stands.
@@ -100,16 +102,13 @@ void finish_check(bool sum_right) {
 }
 
 void start_record(uint8_t address_high, uint8_t address_low) {
-    translation.record[0] = object_escape;
-    translation.record[1] = object_address_record;
-    translation.record[2] = address_high;
-    translation.record[3] = address_low;
-    translation.record_length = 4;
+    translation.record_length = put_object_address_record(
+        translation.record, static_cast<uint16_t>(address_high << 8 | address_low));
 }
 
 void record_data_byte(uint8_t value) {
-    translation.record[translation.record_length++] = value;
-    if (value == object_escape) translation.record[translation.record_length++] = object_escape;
+    translation.record_length +=
+        put_object_data_byte(translation.record + translation.record_length, value);
 }
 
 void report_failure(const char* message) {
@@ -154,8 +153,8 @@ RecordResult finish_data_record() {
 }
 
 RecordResult append_end_record() {
-    const uint8_t end[] = {object_escape, object_end_record};
-    if (!object_append(*translation.products, end, sizeof end)) {
+    uint8_t end[object_end_record_size];
+    if (!object_append(*translation.products, end, put_object_end_record(end))) {
         report_failure(" OBJECT BUFFER FULL ");
         return RecordResult::failed;
     }
@@ -173,7 +172,7 @@ RecordResult read_s_record() {
         TextPos ahead = translation.read_position;
         const uint8_t count = check_pair_ahead(ahead);
         for (int k = 0; k < count; ++k) check_pair_ahead(ahead);
-        finish_check(count >= 3 && translation.sum == 0xFF);
+        finish_check(count >= 3 && s_record_sum_right(translation.sum));
         return append_end_record();
     }
     if (kind != '1' || translation.cut_off) return RecordResult::failed;
@@ -182,7 +181,7 @@ RecordResult read_s_record() {
     start_record(high, read_pair());
     for (int k = 3; k < count; ++k) record_data_byte(read_pair());
     check_pairs_ahead(1);
-    finish_check(count >= 3 && translation.sum == 0xFF);
+    finish_check(count >= 3 && s_record_sum_right(translation.sum));
     return finish_data_record();
 }
 
@@ -198,12 +197,12 @@ RecordResult read_intel_record() {
     // An Intel HEX record's pairs, checksum included, add up to 0.
     if (type == 1) {
         check_pairs_ahead(uint32_t{count} + 1);
-        finish_check(translation.sum == 0);
+        finish_check(intel_hex_sum_right(translation.sum));
         return append_end_record();
     }
     for (int k = 0; k < count; ++k) record_data_byte(read_pair());
     check_pairs_ahead(1);
-    finish_check(translation.sum == 0);
+    finish_check(intel_hex_sum_right(translation.sum));
     return finish_data_record();
 }
 

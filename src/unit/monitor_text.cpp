@@ -5,12 +5,6 @@
 
 namespace sim {
 
-void append_hex(std::string& out, uint32_t value, int digits) {
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-        out += hex_digit(value >> shift);
-    }
-}
-
 void append_decimal(std::string& out, uint32_t value, int digits) {
     const std::string text = std::to_string(value);
     if (static_cast<int>(text.size()) < digits) out.append(digits - text.size(), '0');

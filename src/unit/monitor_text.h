@@ -1,10 +1,11 @@
-// The texts the unit sends: hex and decimal fields, the register line and
+// The texts the unit sends: hex (base/hex.h) and decimal fields, the register line and
 // the prompt. Every reply text starts on a new line.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "base/hex.h"
 #include "base/unit_protocol.h"
 #include "chip/chip.h"
 
@@ -12,8 +13,6 @@ namespace sim {
 
 constexpr char new_line[] = "\r\n";
 
-// Upper-case hex with exactly `digits` digits.
-void append_hex(std::string& out, uint32_t value, int digits);
 // Decimal with at least `digits` digits, zero-padded.
 void append_decimal(std::string& out, uint32_t value, int digits);
 // CR LF, then "[P]=ppp A=aa X=xx C=cc S=ss".

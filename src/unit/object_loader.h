@@ -1,13 +1,14 @@
-// Reads an object stream into the unit's memory, one byte at a time, as the
-// L command receives it: a byte other than 0x00 is data, 0x00 0x00 a data
-// byte 0x00, 0x00 0x01 H L sets the load address, 0x00 0xFF ends the object.
-// The load address starts at 0. A data byte the unit cannot store (above
+// Reads an object stream (formats/object_stream.h) into the unit's memory,
+// one byte at a time, as the L command receives it. The load address starts
+// at 0; a pair no writer makes (0x00 and another byte) carries no data and
+// is passed over rather than stopping the load. A data byte the unit cannot store (above
 // 0x7FF, or in the bootstrap ROM) is counted as out of range.
 #pragma once
 
 #include <cstdint>
 
 #include "chip/chip.h"
+#include "formats/object_stream.h"
 
 namespace sim {
 
@@ -16,18 +17,9 @@ struct LoadCounts {
     uint32_t out_of_range;  // bytes not stored
 };
 
-enum class LoaderState : uint8_t {
-    data,          // expecting a data byte or 0x00
-    escape,        // after 0x00
-    address_high,  // after 0x00 0x01
-    address_low,   // after 0x00 0x01 H
-    ended,         // after 0x00 0xFF
-};
-
 struct ObjectLoader {
-    LoaderState state;
-    uint32_t address;      // the load address of the next data byte
-    uint8_t address_high;  // H of an address record being read
+    ObjectStreamReader reader;
+    uint32_t address;  // the load address of the next data byte
     LoadCounts counts;
 };
 

@@ -1,29 +1,13 @@
-// S1/S9 record writing for the upload.
+// The upload's S1/S9 records (formats/hex_records.h).
 #include "unit/upload_records.h"
 
-#include "unit/monitor_text.h"
+#include "formats/hex_records.h"
 
 namespace sim {
 
 namespace {
 
 constexpr uint16_t record_span = 16;
-
-void append_record(std::string& out, char type, uint16_t address, const uint8_t* data,
-                   uint16_t count) {
-    const auto length = static_cast<uint8_t>(count + 3);  // address, data, checksum
-    unsigned sum = length + (address >> 8) + (address & 0xFF);
-    out += 'S';
-    out += type;
-    append_hex(out, length, 2);
-    append_hex(out, address, 4);
-    for (uint16_t i = 0; i < count; ++i) {
-        append_hex(out, data[i], 2);
-        sum += data[i];
-    }
-    append_hex(out, ~sum & 0xFF, 2);
-    out += new_line;
-}
 
 }  // namespace
 
@@ -41,10 +25,10 @@ void append_upload_records(std::string& out, const Cpu& cpu) {
             last = static_cast<int>(i);
         }
         if (first < 0) continue;
-        append_record(out, '1', static_cast<uint16_t>(row + first), &cpu.memory[row + first],
-                      static_cast<uint16_t>(last - first + 1));
+        append_s_record(out, '1', static_cast<uint16_t>(row + first), &cpu.memory[row + first],
+                        static_cast<size_t>(last - first + 1));
     }
-    append_record(out, '9', 0x0000, nullptr, 0);
+    append_s_record(out, '9', 0x0000, nullptr, 0);
 }
 
 }  // namespace sim

@@ -32,4 +32,8 @@ for k in 1 2 3 4 5 6 7 8; do
     typed="${typed}e$k"
 done
 wait_for "$typed"
+# The run ends before the directory goes: its changed text is kept there.
+pane_pid="$(tmux -L "$socket" display -p -t q '#{pane_pid}')"
+kill -TERM "$(pgrep -P "$pane_pid" -f "^$program\$")"
+wait_for_exit 143
 echo "ok"

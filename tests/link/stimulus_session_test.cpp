@@ -3,6 +3,8 @@
 // instruction clock; a file the unit cannot use keeps the port closed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -104,6 +106,32 @@ TEST(StimulusSession, AFileTheUnitCannotUseKeepsThePortClosed) {
         EXPECT_GT(message, 0) << screen_dump();
         EXPECT_EQ(screen_row_trimmed(message + 1), title_line);
         EXPECT_EQ(error_beep_count(), 1);
+    }
+}
+
+// Whether TARGET with `stimulus` shows " UNAVAILABLE COM1 UNIT" at once,
+// in a child that the alarm ends if the open hangs.
+[[noreturn]] void unavailable_at_once(const std::string& stimulus) {
+    alarm(5);
+    const ComSetting com("sim:" + stimulus);
+    run_session(Keys{}.type("T").pause(answer_wait_ms));
+    const int message = last_row_equal(" UNAVAILABLE COM1 UNIT");
+    _exit(message > 0 && error_beep_count() == 1 ? 0 : 1);
+}
+
+// A stimulus that is no regular file (a FIFO that no writer opens would
+// hold the open for ever, a device such as /dev/zero the read), or one over
+// the 64 MiB bound, is no unit there: the port is not opened, at once.
+TEST(StimulusSession, AStimulusThatIsNoRegularFileOrTooLargeIsUnavailableAtOnce) {
+    SessionDir dir;
+    const std::string fifo = dir.host_path("STIM.FIFO");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir.host_path("HUGE.TXT");
+    dir.write_file("HUGE.TXT", "");
+    ASSERT_EQ(truncate(huge.c_str(), (off_t{64} << 20) + 1), 0);
+    for (const std::string& stimulus : {fifo, std::string("/dev/zero"), dir.host_path(""), huge}) {
+        SCOPED_TRACE(stimulus);
+        EXPECT_EXIT(unavailable_at_once(stimulus), testing::ExitedWithCode(0), "");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/shared_state.h"
 #include "core/text_store.h"
 #include "link/target_commands.h"
+#include "platform/clock.h"
 #include "platform/screen.h"
 #include "serial/serial_port.h"
 #include "target_session.h"
@@ -223,6 +224,38 @@ TEST(Terminal, OtherPortsOpenByTheirOwnName) {
     dir.write_file("QUILLMOR.CFG", "LPT1,COM3:1200,A:\\,A:\\\r\n");
     run_session(target().pause(answer_wait_ms + 500).type(" ").pause(3000));
     EXPECT_GT(last_row_equal(banner), 0) << screen_dump();
+}
+
+constexpr uint8_t leave_key_code = 0x1D;  // Ctrl-]
+
+// Ctrl-] ends the connection at once, however many keys wait before it to
+// go to the unit at 300 baud (each a thirtieth of a second on the line),
+// and during a long break: what was not sent is dropped.
+TEST(Terminal, CtrlCloseBracketLeavesAtOnceWhateverWaitsToGoOut) {
+    struct Case {
+        const char* name;
+        const char* before;  // typed just before Ctrl-]
+    };
+    const Case cases[] = {
+        {"300 keys typed ahead", nullptr},
+        {"the long break of a space", " "},
+    };
+    for (const Case& c : cases) {
+        SessionDir dir;
+        dir.write_file("QUILLMOR.CFG", "LPT1,COM1:300,A:\\,A:\\\r\n");
+        constexpr uint32_t typed_at = answer_wait_ms + 3000;
+        Keys keys = target().pause(typed_at);
+        if (c.before == nullptr) {
+            keys.type(std::string(300, 'Z'));
+        } else {
+            keys.type(c.before);
+        }
+        keys.key(leave_key_code);
+        run_session(keys);
+        EXPECT_TRUE(menu_waits()) << c.name << "\n" << screen_dump();
+        EXPECT_FALSE(serial_is_open()) << c.name;
+        EXPECT_LT(clock_milliseconds(), typed_at + 100) << c.name;
+    }
 }
 
 }  // namespace

@@ -16,15 +16,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/text_store.h"
 #include "platform/screen.h"
+#include "platform/termination.h"
 #include "printer/printer.h"
+#include "printer/printer_limits.h"
 #include "print_support.h"
 #include "session.h"
 
@@ -380,6 +384,48 @@ TEST(PrintCupsServer, AServerThatNeverAnswersIsAnErrorWithinSeconds) {
             return last_row_equal(" ERROR ON LPT1") > 0 && error_beep_count() == 1 ? 0 : 1;
         });
         EXPECT_EQ(status, 0) << (setting ? setting : "unset") << ": -1 is a print that hung";
+    }
+}
+
+// A scheduler that never answers holds a wait of the print; the print's
+// overall limit and a terminating signal each end it long before the
+// request's own limit of seconds. libcups's own wait of up to one second
+// for the scheduler's "100 Continue" cannot be shortened: the bound here
+// allows for it.
+TEST(PrintCupsServer, TheOverallLimitAndASignalEndAWaitOnTheServer) {
+    constexpr int watchdog_seconds = 60;
+    struct Case {
+        const char* name;
+        bool signal;  // else a short overall limit
+    };
+    const Case cases[] = {{"the overall limit", false}, {"a signal", true}};
+    for (const Case& c : cases) {
+        SilentServer server;
+        PrinterVariable printer("LPT1", "cups:QUILLMOR_TEST");
+        const std::string where = server.server();
+        const bool by_signal = c.signal;
+        const int status = status_within(watchdog_seconds, [where, by_signal] {
+            setenv("CUPS_SERVER", where.c_str(), 1);
+            cupsSetServer(nullptr);
+            termination_watch();
+            if (!by_signal) printer_set_overall_limit(200, 0);
+            std::thread signaller([by_signal] {
+                poll(nullptr, 0, 200);
+                if (by_signal) kill(getpid(), SIGTERM);
+            });
+            const auto start = std::chrono::steady_clock::now();
+            const bool ready = printer_ready("LPT1");
+            const auto took = std::chrono::steady_clock::now() - start;
+            signaller.join();
+            std::printf("the wait on the server ended after %lld ms, 200 ms after it %s\n",
+                        static_cast<long long>(
+                            std::chrono::duration_cast<std::chrono::milliseconds>(took).count()),
+                        by_signal ? "the signal" : "the limit");
+            std::fflush(stdout);
+            if (took > std::chrono::milliseconds(2200)) return 3;
+            return ready ? 2 : 0;
+        });
+        EXPECT_EQ(status, 0) << c.name << ": 3 is a wait that outlived it by over 2 s";
     }
 }
 

@@ -10,7 +10,10 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -18,7 +21,9 @@
 
 #include "print_support.h"
 #include "printer/printer.h"
+#include "platform/termination.h"
 #include "printer/printer_backend.h"
+#include "printer/printer_limits.h"
 #include "session.h"
 
 namespace {
@@ -250,6 +255,74 @@ TEST(PrinterDevice, AFifoReaderGetsEveryByteOrFailsThePrint) {
             return printed;
         });
         EXPECT_EQ(status, c.status) << c.name;
+    }
+}
+
+// A reader of the FIFO that takes a page (what frees room in a pipe) every
+// `pause_ms`, until `done`.
+void trickle_fifo(const std::string& path, int pause_ms, const std::atomic<bool>& done) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    char page[4096];
+    while (!done && read(fd, page, sizeof page) > 0) poll(nullptr, 0, pause_ms);
+    close(fd);
+}
+
+// A printer that keeps taking a byte now and then never trips the stall
+// limit; the print's overall limit ends it.
+TEST(PrinterLimits, APrinterThatTricklesFailsAtTheOverallLimit) {
+    Fifo fifo;
+    PrinterVariable printer("LPT1", fifo.path.c_str());
+    const std::string path = fifo.path;
+    const int status = status_within(watchdog_seconds, [path] {
+        printer_set_stall_limit(test_stall_milliseconds);
+        printer_set_overall_limit(400, 0);
+        std::atomic<bool> done{false};
+        std::thread reader([&] { trickle_fifo(path, 100, done); });
+        const auto start = std::chrono::steady_clock::now();
+        const int printed = print_bytes(big_print);
+        const auto took = std::chrono::steady_clock::now() - start;
+        done = true;
+        reader.join();
+        if (took > std::chrono::seconds(5)) return 3;
+        return printed;
+    });
+    EXPECT_EQ(status, 1) << "-1: the print hung";
+}
+
+// A terminating signal ends every wait of a print at once: a FIFO that no
+// reader opens, and a FIFO whose reader takes nothing.
+TEST(PrinterLimits, ASignalEndsThePrintsWaitAtOnce) {
+    struct Case {
+        const char* name;
+        bool reader;
+    };
+    const Case cases[] = {{"no reader", false}, {"a reader that reads nothing", true}};
+    for (const Case& c : cases) {
+        Fifo fifo;
+        PrinterVariable printer("LPT1", fifo.path.c_str());
+        const std::string path = fifo.path;
+        const bool with_reader = c.reader;
+        const int status = status_within(watchdog_seconds, [path, with_reader] {
+            termination_watch();
+            int reader = -1;
+            if (with_reader) reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+            std::thread signaller([] {
+                poll(nullptr, 0, 200);
+                kill(getpid(), SIGTERM);
+            });
+            const auto start = std::chrono::steady_clock::now();
+            const int printed = print_bytes(big_print);
+            const auto took = std::chrono::steady_clock::now() - start;
+            signaller.join();
+            if (reader >= 0) close(reader);
+            std::printf("the print ended %lld ms after its start, 200 ms after it the signal\n",
+                        static_cast<long long>(
+                            std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+            std::fflush(stdout);
+            if (took > std::chrono::seconds(1) + std::chrono::milliseconds(200)) return 3;
+            return printed == 1 && termination_signal() == SIGTERM ? 0 : 4;
+        });
+        EXPECT_EQ(status, 0) << c.name << ": 3 is a print that outlived the signal by over 1 s";
     }
 }
 

@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "serial/serial_wait.h"
 #include "serial_test_support.h"
 
 namespace {
@@ -236,6 +238,36 @@ TEST_F(SerialTermiosTest, OpenFailuresAreSorted) {
         EXPECT_FALSE(serial_is_open()) << c.name;
     }
     unlink(regular_file);
+}
+
+// The far end takes nothing (the master is never read): a write waits for
+// room until the give-up check says so, then fails at once, and the close
+// drops what the driver holds instead of waiting for it.
+std::chrono::steady_clock::time_point give_up_at;
+bool past_give_up_time() {
+    return std::chrono::steady_clock::now() >= give_up_at;
+}
+
+TEST_F(SerialTermiosTest, AWriteToALineThatTakesNothingGivesUpWhenAsked) {
+    ASSERT_EQ(serial_open("COM1", "115200"), SerialOpenResult::opened);
+    const auto start = std::chrono::steady_clock::now();
+    give_up_at = start + std::chrono::milliseconds(200);
+    serial_set_write_give_up(past_give_up_time);
+    bool given_up = false;
+    for (int k = 0; k < 1 << 20 && !given_up; ++k) given_up = !serial_write_byte('x');
+    const auto ended = std::chrono::steady_clock::now();
+    serial_set_write_give_up(nullptr);
+    serial_close();
+    const auto closed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(given_up);
+    const auto ms = [](auto span) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(span).count();
+    };
+    std::printf("the write gave up %lld ms after it was asked, the close took %lld ms\n",
+                static_cast<long long>(ms(ended - give_up_at)),
+                static_cast<long long>(ms(closed - ended)));
+    EXPECT_LT(ended - give_up_at, std::chrono::seconds(1));
+    EXPECT_LT(closed - ended, std::chrono::seconds(1));
 }
 
 }  // namespace
