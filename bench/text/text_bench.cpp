@@ -26,8 +26,7 @@ void skip_lines_forward_to_end(benchmark::State& state) {
     fill_source();
     for (auto _ : state) {
         TextPos pos = text_start();
-        uint32_t count = 1000000;
-        skip_lines_forward(pos, count, source_buffer);
+        skip_lines_forward(source_buffer, pos, 1000000);
         benchmark::DoNotOptimize(pos);
     }
 }
@@ -37,8 +36,7 @@ void skip_lines_back_to_start(benchmark::State& state) {
     fill_source();
     for (auto _ : state) {
         TextPos pos = pos_from_index(source_capacity - 22 * 10);
-        uint32_t count = 1000000;
-        skip_lines_back(pos, count, source_buffer);
+        skip_lines_back(source_buffer, pos, 1000000);
         benchmark::DoNotOptimize(pos);
     }
 }
@@ -47,7 +45,7 @@ BENCHMARK(skip_lines_back_to_start);
 void move_bytes_down_70000(benchmark::State& state) {
     fill_source();
     for (auto _ : state) {
-        move_bytes_down(70000, pos_from_index(10000), pos_from_index(9000), source_buffer);
+        move_bytes_down(source_buffer, pos_from_index(10000), pos_from_index(9000), 70000);
         benchmark::ClobberMemory();
     }
 }
@@ -56,7 +54,7 @@ BENCHMARK(move_bytes_down_70000);
 void move_bytes_up_70000(benchmark::State& state) {
     fill_source();
     for (auto _ : state) {
-        move_bytes_up(70000, pos_from_index(78999), pos_from_index(79999), source_buffer);
+        move_bytes_up(source_buffer, pos_from_index(78999), pos_from_index(79999), 70000);
         benchmark::ClobberMemory();
     }
 }

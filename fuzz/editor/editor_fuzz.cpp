@@ -146,9 +146,11 @@ void check_editor() {
 void check_window() {
     TextPos line = editor.cursor_line;
     if (editor.cursor_row > 2) {
-        uint32_t count = static_cast<uint32_t>(editor.cursor_row - 2);
-        const bool start_reached = skip_lines_back(line, count, source_buffer);
-        if (count != 0 && !(count == 1 && start_reached)) fail("fewer lines above than rows", 0);
+        const uint32_t rows_above = static_cast<uint32_t>(editor.cursor_row - 2);
+        const LinesBack moved = skip_lines_back(source_buffer, line, rows_above);
+        const uint32_t left = rows_above - moved.lines;
+        if (left != 0 && !(left == 1 && moved.start_reached))
+            fail("fewer lines above than rows", 0);
     }
     if (linear_index(line) != linear_index(editor.top_line)) fail("top line of the state", 2);
     bool past_end = false;
@@ -159,8 +161,7 @@ void check_window() {
         if (is_at_end(line)) {
             past_end = true;
         } else {
-            uint32_t count = 1;
-            skip_lines_forward(line, count, source_buffer);
+            skip_lines_forward(source_buffer, line, 1);
         }
     }
 }

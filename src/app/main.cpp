@@ -17,6 +17,7 @@
 
 #include "app/run_end.h"
 #include "app/start_up.h"
+#include "core/run_notes.h"
 #include "core/shared_state.h"
 #include "platform/command_interpreter.h"
 #include "platform/sound.h"
@@ -32,7 +33,7 @@ constexpr char usage[] =
     "usage: quillmor [NAME /S | NAME /I]\n"
     "       quillmor --help | --version\n"
     "The MC68705 development system: editor, assembler, translations and the\n"
-    "link to the target unit, on this terminal (80 x 24 or larger).\n"
+    "link to the target unit, on this terminal (80 x 20 or larger).\n"
     "  NAME /S    a batch run: LOAD NAME, OBJECT from S1-S9 records, then EXEC\n"
     "  NAME /I    the same with OBJECT from Intel hex\n"
     "  --help     this text\n"
@@ -48,6 +49,7 @@ int end_the_run(const RunEnded& ended) {
     terminal_end();
     const std::string line = end_of_run_line(ended, keep_text_at_end());
     std::fputs(line.c_str(), stderr);
+    std::fputs(run_notes_text(run_notes()).c_str(), stderr);
     std::fflush(stderr);
     if (ended.signal_number != 0) termination_end(ended.signal_number);
     return exit_usage_or_no_terminal;
@@ -96,5 +98,6 @@ int main(int argc, char** argv) {
         return end_the_run(ended);
     }
     terminal_end();
+    std::fputs(run_notes_text(run_notes()).c_str(), stderr);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "files/file_commands.h"
 #include "files/load_save.h"
 #include "files/other_commands.h"
+#include "files/recovery_file.h"
 #include "link/target_commands.h"
 #include "platform/screen.h"
 #include "print/print_listing.h"
@@ -88,7 +89,11 @@ void main_menu() {
             code = read_menu_key();
         }
         const MenuEntry* entry = choose_from_menu(code, main_menu_table);
-        if (entry != nullptr && (entry->flags & entry_quits) != 0) return;
+        if (entry != nullptr && (entry->flags & entry_quits) != 0) {
+            // QUIT asks nothing, and a changed text is kept all the same.
+            keep_discarded_source(shared.current_file_name);
+            return;
+        }
         run_entry(entry);
     }
 }

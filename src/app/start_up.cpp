@@ -4,6 +4,7 @@
 #include "app/main_menu.h"
 #include "base/ascii.h"
 #include "core/products.h"
+#include "core/run_notes.h"
 #include "core/shared_state.h"
 #include "core/source_on_disc.h"
 #include "core/text_store.h"
@@ -39,6 +40,7 @@ void reset_run_state() {
     reset_editor_state();
     discard_products();
     reset_target_link();
+    forget_run_notes();
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ bool place_line_end_guard() {
 }
 
 bool skip_to_next_line(TextPos from) {
-    uint32_t count = 1;
     set_read_cursor(from);
-    return skip_lines_forward(assembler.read_cursor, count, run_source());
+    return skip_lines_forward(run_source(), assembler.read_cursor, 1).end_reached;
 }

@@ -53,7 +53,7 @@ inline void advance() {
     step_forward(assembler.read_cursor);
 }
 inline void skip_blanks() {
-    if (!assembler.read_cursor_past_cr) skip_spaces(assembler.read_cursor, run_source());
+    if (!assembler.read_cursor_past_cr) skip_spaces(run_source(), assembler.read_cursor);
 }
 
 // Copies the line's bytes from the cursor to `out`, at most `room` of them,
@@ -64,8 +64,7 @@ inline uint32_t take_line_bytes(uint8_t* out, uint32_t room) {
     if (assembler.read_cursor_past_cr) return 0;
     uint32_t taken = 0;
     while (taken < room) {
-        uint32_t count;
-        const uint8_t* const span = span_at(run_source(), assembler.read_cursor, count);
+        auto [span, count] = span_at(run_source(), assembler.read_cursor);
         if (count == 0) break;  // the end of the text
         if (count > room - taken) count = room - taken;
         const uint8_t* end = span + count;

@@ -18,8 +18,7 @@ bool is_line_end(const TextStore& store, TextPos pos) {
 
 // Moves to the next line start; false at the end of the text.
 bool next_line(const TextStore& store, TextPos& pos) {
-    uint32_t count = 1;
-    return !skip_lines_forward(pos, count, store);
+    return !skip_lines_forward(store, pos, 1).end_reached;
 }
 
 // Skips the view's leading columns, not past the line.
@@ -67,8 +66,7 @@ bool search_anywhere(const TextStore& store, TextPos& position, TextPos& line_st
     const uint8_t first = static_cast<uint8_t>(text[0]);
     TextPos pos = position;
     for (;;) {
-        uint32_t count;
-        const uint8_t* const span = span_at(store, pos, count);
+        const auto [span, count] = span_at(store, pos);
         if (count == 0) break;
         // The shown part of the line in this span: up to its CR or LF.
         const uint8_t* end = span + count;

@@ -65,12 +65,13 @@ uint32_t count_lines(const TextStore& store) {
     return lines;
 }
 
-bool skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store) {
+LinesForward skip_lines_forward(const TextStore& store, TextPos& pos, uint32_t count) {
     uint32_t index = linear_index(pos);
+    uint32_t passed = 0;
     while (true) {
         if (index >= store.length) {
             pos = pos_from_index(store.length);
-            return true;
+            return LinesForward{passed, true};
         }
         uint32_t run;
         const uint8_t* start = run_at(store, index, store.length - index, run);
@@ -80,19 +81,24 @@ bool skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store) {
             continue;
         }
         index += static_cast<uint32_t>(static_cast<const uint8_t*>(found) - start) + 1;
-        if (index == store.length || --count == 0) {
+        if (index == store.length) {
             pos = pos_from_index(index);
-            return index == store.length;
+            return LinesForward{passed, true};
+        }
+        if (++passed == count) {
+            pos = pos_from_index(index);
+            return LinesForward{passed, false};
         }
     }
 }
 
-bool skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store) {
+LinesBack skip_lines_back(const TextStore& store, TextPos& pos, uint32_t count) {
     uint32_t index = linear_index(pos);
+    uint32_t moved = 0;
     while (true) {
         if (index == 0) {
             pos = text_start();
-            return true;
+            return LinesBack{moved, true};
         }
         // index - 1 holds the LF that ends the previous line; look for the
         // LF before it (a CR in between is passed over like any byte).
@@ -118,21 +124,21 @@ bool skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store) {
         }
         if (!found) {
             pos = text_start();
-            return true;
+            return LinesBack{moved, true};
         }
         index = scan_end + 1;
-        if (--count == 0) {
+        if (++moved == count) {
             pos = pos_from_index(index);
-            return false;
+            return LinesBack{moved, false};
         }
     }
 }
 
-void skip_spaces(TextPos& pos, const TextStore& store) {
+void skip_spaces(const TextStore& store, TextPos& pos) {
     while (byte_at(store, pos) == ' ') step_forward(pos);
 }
 
-void fill_bytes(TextPos& pos, uint8_t value, uint32_t count, const TextStore& store) {
+void fill_bytes(const TextStore& store, TextPos& pos, uint8_t value, uint32_t count) {
     uint32_t index = linear_index(pos);
     while (count > 0) {
         uint32_t run;
@@ -144,8 +150,8 @@ void fill_bytes(TextPos& pos, uint8_t value, uint32_t count, const TextStore& st
     pos = pos_from_index(index);
 }
 
-void move_bytes_down(uint32_t count, TextPos source_first, TextPos destination_first,
-                     const TextStore& store) {
+void move_bytes_down(const TextStore& store, TextPos source_first, TextPos destination_first,
+                     uint32_t count) {
     uint32_t from = linear_index(source_first);
     uint32_t to = linear_index(destination_first);
     while (count > 0) {
@@ -160,8 +166,8 @@ void move_bytes_down(uint32_t count, TextPos source_first, TextPos destination_f
     }
 }
 
-void move_bytes_up(uint32_t count, TextPos source_last, TextPos destination_last,
-                   const TextStore& store) {
+void move_bytes_up(const TextStore& store, TextPos source_last, TextPos destination_last,
+                   uint32_t count) {
     // Work back from the last byte in runs that stay inside one block.
     uint32_t from_end = linear_index(source_last) + 1;
     uint32_t to_end = linear_index(destination_last) + 1;
@@ -179,7 +185,7 @@ void move_bytes_up(uint32_t count, TextPos source_last, TextPos destination_last
     }
 }
 
-void show_line(TextPos line_start, int max_count, const TextStore& store) {
+void show_line(const TextStore& store, TextPos line_start, int max_count) {
     TextPos pos = line_start;
     for (int i = 0; i < max_count; ++i) {
         if (at_text_end(store, pos)) break;

@@ -137,27 +137,37 @@ inline void step_back(TextPos& pos) {
     }
 }
 
-// Moves past `count` LF bytes or stops at the end; `count` becomes the lines
-// not passed (the byte that reaches the end is not counted). Returns true when
-// the end of the text was reached.
-bool skip_lines_forward(TextPos& pos, uint32_t& count, const TextStore& store);
+// What a move over lines did.
+struct LinesForward {
+    uint32_t lines;    // LF bytes passed (the byte that reaches the end is not counted)
+    bool end_reached;  // the move stopped at the end of the text
+};
+struct LinesBack {
+    uint32_t lines;      // lines moved back
+    bool start_reached;  // the move stopped at the start of the text
+};
+
+// Every call takes the store first, then the positions it works at, then
+// counts and values.
+
+// Moves pos past `count` LF bytes, or to the end of the text.
+LinesForward skip_lines_forward(const TextStore& store, TextPos& pos, uint32_t count);
 // From a line start, back to the start of the line `count` lines earlier, or to
-// the start of the text; `count` becomes the lines not moved. Returns true when
-// the start of the text was reached.
-bool skip_lines_back(TextPos& pos, uint32_t& count, const TextStore& store);
+// the start of the text.
+LinesBack skip_lines_back(const TextStore& store, TextPos& pos, uint32_t count);
 // Forward over blanks (32). No end test: a non-blank must follow.
-void skip_spaces(TextPos& pos, const TextStore& store);
+void skip_spaces(const TextStore& store, TextPos& pos);
 // Writes `value` `count` times from pos; pos ends one past the last byte.
-void fill_bytes(TextPos& pos, uint8_t value, uint32_t count, const TextStore& store);
+void fill_bytes(const TextStore& store, TextPos& pos, uint8_t value, uint32_t count);
 // Copies `count` bytes last to first; positions name the last byte of each run.
-void move_bytes_up(uint32_t count, TextPos source_last, TextPos destination_last,
-                   const TextStore& store);
+void move_bytes_up(const TextStore& store, TextPos source_last, TextPos destination_last,
+                   uint32_t count);
 // Copies `count` bytes first to last; positions name the first byte of each run.
-void move_bytes_down(uint32_t count, TextPos source_first, TextPos destination_first,
-                     const TextStore& store);
+void move_bytes_down(const TextStore& store, TextPos source_first, TextPos destination_first,
+                     uint32_t count);
 // Writes the line's characters at the screen cursor by teletype output,
 // stopping before the first CR or after `max_count` characters.
-void show_line(TextPos line_start, int max_count, const TextStore& store);
+void show_line(const TextStore& store, TextPos line_start, int max_count);
 // Copies `count` text bytes from `from` on out to `destination`.
 void read_text(const TextStore& store, TextPos from, uint8_t* destination, uint32_t count);
 // Copies `count` bytes from `source` into the text from `to` on.
@@ -209,14 +219,19 @@ TextPieces text_pieces(const TextStore& store, TextPos from, uint32_t count);
 inline uint32_t piece_bytes(const TextPieces& pieces) {
     return pieces.first_count + pieces.second_count;
 }
+// Bytes that follow one another in storage.
+struct TextSpan {
+    const uint8_t* bytes;
+    uint32_t count;  // 0 at the end of the text
+};
 // The bytes from `from` that follow one another in storage, up to the end of
 // the text: a scan reads them as one span, then asks again from its end.
-// `count` is 0 at the end of the text.
-inline const uint8_t* span_at(const TextStore& store, TextPos from, uint32_t& count) {
+inline TextSpan span_at(const TextStore& store, TextPos from) {
     const uint32_t index = linear_index(from);
     const uint32_t left = index < store.length ? store.length - index : 0;
-    count = from.block == 1 && left > block1_size - index ? block1_size - index : left;
-    return byte_ptr(store, from);
+    const uint32_t count =
+        from.block == 1 && left > block1_size - index ? block1_size - index : left;
+    return TextSpan{byte_ptr(store, from), count};
 }
 
 // Moves pos by a signed byte count in linear terms.

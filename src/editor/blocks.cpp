@@ -58,11 +58,11 @@ void move_block_to(TextPos destination) {
     const uint32_t n = pos_distance(start, past);
     read_text(edited_text(), start, move_buffer, n);
     if (destination < start) {
-        move_bytes_up(pos_distance(destination, start), shifted(start, -1), editor.block_end,
-                      edited_text());
+        move_bytes_up(edited_text(), shifted(start, -1), editor.block_end,
+                      pos_distance(destination, start));
         write_text(edited_text(), destination, move_buffer, n);
     } else if (destination > past) {
-        move_bytes_down(pos_distance(past, destination), past, start, edited_text());
+        move_bytes_down(edited_text(), past, start, pos_distance(past, destination));
         write_text(edited_text(), shifted(destination, -static_cast<int32_t>(n)), move_buffer, n);
     }
 }
@@ -119,8 +119,7 @@ void mark_block_end() {
         editor.block_end = last_text_byte();
     } else {
         TextPos next = editor.cursor_line;
-        uint32_t count = 1;
-        skip_lines_forward(next, count, edited_text());
+        skip_lines_forward(edited_text(), next, 1);
         shift_pos(next, -1);
         editor.block_end = next;
     }
@@ -171,7 +170,7 @@ void copy_block(bool move) {
     } else {
         open_gap(destination, n);
         if (relation == BlockRelation::before) shift_marks(static_cast<int32_t>(n));
-        move_bytes_down(n, editor.block_start, destination, edited_text());
+        move_bytes_down(edited_text(), editor.block_start, destination, n);
         set_text_length(edited_text(), edited_text().length + n);
     }
     editor.text_changed = true;

@@ -71,16 +71,13 @@ TextPos line_on_row(int row) {
     const int cursor_row = editor.cursor_row;
     TextPos line = editor.cursor_line;
     if (row > cursor_row) {
-        uint32_t count = static_cast<uint32_t>(row - cursor_row);
-        skip_lines_forward(line, count, edited_text());
+        skip_lines_forward(edited_text(), line, static_cast<uint32_t>(row - cursor_row));
     } else if (row < cursor_row && cursor_row - row < row - window_top_row) {
-        uint32_t count = static_cast<uint32_t>(cursor_row - row);
-        skip_lines_back(line, count, edited_text());
+        skip_lines_back(edited_text(), line, static_cast<uint32_t>(cursor_row - row));
     } else if (row < cursor_row) {
         line = editor.top_line;
         if (row > window_top_row) {
-            uint32_t count = static_cast<uint32_t>(row - window_top_row);
-            skip_lines_forward(line, count, edited_text());
+            skip_lines_forward(edited_text(), line, static_cast<uint32_t>(row - window_top_row));
         }
     }
     return line;
@@ -103,8 +100,7 @@ void draw_rows(int first, int last) {
         if (is_at_end(line)) {
             past_end = true;
         } else if (row < last) {
-            uint32_t count = 1;
-            skip_lines_forward(line, count, edited_text());
+            skip_lines_forward(edited_text(), line, 1);
         }
     }
 }
@@ -121,13 +117,11 @@ void draw_exposed_row(int row) {
 
 // The line one line after (or before) `line`.
 TextPos next_line(TextPos line) {
-    uint32_t count = 1;
-    skip_lines_forward(line, count, edited_text());
+    skip_lines_forward(edited_text(), line, 1);
     return line;
 }
 TextPos previous_line(TextPos line) {
-    uint32_t count = 1;
-    skip_lines_back(line, count, edited_text());
+    skip_lines_back(edited_text(), line, 1);
     return line;
 }
 

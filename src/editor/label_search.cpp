@@ -120,8 +120,7 @@ void find_in_label_field() {
         show_window();
         place_cursor();
         if (wait_for_one_of(key_escape, key_enter, key_enter) == key_escape) return;
-        uint32_t count = 1;
-        if (skip_lines_forward(position, count, edited_text())) {
+        if (skip_lines_forward(edited_text(), position, 1).end_reached) {
             search_failed();
             return;
         }

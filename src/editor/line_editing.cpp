@@ -160,8 +160,7 @@ void delete_line() {
     const BlockRelation relation = block_relation();
     const TextPos p = editor.cursor_line;
     TextPos q = p;
-    uint32_t count = 1;
-    const bool next_is_end = skip_lines_forward(q, count, edited_text());
+    const bool next_is_end = skip_lines_forward(edited_text(), q, 1).end_reached;
     screen_show_cursor(false);
     window_line_removed(editor.cursor_row);
     const uint32_t removed = pos_distance(p, q);

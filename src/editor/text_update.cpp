@@ -62,14 +62,14 @@ void open_gap(TextPos pos, uint32_t n) {
     const TextStore& text = edited_text();
     if (n == 0 || at_or_past_end(text, pos)) return;
     const TextPos last = last_byte_pos(text);
-    move_bytes_up(pos_distance(pos, text_end(text)), last, shifted(last, static_cast<int32_t>(n)),
-                  text);
+    move_bytes_up(text, last, shifted(last, static_cast<int32_t>(n)),
+                  pos_distance(pos, text_end(text)));
 }
 
 void close_gap(TextPos dst, TextPos src) {
     const TextStore& text = edited_text();
     if (at_or_past_end(text, src) || dst >= src) return;
-    move_bytes_down(pos_distance(src, text_end(text)), src, dst, text);
+    move_bytes_down(text, src, dst, pos_distance(src, text_end(text)));
 }
 
 void write_edit_line(TextPos pos, bool with_line_end) {

@@ -7,6 +7,7 @@
 #include "core/source_on_disc.h"
 #include "core/status.h"
 #include "core/text_store.h"
+#include "files/recovery_file.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -61,7 +62,9 @@ void create_file() {
     bool exists = false;
     if (!ask_and_look_up(name, exists)) return;
     clear_status_line();
+    const std::string old_name = shared.current_file_name;
     if (!take_new_name(name, exists)) return;
+    keep_discarded_source(old_name);
     make_empty(source_buffer);
     note_source_on_disc();
     discard_products();

@@ -7,6 +7,7 @@
 #include "core/source_on_disc.h"
 #include "core/status.h"
 #include "core/text_file.h"
+#include "files/recovery_file.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -70,6 +71,7 @@ void load_source() {
                                                                     : " READ ERROR");
         return;
     }
+    keep_discarded_source(old_name);
     install_loaded_text(length);
     note_source_on_disc();
     discard_products();

@@ -8,6 +8,7 @@
 #include "core/text_search.h"
 #include "core/text_store.h"
 #include "formats/listing_columns.h"
+#include "link/link_state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -44,6 +45,7 @@ struct MonitorState {
     char typed_label[label_limit]{};  // the label typed at the prompt
     int typed_length = 0;             // characters in typed_label
     bool leaving = false;             // ESC with no typed label: the key loop ends
+    bool leave_connection = false;    // Ctrl-]: the connection ends as well
 };
 
 int window_top_row(const MonitorState& monitor) {
@@ -64,17 +66,17 @@ void new_line() {
 }
 
 void show_listing_line(TextPos line) {
-    show_line(line, screen_columns, listing_buffer);
+    show_line(listing_buffer, line, screen_columns);
 }
 
 // Moves `line` forward `count` lines; true when the listing's end came first.
 bool forward_lines(TextPos& line, uint32_t count) {
-    return skip_lines_forward(line, count, listing_buffer);
+    return skip_lines_forward(listing_buffer, line, count).end_reached;
 }
 
 // Moves `line` back `count` lines; true when it reached the listing's start.
 bool back_lines(TextPos& line, uint32_t count) {
-    return skip_lines_back(line, count, listing_buffer);
+    return skip_lines_back(listing_buffer, line, count).start_reached;
 }
 
 bool is_listing_end(TextPos line) {
@@ -240,11 +242,31 @@ void escape(MonitorState& monitor) {
     rewrite_prompt(monitor);
 }
 
-// "LABEL NOT FOUND" on the prompt row until CR; other keys are ignored.
-void report_label_not_found(const MonitorState& monitor) {
+// Ctrl-]: the monitor and the connection end, whatever was typed.
+bool is_leave_key(Key key) {
+    return key.code == leave_key;
+}
+
+void leave_connection(MonitorState& monitor) {
+    // A typed label goes first, so that only ">:" stays on the prompt row.
+    if (monitor.typed_length > 0) {
+        monitor.typed_length = 0;
+        rewrite_prompt(monitor);
+    }
+    monitor.leaving = true;
+    monitor.leave_connection = true;
+}
+
+// "LABEL NOT FOUND" on the prompt row until CR (or Ctrl-]); other keys are
+// ignored.
+void report_label_not_found(MonitorState& monitor) {
     screen_set_cursor(monitor.prompt_row, 1);
     console_print(label_not_found_message);
-    while (key_value(read_key()) != key_enter) {
+    for (Key key = read_key(); key_value(key) != key_enter; key = read_key()) {
+        if (is_leave_key(key)) {
+            leave_connection(monitor);
+            return;
+        }
     }
 }
 
@@ -265,6 +287,10 @@ void find_typed_label(MonitorState& monitor) {
 }
 
 void handle_key(MonitorState& monitor, Key key) {
+    if (is_leave_key(key)) {
+        leave_connection(monitor);
+        return;
+    }
     if (key.code == 0) {
         run_window_key(monitor, key.scan);
     } else if (is_typed_character(key)) {
@@ -327,10 +353,10 @@ void close_window(const MonitorState& monitor) {
 
 }  // namespace
 
-void asm_monitor(const std::string& program_counter) {
+MonitorEnd asm_monitor(const std::string& program_counter) {
     if (listing_buffer.length == 0) {
         report_no_listing();
-        return;
+        return MonitorEnd::back_to_terminal;
     }
     MonitorState monitor;
     monitor.position = opening_line(program_counter);
@@ -339,4 +365,5 @@ void asm_monitor(const std::string& program_counter) {
     write_prompt(monitor);
     run_key_loop(monitor);
     close_window(monitor);
+    return monitor.leave_connection ? MonitorEnd::leave_connection : MonitorEnd::back_to_terminal;
 }

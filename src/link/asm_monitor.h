@@ -6,9 +6,15 @@
 
 #include <string>
 
-// Returns when ESC is pressed with no label typed, leaving ">:" at column 1
-// of the prompt row. With no listing it shows " NO ASM FILE" and ">:" and
-// returns at once. The listing is only read; the source stays the current
-// text. `program_counter`: the unit's last reported program counter (3 hex
+enum class MonitorEnd {
+    back_to_terminal,  // ESC with no label typed
+    leave_connection,  // Ctrl-]: the connection ends too, as in the terminal
+};
+
+// Returns when ESC is pressed with no label typed, or Ctrl-] at any time
+// (while "LABEL NOT FOUND" waits too), leaving ">:" at column 1 of the
+// prompt row. With no listing it shows " NO ASM FILE" and ">:" and returns
+// at once. The listing is only read; the source stays the current text.
+// `program_counter`: the unit's last reported program counter (3 hex
 // digits), or empty.
-void asm_monitor(const std::string& program_counter);
+MonitorEnd asm_monitor(const std::string& program_counter);

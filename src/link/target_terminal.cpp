@@ -158,9 +158,11 @@ void open_monitor(Link& link) {
     if (!pending_is(link.pending_key, 'W') || !link.connection.unit_prompt_seen || link.exec_mode) {
         return;
     }
-    asm_monitor(link.capture_text);
+    const MonitorEnd end = asm_monitor(link.capture_text);
     link.pending_key.reset();
     link.connection.unit_prompt_seen = true;
+    // Ctrl-] in the monitor leaves the connection as it does in the terminal.
+    if (end == MonitorEnd::leave_connection) link.connection.exit_requested = true;
 }
 
 // EXEC's first step, the long break, waits for the unit's answer to the

@@ -47,8 +47,7 @@ LabelLine ask_label_line(const LabelQuestion& asked) {
 
 // The start of the line after the one at `line`, or the end of the listing.
 TextPos after_line(TextPos line) {
-    uint32_t count = 1;
-    skip_lines_forward(line, count, listing_buffer);
+    skip_lines_forward(listing_buffer, line, 1);
     return line;
 }
 

@@ -3,6 +3,7 @@
 #include <ncurses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include "platform/screen_view.h"
 #include "platform/sound.h"
 #include "platform/termination.h"
+#include "terminal/backspace_key.h"
 #include "terminal/escape_keys.h"
 #include "terminal/terminal_description.h"
 
@@ -55,6 +57,10 @@ Key pop_pending() {
 // The cursor as last set with curs_set: 0 hidden, 1 normal, 2 very visible;
 // -1 when the terminal may have changed it (start, back from the shell).
 int cursor_shown = -1;
+// Which byte is Backspace and which Ctrl+Backspace on this terminal, and
+// the byte ncurses turns into KEY_BACKSPACE (its description's kbs).
+BackspaceBytes backspace_keys = {byte_del, byte_bs};
+int described_backspace = -1;
 
 struct HostKeyMapping {
     int host;      // ncurses key code
@@ -71,9 +77,13 @@ constexpr HostKeyMapping extended_keys[] = {
     {KEY_F(10), scan_f10},
 };
 
-// A terminal one row short of the model still runs the program: it shows
-// 24 of the 25 rows, always the cursor's among them.
-constexpr int fewest_rows = screen_rows - 1;
+// A terminal shorter than the model still runs the program: it shows as many
+// of the 25 rows as it has, always the cursor's among them (screen_view.h).
+// 20 rows hold every screen whole where it matters: the editor's header
+// and the 10 rows a search shows above the found line with room below, a
+// DIR page with its title and question, the main menu with the result above
+// it, and tmux's pane of an 80 x 24 terminal (23 rows) with room to spare.
+constexpr int fewest_rows = 20;
 
 bool size_is_enough() {
     return LINES >= fewest_rows && COLS >= screen_columns;
@@ -188,8 +198,10 @@ std::string size_text(int column_count, int row_count) {
 // The request names the size needed, the size found and the key that
 // leaves; on a terminal too narrow for one row, the words go on over the
 // next rows.
-void show_enlarge_request() {
+void show_enlarge_request(bool first) {
     erase();
+    // The first request goes on a cleared terminal, not over the shell's text.
+    if (first) clearok(stdscr, TRUE);
     const std::string request = "Please enlarge the terminal to " +
                                 size_text(screen_columns, fewest_rows) + ". It is " +
                                 size_text(COLS, LINES) + ". Ctrl-C leaves the program.";
@@ -258,7 +270,9 @@ bool translate_key(int status, wint_t input, Key& key) {
             return false;
         }
         if (input == KEY_BACKSPACE) {
-            key = char_key(key_backspace);
+            // The byte the description gave for it, read as that byte.
+            const bool ctrl = described_backspace == backspace_keys.ctrl_backspace;
+            key = char_key(ctrl ? key_ctrl_backspace : key_backspace);
             return true;
         }
         if (input == KEY_ENTER) {
@@ -273,13 +287,15 @@ bool translate_key(int status, wint_t input, Key& key) {
         }
         return key_from_its_sequence(static_cast<int>(input), key);
     }
+    if (input == backspace_keys.backspace) {
+        key = char_key(key_backspace);
+        return true;
+    }
+    if (input == backspace_keys.ctrl_backspace) {
+        key = char_key(key_ctrl_backspace);
+        return true;
+    }
     switch (input) {
-        case 0x7F:
-            key = char_key(key_backspace);
-            return true;  // host Backspace
-        case 0x08:
-            key = char_key(key_ctrl_backspace);
-            return true;  // Ctrl+Backspace
         case '\n':
             key = char_key(key_enter);
             return true;
@@ -405,8 +421,16 @@ bool terminal_start() {
         cursor_shown = -1;
         return true;
     }
-    refusal = "needs a terminal of at least " + size_text(screen_columns, fewest_rows);
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
+    const std::string needs = "; it runs on a terminal of at least " +
+                              size_text(screen_columns, fewest_rows);
+    if (isatty(STDIN_FILENO) == 0) {
+        refusal = "standard input is not a terminal" + needs;
+        return false;
+    }
+    if (isatty(STDOUT_FILENO) == 0) {
+        refusal = "standard output is not a terminal" + needs;
+        return false;
+    }
     const char* name = std::getenv("TERM");
     switch (terminal_description_check()) {
         case TerminalDescription::places_cursor:
@@ -421,6 +445,12 @@ bool terminal_start() {
                       " cannot place the cursor";
             return false;
     }
+    // The erase character, read before raw mode, says what Backspace sends.
+    termios modes {};
+    const int erase_character =
+        tcgetattr(STDIN_FILENO, &modes) == 0 && modes.c_cc[VERASE] != _POSIX_VDISABLE
+            ? modes.c_cc[VERASE]
+            : -1;
     std::setlocale(LC_ALL, "");
     for (int c = 0; c < 256; ++c) host_glyphs[c] = cp437_host_glyph(static_cast<uint8_t>(c));
     // The modes as found: ncurses changes some of them as it starts.
@@ -431,8 +461,10 @@ bool terminal_start() {
     // program comes from, and the DOS shell runs below it.
     terminal_description_keep_normal_screen();
     note_reset_for_faults();
+    described_backspace = terminal_description_backspace_byte();
+    backspace_keys = backspace_bytes(erase_character, described_backspace);
     // Only a terminal too small to run is asked to take the model's size; one
-    // of 80 x 24 runs as it is.
+    // of 80 x 20 or more runs as it is.
     if (!size_is_enough()) terminal_description_ask_for_size(screen_rows, screen_columns);
     raw();
     noecho();
@@ -474,8 +506,9 @@ void terminal_refresh() {
     if (!active) return;
     take_back_after_stop();
     if (!size_is_enough()) {
+        const bool first = !too_small;
         too_small = true;
-        show_enlarge_request();
+        show_enlarge_request(first);
         return;
     }
     if (too_small) {

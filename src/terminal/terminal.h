@@ -23,15 +23,15 @@ bool terminal_active();
 // Draws the cells of the screen model that changed since the last refresh.
 void terminal_refresh();
 // Why the user left the request to enlarge a terminal too small to run in:
-// "the terminal is 80 x 23, smaller than 80 x 24; left with Ctrl-C".
+// "the terminal is 80 x 19, smaller than 80 x 20; left with Ctrl-C".
 std::string terminal_too_small_text();
 
 // Refreshes, then waits for a key. Throws RunEnded (platform/termination.h)
 // when a terminating signal arrives or the terminal's input ends, or when
 // the user leaves the request to enlarge a terminal too small to run in. A
-// terminal of 24 rows shows the 24 of the model's 25 that hold the cursor's
-// row (see screen_view.h); a smaller one shows a request to enlarge it,
-// which Ctrl-C leaves.
+// terminal of 20 to 24 rows shows as many of the model's 25 rows as it has,
+// the cursor's among them (see screen_view.h); a smaller one shows a request
+// to enlarge it, which Ctrl-C leaves.
 Key terminal_read_key();
 // Refreshes, then whether a key can be read at once.
 bool terminal_key_waiting();

@@ -56,3 +56,10 @@ void terminal_description_ask_for_size(int row_count, int column_count) {
     putp(request);
     std::fflush(stdout);
 }
+
+int terminal_description_backspace_byte() {
+    const char* text = tigetstr("kbs");
+    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return -1;
+    if (text[0] == '\0' || text[1] != '\0') return -1;
+    return static_cast<unsigned char>(text[0]);
+}

@@ -17,6 +17,10 @@ TerminalDescription terminal_description_check();
 // the program nor a return from the shell switches screens again.
 void terminal_description_keep_normal_screen();
 
+// The byte the description says the Backspace key sends (kbs), or -1 when
+// it names none or a sequence of several bytes.
+int terminal_description_backspace_byte();
+
 // Asks the terminal to take the given size with the window operation
 // CSI 8 ; rows ; columns t, on terminals that take it (xterm and those that
 // call themselves xterm: TERM starts with "xterm"). The library has no

@@ -13,7 +13,11 @@
 // files are written only after a successful run, each through a unique
 // temporary file renamed into place (a device, a FIFO or a standard stream
 // is written directly). Exit status: 0 success, 1 assembly error, 2 usage
-// or file error.
+// or file error. --expand-tabs[=N] turns each tab of SOURCE into the blanks
+// up to the next tab stop (every N columns, 8 by default) before the
+// assembly, for sources from editors that write tabs; without it a tab is an
+// ordinary character, as in the program, and an error on a line holding one
+// says so.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -37,6 +41,7 @@
 #include "core/text_file.h"
 #include "core/text_store.h"
 #include "platform/files.h"
+#include "tools/expand_tabs.h"
 #include "tools/tool_options.h"
 
 namespace {
@@ -53,6 +58,7 @@ enum OptionIndex {
     option_ihex,
     option_symbols,
     option_quiet,
+    option_expand_tabs,
     option_help,
     option_version,
     option_count
@@ -66,6 +72,9 @@ constexpr ToolOption option_table[] = {
     {"--symbols", "FILE",
      "the symbol table: a line NAME VALUE each, sorted by name,\nVALUE in 4 hex digits", false},
     {"--quiet", nullptr, "nothing on standard output", false},
+    {"--expand-tabs", "[=N]",
+     "tabs to blanks up to the next stop, every N columns\n(8 unless given), before the assembly",
+     false},
     {"--help", nullptr, "this text", true},
     {"--version", nullptr, "the name and version", true},
 };
@@ -106,7 +115,21 @@ struct Options {
     std::string source;
     std::string outputs[output_kind_count];  // empty: not asked for
     bool quiet = false;
+    int tab_stop = 0;  // --expand-tabs: the columns between stops; 0: tabs stay
 };
+
+constexpr int default_tab_stop = 8;
+constexpr int largest_tab_stop = 80;
+
+// The N of --expand-tabs[=N]: 1 to 80, 8 when not given; 0 when it does not read.
+int tab_stop_of(const std::string& argument) {
+    if (argument.empty()) return default_tab_stop;
+    if (argument.size() > 2 || argument.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    const int stop = std::stoi(argument);
+    return stop >= 1 && stop <= largest_tab_stop ? stop : 0;
+}
 
 int fail(const std::string& message) {
     std::cerr << "quillmor-asm: " << message << '\n';
@@ -125,6 +148,14 @@ bool parse_arguments(int argc, char** argv, Options& options) {
         if (given.index == option_help) options.request = Request::help;
         if (given.index == option_version) options.request = Request::version;
         if (given.index == option_quiet) options.quiet = true;
+        if (given.index == option_expand_tabs) {
+            options.tab_stop = tab_stop_of(given.argument);
+            if (options.tab_stop == 0) {
+                fail("--expand-tabs=" + given.argument + ": N is a number of columns from 1 to " +
+                     std::to_string(largest_tab_stop) + "; " + usage);
+                return false;
+            }
+        }
         if (given.index < output_kind_count) options.outputs[given.index] = given.argument;
     }
     if (options.request != Request::assemble) return true;
@@ -143,7 +174,7 @@ bool parse_arguments(int argc, char** argv, Options& options) {
 // Reads the source file into source_buffer byte for byte, as LOAD does;
 // false (message printed) on failure, also when the file is over the
 // store's capacity. The assembler reads a bare LF as CR LF.
-bool load_source_file(const std::string& path) {
+bool load_source_file(const std::string& path, int tab_stop) {
     static uint8_t text[source_capacity];
     uint32_t length = 0;
     switch (read_host_text_file(path, text, source_capacity, length)) {
@@ -159,9 +190,32 @@ bool load_source_file(const std::string& path) {
             fail("cannot read " + path);
             return false;
     }
-    write_text(source_buffer, text_start(), text, length);
-    set_text_length(source_buffer, length);
+    if (tab_stop == 0) {
+        write_text(source_buffer, text_start(), text, length);
+        set_text_length(source_buffer, length);
+        return true;
+    }
+    const std::string expanded =
+        expand_tabs(std::string_view(reinterpret_cast<const char*>(text), length), tab_stop);
+    if (expanded.size() > source_capacity) {
+        fail(path + " is over " + std::to_string(source_capacity) + " bytes with its tabs expanded");
+        return false;
+    }
+    const auto expanded_length = static_cast<uint32_t>(expanded.size());
+    write_text(source_buffer, text_start(), reinterpret_cast<const uint8_t*>(expanded.data()),
+               expanded_length);
+    set_text_length(source_buffer, expanded_length);
     return true;
+}
+
+// Whether the line at `line` (up to its LF) holds a tab.
+bool line_holds_tab(TextPos line) {
+    for (TextPos pos = line; !at_or_past_end(source_buffer, pos); step_forward(pos)) {
+        const uint8_t byte = byte_at(source_buffer, pos);
+        if (byte == '\n') return false;
+        if (byte == '\t') return true;
+    }
+    return false;
 }
 
 // The line of error_line_position, counted from 1; at the end of a text the
@@ -272,7 +326,7 @@ int main(int argc, char** argv) {
         std::cout << "quillmor-asm " << quillmor_version << '\n';
         return exit_success;
     }
-    if (!load_source_file(options.source)) return exit_usage_or_file_error;
+    if (!load_source_file(options.source, options.tab_stop)) return exit_usage_or_file_error;
     const std::string file_name = std::filesystem::path(options.source).filename().string();
 
     const AssemblyResult result =
@@ -283,6 +337,12 @@ int main(int argc, char** argv) {
         std::cerr << options.source << ':'
                   << error_line_number(result.error_mark.error_line_position)
                   << ": error: " << message_of(result.error_code).words << '\n';
+        if (line_holds_tab(result.error_mark.error_line_position)) {
+            std::cerr << options.source << ':'
+                      << error_line_number(result.error_mark.error_line_position)
+                      << ": note: the line holds a tab, which the assembler reads as an ordinary "
+                         "character, not a blank; --expand-tabs turns tabs into blanks\n";
+        }
         return exit_assembly_error;
     }
     for (int kind = 0; kind < output_kind_count; ++kind) {

@@ -7,11 +7,29 @@ namespace {
 
 constexpr size_t usage_width = 79;
 
-// "--listing FILE", as the usage and --help write an option.
+// An argument written "[=N]" is optional and joined to the name.
+bool takes_joined_argument(const ToolOption& option) {
+    return option.argument != nullptr && option.argument[0] == '[';
+}
+
+// "--listing FILE" or "--expand-tabs[=N]", as the usage and --help write an option.
 std::string option_form(const ToolOption& option) {
     std::string form = option.name;
-    if (option.argument != nullptr) form += std::string(" ") + option.argument;
-    return form;
+    if (option.argument == nullptr) return form;
+    return form + (takes_joined_argument(option) ? "" : " ") + option.argument;
+}
+
+// Whether `word` is `option` given: its name, or for a joined argument also
+// the name, "=" and the argument (which goes to `argument`).
+bool word_gives(std::string_view word, const ToolOption& option, std::string& argument) {
+    if (word == option.name) return true;
+    const std::string_view name = option.name;
+    if (!takes_joined_argument(option) || word.substr(0, name.size()) != name ||
+        word.size() <= name.size() || word[name.size()] != '=') {
+        return false;
+    }
+    argument = std::string(word.substr(name.size() + 1));
+    return true;
 }
 
 // The bracketed options of the usage, in table order.
@@ -47,14 +65,16 @@ ParsedArguments parse_tool_arguments(const ToolOptions& tool, int argc, const ch
             continue;
         }
         const ToolOption* end = tool.table + tool.count;
-        const ToolOption* found = std::find_if(
-            tool.table, end, [&](const ToolOption& option) { return word == option.name; });
+        std::string joined;
+        const ToolOption* found = std::find_if(tool.table, end, [&](const ToolOption& option) {
+            return word_gives(word, option, joined);
+        });
         if (found == end) {
             parsed.error = "unknown option " + std::string(word);
             return parsed;
         }
-        GivenOption given{static_cast<size_t>(found - tool.table), ""};
-        if (found->argument != nullptr) {
+        GivenOption given{static_cast<size_t>(found - tool.table), joined};
+        if (found->argument != nullptr && !takes_joined_argument(*found)) {
             if (i + 1 == argc) {
                 parsed.error = std::string(word) + " needs " + found->argument;
                 return parsed;

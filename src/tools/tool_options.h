@@ -9,7 +9,8 @@
 
 struct ToolOption {
     const char* name;      // "--listing"
-    const char* argument;  // the word that follows it in the usage, "FILE"; nullptr: none
+    const char* argument;  // the word that follows it in the usage, "FILE"; nullptr: none;
+                           // "[=N]": an optional argument joined to the name, --name=N
     const char* help;      // what it does; each '\n' starts a line under the first
     bool alone;            // answers by itself (--help, --version), whatever else is given
 };

@@ -146,9 +146,8 @@ RecordResult finish_data_record() {
         report_failure(" OBJECT BUFFER FULL ");
         return RecordResult::failed;
     }
-    uint32_t count = 1;
     const bool end_reached =
-        skip_lines_forward(translation.read_position, count, *translation.source);
+        skip_lines_forward(*translation.source, translation.read_position, 1).end_reached;
     return end_reached ? RecordResult::finished : RecordResult::more;
 }
 

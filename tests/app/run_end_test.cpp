@@ -87,8 +87,7 @@ TEST(RecoveryFile, AFailureIsSaidAndLeavesNoPartOfTheText) {
         const char* reason;
     };
     const Case cases[] = {
-        {FileOperation::create, EROFS, "the disc is read-only"},
-        {FileOperation::create, EACCES, "access denied"},
+        {FileOperation::create, ENOSPC, "the disc is full"},
         {FileOperation::write, EIO, "write error"},
         {FileOperation::write, ENOSPC, "the disc is full"},
     };

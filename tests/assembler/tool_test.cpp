@@ -332,3 +332,70 @@ TEST(AssemblerTool, NoSymbolsFileAfterAnAssemblyError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A source written with tabs (as nano and vim write them): without
+// --expand-tabs the tab is an ordinary character and the error says so;
+// with it the source assembles as `expand` would have made it.
+TEST(AssemblerTool, ExpandTabsAssemblesWhatExpandMakes) {
+    const std::string tabbed =
+        "* TABS\n\tORG\t$80\nSTART\tLDA\t#1\t* ONE\nLOOP\tBRA\tLOOP\n\tORG\t$7FE\n\tFDB\tSTART\n\tEND\n";
+    struct Case {
+        const char* option;
+        const char* expand_command;
+    };
+    const Case cases[] = {
+        {"--expand-tabs", "(expand tab.src > expanded.src)"},
+        {"--expand-tabs=8", "(expand -t 8 tab.src > expanded.src)"},
+        {"--expand-tabs=4", "(expand -t 4 tab.src > expanded.src)"},
+        {"--expand-tabs=3", "(expand -t 3 tab.src > expanded.src)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        ScratchDir dir;
+        dir.write("tab.src", tabbed);
+        ASSERT_EQ(run_tool(dir, c.expand_command).status, 0);
+        const std::string outputs = " --listing p.asm --object p.obj";
+        const ToolRun expected = run_tool(dir, asm_command("expanded.src" + outputs));
+        ASSERT_EQ(expected.status, 0) << expected.errors;
+        const std::string listing = dir.read("p.asm");
+        const std::string object = dir.read("p.obj");
+        const ToolRun run = run_tool(dir, asm_command(std::string("tab.src ") + c.option + outputs));
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(dir.read("p.asm"), listing);
+        EXPECT_EQ(dir.read("p.obj"), object);
+        EXPECT_EQ(dir.read("tab.src"), tabbed);
+    }
+}
+
+TEST(AssemblerTool, AnErrorOnALineWithATabNamesTheOption) {
+    ScratchDir dir;
+    dir.write("tab.src", "\tORG\t$80\n\tEND\n");
+    const ToolRun run = run_tool(dir, asm_command("--quiet tab.src"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "tab.src:1: error: NO END STATEMENT OR EMPTY LINE\n"
+              "tab.src:1: note: the line holds a tab, which the assembler reads as an ordinary "
+              "character, not a blank; --expand-tabs turns tabs into blanks\n");
+    // An error on a line without a tab has no note, tabs elsewhere or not.
+    dir.write("plain.src", " ORG $80\n FOO\n\tNOP\n END\n");
+    EXPECT_EQ(run_tool(dir, asm_command("--quiet plain.src")).errors,
+              "plain.src:2: error: UNKNOWN MNEMONIC\n");
+    EXPECT_EQ(run_tool(dir, asm_command("--quiet --expand-tabs plain.src")).errors,
+              "plain.src:2: error: UNKNOWN MNEMONIC\n");
+}
+
+TEST(AssemblerTool, ATabStopThatDoesNotReadIsAUsageError) {
+    ScratchDir dir;
+    dir.write("tab.src", "\tEND\n");
+    for (const char* option : {"--expand-tabs=0", "--expand-tabs=x", "--expand-tabs=81",
+                               "--expand-tabs=-2", "--expand-tabs=008"}) {
+        const ToolRun run = run_tool(dir, asm_command(std::string("tab.src ") + option));
+        EXPECT_EQ(run.status, 2) << option;
+        EXPECT_NE(run.errors.find("N is a number of columns from 1 to 80"), std::string::npos)
+            << option << ": " << run.errors;
+    }
+}
+
+}  // namespace

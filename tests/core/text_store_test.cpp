@@ -16,9 +16,9 @@ void put_text(const std::string& text, uint32_t at = 0) {
     set_text_length(source_buffer, at + static_cast<uint32_t>(text.size()));
     TextPos pos = text_start();
     if (at > 0) {
-        fill_bytes(pos, 'x', at - 2, source_buffer);
-        fill_bytes(pos, '\r', 1, source_buffer);
-        fill_bytes(pos, '\n', 1, source_buffer);
+        fill_bytes(source_buffer, pos, 'x', at - 2);
+        fill_bytes(source_buffer, pos, '\r', 1);
+        fill_bytes(source_buffer, pos, '\n', 1);
     }
     for (char c : text) {
         *byte_ptr(source_buffer, pos) = static_cast<uint8_t>(c);
@@ -104,10 +104,9 @@ TEST(TextStore, PositionsSpansAndPiecesAcrossTheBoundary) {
     };
     for (const SpanCase& c : spans) {
         const TextStore& store = store_of_length(c.length);
-        uint32_t count = 99;
-        const uint8_t* bytes = span_at(store, pos_from_index(c.from), count);
-        EXPECT_EQ(count, c.span) << c.length << " " << c.from;
-        EXPECT_EQ(bytes, byte_ptr(store, pos_from_index(c.from)));
+        const TextSpan span = span_at(store, pos_from_index(c.from));
+        EXPECT_EQ(span.count, c.span) << c.length << " " << c.from;
+        EXPECT_EQ(span.bytes, byte_ptr(store, pos_from_index(c.from)));
     }
 
     const TextStore& store = store_of_length(70000);
@@ -176,11 +175,10 @@ TEST(TextStore, SkipLinesForward) {
     for (const ScanCase& c : cases) {
         put_text(c.text, c.placed_at);
         TextPos pos = pos_from_index(c.placed_at + c.from);
-        uint32_t count = c.count;
-        const bool end_reached = skip_lines_forward(pos, count, source_buffer);
+        const LinesForward moved = skip_lines_forward(source_buffer, pos, c.count);
         EXPECT_EQ(linear_index(pos), c.placed_at + c.expect_at) << c.name;
-        EXPECT_EQ(count, c.expect_left) << c.name;
-        EXPECT_EQ(end_reached, c.expect_flag) << c.name;
+        EXPECT_EQ(c.count - moved.lines, c.expect_left) << c.name;
+        EXPECT_EQ(moved.end_reached, c.expect_flag) << c.name;
     }
 }
 
@@ -200,22 +198,21 @@ TEST(TextStore, SkipLinesBack) {
     for (const ScanCase& c : cases) {
         put_text(c.text, c.placed_at);
         TextPos pos = pos_from_index(c.placed_at + c.from);
-        uint32_t count = c.count;
-        const bool start_reached = skip_lines_back(pos, count, source_buffer);
+        const LinesBack moved = skip_lines_back(source_buffer, pos, c.count);
         EXPECT_EQ(linear_index(pos), c.placed_at + c.expect_at) << c.name;
-        EXPECT_EQ(count, c.expect_left) << c.name;
-        EXPECT_EQ(start_reached, c.expect_flag) << c.name;
+        EXPECT_EQ(c.count - moved.lines, c.expect_left) << c.name;
+        EXPECT_EQ(moved.start_reached, c.expect_flag) << c.name;
     }
 }
 
 TEST(TextStore, SkipSpacesAndFillAcrossTheBoundary) {
     set_text_length(source_buffer, 65540);
     TextPos pos{1, 65530};
-    fill_bytes(pos, ' ', 8, source_buffer);
+    fill_bytes(source_buffer, pos, ' ', 8);
     EXPECT_EQ(linear_index(pos), 65538u);
     *byte_ptr(source_buffer, pos) = 'Z';
     TextPos scan{1, 65530};
-    skip_spaces(scan, source_buffer);
+    skip_spaces(source_buffer, scan);
     EXPECT_EQ(scan.block, 2);
     EXPECT_EQ(scan.offset, 4);
     EXPECT_EQ(byte_at(source_buffer, scan), 'Z');
@@ -233,12 +230,12 @@ TEST(TextStore, MovesKeepEveryByte) {
     }
     const std::string before = store_text(listing_buffer);
 
-    move_bytes_down(count, pos_from_index(1000), text_start(), listing_buffer);
+    move_bytes_down(listing_buffer, pos_from_index(1000), text_start(), count);
     std::string after = store_text(listing_buffer);
     EXPECT_EQ(after.substr(0, count), before.substr(1000, count));
     EXPECT_EQ(after.substr(count), before.substr(count));  // the bytes past the run stay
 
-    move_bytes_up(count, pos_from_index(count - 1), pos_from_index(count + 999), listing_buffer);
+    move_bytes_up(listing_buffer, pos_from_index(count - 1), pos_from_index(count + 999), count);
     after = store_text(listing_buffer);
     EXPECT_EQ(after.substr(1000, count), before.substr(1000, count));
 }
@@ -262,7 +259,7 @@ TEST(TextStore, ShowLineWritesGlyphsUpToCrOrMaximum) {
     for (const Case& c : cases) {
         put_text(c.text);
         screen_reset();
-        show_line(text_start(), c.max, source_buffer);
+        show_line(source_buffer, text_start(), c.max);
         EXPECT_EQ(screen_row_text(1).substr(0, c.shown.size()), c.shown);
         EXPECT_EQ(screen.cursor_column, static_cast<int>(c.shown.size() % 80) + 1);
     }

@@ -24,8 +24,8 @@ expect_answer 2 "" "quillmor: unknown option --frobnicate" --frobnicate
 expect_answer 2 "" "quillmor: unknown option --" --
 grep -qxF "$usage_line" "$work_dir/err" || fail "an unknown option shows the usage on stderr"
 # Not options: the command tail, refused here only for want of a terminal.
-expect_answer 2 "" "quillmor: needs a terminal of at least 80 x 24" DEMO /S
-expect_answer 2 "" "quillmor: needs a terminal of at least 80 x 24" -x
+expect_answer 2 "" "quillmor: standard input is not a terminal; it runs on a terminal of at least 80 x 20" DEMO /S
+expect_answer 2 "" "quillmor: standard input is not a terminal; it runs on a terminal of at least 80 x 20" -x
 
 # On the terminal, "DEMO /S" is a batch run that starts with LOAD DEMO.
 start_program 80 25 DEMO /S

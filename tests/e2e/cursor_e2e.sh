@@ -7,8 +7,8 @@ source "$(dirname "$0")/e2e_support.sh"
 
 for e2e_term in ${e2e_terms:-screen tmux-256color xterm-256color}; do
     printf 'LINE 1\r\nLINE 2\r\n' > "$work_dir/TEST.SRC"
-    start_program 80 23
-    wait_for "Please enlarge the terminal to 80 x 24."
+    start_program 80 19
+    wait_for "Please enlarge the terminal to 80 x 20."
     expect_pane_flag cursor_flag 0 "$e2e_term: the request hides it"
     tmux -L "$socket" resize-window -t q -x 80 -y 25
     wait_for "[O] OTHERS"

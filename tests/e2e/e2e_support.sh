@@ -5,6 +5,8 @@ set -euo pipefail
 program="$(realpath "$1")"
 work_dir="$(mktemp -d /tmp/quillmor-e2e-XXXXXX)"
 socket="quillmor-e2e-$$"
+# Recovery copies go to the test's directory, never to the home of whoever runs the tests.
+export XDG_STATE_HOME="$work_dir/state"
 cleanup() {
     tmux -L "$socket" kill-server 2>/dev/null || true
     rm -rf "$work_dir"

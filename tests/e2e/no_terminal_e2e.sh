@@ -4,7 +4,8 @@
 # terminal given back, never waiting on a closed input.
 source "$(dirname "$0")/e2e_support.sh"
 
-need_terminal="quillmor: needs a terminal of at least 80 x 24"
+need_terminal="quillmor: standard input is not a terminal; it runs on a terminal of at least 80 x 20"
+need_output="quillmor: standard output is not a terminal; it runs on a terminal of at least 80 x 20"
 
 # Runs the program with the given redirections and environment, bounded so
 # that a program that spins fails the test; checks status, stdout and stderr.
@@ -35,7 +36,7 @@ while IFS='|' read -r setting message; do
     end_session
 done <<CASES
 TERM=xterm-256color '$program' </dev/null|$need_terminal
-TERM=xterm-256color '$program' >'$work_dir/out'|$need_terminal
+TERM=xterm-256color '$program' >'$work_dir/out'|$need_output
 TERM=dumb '$program'|quillmor: the terminal of TERM=dumb cannot place the cursor
 TERM=dumb '$program' DEMO /S|quillmor: the terminal of TERM=dumb cannot place the cursor
 TERM=no-such-terminal '$program'|quillmor: no terminal description for TERM=no-such-terminal
@@ -56,9 +57,9 @@ rm -f "$work_dir/.exit_status"
 # A hang-up (SIGHUP) while the enlarge request hides the cursor: the
 # terminal is given back (keypad mode off, cursor shown), then the program
 # ends as SIGHUP ends it.
-tmux -L "$socket" -f /dev/null new-session -d -s q -x 80 -y 23 \
+tmux -L "$socket" -f /dev/null new-session -d -s q -x 80 -y 19 \
     "cd '$work_dir' && TERM=xterm-256color bash -c 'echo \$\$ > .pid; exec \"\$0\"' '$program'; echo \$? > '$work_dir/.exit_status'; sleep 30"
-wait_for "Please enlarge the terminal to 80 x 24."
+wait_for "Please enlarge the terminal to 80 x 20."
 expect_pane_flag keypad_flag 1 "keypad mode while running"
 kill -HUP "$(cat "$work_dir/.pid")"
 wait_for_exit 129

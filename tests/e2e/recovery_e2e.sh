@@ -2,7 +2,8 @@
 # A changed text survives the end of the run: killed while typing in the
 # editor, or when its terminal goes away, the program writes the text (the
 # typing on the cursor line too) to TEST.SRC.RECOVERED beside TEST.SRC, a
-# file it never writes over, and names it on standard error.
+# file it never writes over, and names it on standard error. QUIT keeps it
+# in the recovery place.
 source "$(dirname "$0")/e2e_support.sh"
 
 printf 'LINE 1\r\nLINE 2\r\n' > "$work_dir/TEST.SRC"
@@ -51,4 +52,20 @@ start_and_type
 tmux -L "$socket" kill-server
 check_recovered TEST.SRC.RECOVERED.1 "the terminal hung up|the terminal's input has ended"
 [ "$(od -An -c "$work_dir/TEST.SRC.RECOVERED")" = "$expected" ] || fail "the first recovery file changed"
+end_session
+
+# QUIT asks nothing, and the changed text is kept all the same, in the
+# recovery place; the line after the run names the copy.
+start_and_type
+send Escape
+wait_for "[O] OTHERS"
+send Q
+wait_for_exit 0
+copies=("$XDG_STATE_HOME"/quillmor/TEST.SRC.*.RECOVERED)
+[ ${#copies[@]} -eq 1 ] && [ -f "${copies[0]}" ] || fail "copies: ${copies[*]}; stderr: $(cat "$work_dir/err"); $(ls -R "$work_dir")"
+[ "$(cat "$work_dir/err")" = "quillmor: changed text kept in ${copies[0]}" ] ||
+    fail "stderr '$(cat "$work_dir/err")'"
+[ "$(od -An -c "${copies[0]}")" = "$expected" ] || fail "the copy holds: $(od -c "${copies[0]}")"
+[ "$(od -An -c "$work_dir/TEST.SRC")" = "$(printf 'LINE 1\r\nLINE 2\r\n' | od -An -c)" ] ||
+    fail "TEST.SRC changed"
 echo "ok"

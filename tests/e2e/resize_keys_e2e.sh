@@ -20,7 +20,7 @@ while read -r width height during after; do
     typed="$typed$during$after"
 done <<'CASES'
 40 10 ABCDE FGHIJ
-80 23 KLMNO PQRST
+80 19 KLMNO PQRST
 80 24 UVWXY Z0123
 30 5 45678 9abcd
 CASES

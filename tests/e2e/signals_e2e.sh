@@ -53,8 +53,8 @@ for name in TERM INT QUIT USR1 ALRM RTMIN; do
 done
 
 # A signal while the cursor is hidden (the request to enlarge the terminal).
-start_noting 80 23
-wait_for "Please enlarge the terminal to 80 x 24."
+start_noting 80 19
+wait_for "Please enlarge the terminal to 80 x 20."
 expect_pane_flag cursor_flag 0 "the request hides the cursor"
 kill -s USR1 "$(cat "$work_dir/.pid")"
 check_given_back USR1 $((128 + $(kill -l USR1)))

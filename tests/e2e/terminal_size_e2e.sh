@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# A terminal smaller than 80 x 24 asks to be enlarged; growing it shows the
+# A terminal smaller than 80 x 20 asks to be enlarged; growing it shows the
 # menu. Ctrl-C leaves the request: the program ends with status 2, one line
 # on standard error and the terminal given back; other keys do nothing there.
 source "$(dirname "$0")/e2e_support.sh"
 
 start_program 60 20
-wait_for "Please enlarge the terminal to 80 x 24."
+wait_for "Please enlarge the terminal to 80 x 20."
 tmux -L "$socket" resize-window -t q -x 80 -y 25
 wait_for "[O] OTHERS"
 # The redraw after the resize may still be on its way on a loaded machine.
@@ -14,12 +14,21 @@ send q
 wait_for_exit 0
 end_session
 
+# The first request goes on a cleared terminal, not over the shell's text.
+tmux -L "$socket" -f /dev/null new-session -d -s q -x 80 -y 19 \
+    "cd '$work_dir' && seq 101 118 && TERM=xterm-256color '$program' 2>/dev/null; echo \$? > '$work_dir/.exit_status'; sleep 30"
+wait_for "Ctrl-C leaves the"
+! screen_holds "110" >/dev/null || fail "the request stands over the shell's text"
+send C-c
+wait_for_exit 2
+end_session
+
 # Started too small, or made too small while it runs (in the editor, with
 # the text unchanged).
 printf 'LINE 1\r\n' > "$work_dir/TEST.SRC"
 for start in small shrunk; do
-    height=23
-    [ "$start" = shrunk ] && height=24
+    height=19
+    [ "$start" = shrunk ] && height=20
     tmux -L "$socket" -f /dev/null new-session -d -s q -x 80 -y "$height" \
         "cd '$work_dir' && QUILLMOR_DRIVE_A='$work_dir' TERM=xterm-256color '$program' 2>'$work_dir/err'; status=\$?; stty -a > '$work_dir/modes'; echo \$status > '$work_dir/.exit_status'; sleep 30"
     if [ "$start" = shrunk ]; then
@@ -28,7 +37,7 @@ for start in small shrunk; do
         wait_for " TEST.SRC LOADED"
         send E
         wait_for "[CTRL] [L]LABELS"
-        tmux -L "$socket" resize-window -t q -x 80 -y 23
+        tmux -L "$socket" resize-window -t q -x 80 -y 19
     fi
     wait_for "Ctrl-C leaves the"
     expect_pane_flag keypad_flag 1 "$start: keypad mode at the request"
@@ -38,7 +47,7 @@ for start in small shrunk; do
     screen_holds "Ctrl-C leaves the" >/dev/null || fail "$start: the request went away"
     send C-c
     wait_for_exit 2
-    [ "$(cat "$work_dir/err")" = "quillmor: the terminal is 80 x 23, smaller than 80 x 24; left with Ctrl-C" ] ||
+    [ "$(cat "$work_dir/err")" = "quillmor: the terminal is 80 x 19, smaller than 80 x 20; left with Ctrl-C" ] ||
         fail "$start: stderr '$(cat "$work_dir/err")'"
     # Line mode, echo and the newline translation are back.
     for mode in icanon echo icrnl opost; do

@@ -59,7 +59,7 @@ for c in quillmor-asm quillmor-unit; do
   [ "$answer" = "$c $version" ] || fail "$c --version says '$answer'"
   text=$(groff -man -Tascii -P-cbou -rLL=1000n "$prefix/share/man/man1/$c.1" 2>/dev/null)
   for option in $("$prefix/bin/$c" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
-    grep -qE -- "^ +$option( |\$)" <<<"$text" || fail "$c.1: option $option has no entry"
+    grep -qE -- "^ +$option( |\[|\$)" <<<"$text" || fail "$c.1: option $option has no entry"
   done
 done
 # A tool whose options come from its option table: the page's SYNOPSIS is
@@ -77,7 +77,7 @@ for c in quillmor-asm quillmor-unit; do
              while IFS= read -r line; do squeeze <<<"$line"; done)
   [ "$synopsis" = "$usage" ] ||
     fail "$c.1: SYNOPSIS differs from the usage of --help:"$'\n'"$(diff <(echo "$usage") <(echo "$synopsis"))"
-  listed=$(sed -nE 's/^  (--[a-z][a-z-]*( [^ ]+)?)  +[^ ].*/\1/p' <<<"$help" | sort)
+  listed=$(sed -nE 's/^  (--[a-z][a-z-]*(\[=[A-Z]+\])?( [^ ]+)?)  +[^ ].*/\1/p' <<<"$help" | sort)
   # Each .TP entry's tag line of the OPTIONS section, as "--name ARGUMENT".
   entries=$(awk '/^\.SH/ { on = ($2 == "OPTIONS") } on && tag { print; tag = 0 } on && /^\.TP/ { tag = 1 }' "$page" |
             sed -E 's/^\.[A-Z]+ //; s/\\-/-/g; s/"//g' | squeeze | sort)

@@ -111,7 +111,7 @@ class AsmMonitor : public ::testing::Test {
         keyboard_use_script(keys.keys);
         bool returned = false;
         try {
-            asm_monitor(capture);
+            end_ = asm_monitor(capture);
             returned = true;
         } catch (const KeyScriptEnded&) {
         }
@@ -128,6 +128,7 @@ class AsmMonitor : public ::testing::Test {
 
     SessionDir dir_;
     int sound_before_ = 0;
+    MonitorEnd end_ = MonitorEnd::back_to_terminal;  // how the last run_monitor ended
 };
 
 TEST_F(AsmMonitor, TheFixtureListingHasItsLinesWhereTheTestsExpectThem) {
@@ -376,12 +377,32 @@ TEST_F(AsmMonitor, EscWithNoLabelLeavesWithTheTerminalPrompt) {
     for (const LeaveCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(run_monitor(c.keys));
+        EXPECT_EQ(end_, MonitorEnd::back_to_terminal);
         EXPECT_EQ(screen_row_text(bottom_row).substr(0, 7), ">:     ") << screen_dump();
         EXPECT_EQ(screen.cursor_row, bottom_row);
         EXPECT_EQ(screen.cursor_column, 3);
         EXPECT_TRUE(screen.cursor_visible);
         EXPECT_EQ(source_text(), source);
         EXPECT_EQ(store_text(listing_buffer), listing);
+    }
+}
+
+// Ctrl-] leaves the monitor and, as in the terminal, the connection: at the
+// prompt, with a label typed, and while "LABEL NOT FOUND" waits for CR.
+TEST_F(AsmMonitor, CtrlRightBracketLeavesTheConnectionToo) {
+    constexpr uint8_t ctrl_right_bracket = 0x1D;
+    const LeaveCase cases[] = {
+        {"at the prompt", Keys{}.key(ctrl_right_bracket)},
+        {"with a label typed", Keys{}.type("ABC").key(ctrl_right_bracket)},
+        {"after scrolling", moves("ndd").key(ctrl_right_bracket)},
+        {"at LABEL NOT FOUND", Keys{}.type("NONE").enter().type("X").key(ctrl_right_bracket)},
+    };
+    assemble(paging_program());
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(run_monitor(c.keys));
+        EXPECT_EQ(end_, MonitorEnd::leave_connection);
+        EXPECT_EQ(screen_row_text(bottom_row).substr(0, 7), ">:     ") << screen_dump();
     }
 }
 

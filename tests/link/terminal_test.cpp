@@ -97,6 +97,15 @@ TEST(Terminal, WIsNeverSentToTheUnit) {
     EXPECT_GT(last_row_equal("CLEARED"), 0) << screen_dump();
 }
 
+// Ctrl-] in the ASM monitor ends the connection as it does in the terminal.
+TEST(Terminal, CtrlRightBracketInTheMonitorEndsTheConnection) {
+    SessionDir dir;
+    Keys keys = load_and_assemble(dir, "        ORG  $80\r\nSTART   BRA  START\r\n        END\r\n");
+    run_session(keys.type("T").pause(answer_wait_ms).type("W").pause(200).key(0x1D).pause(500));
+    EXPECT_TRUE(screen_shows("ASM>:") || last_row_equal(">:") > 0) << screen_dump();
+    EXPECT_TRUE(menu_waits()) << screen_dump();
+}
+
 TEST(Terminal, DownloadSendsTheObjectAndTheUnitCountsIt) {
     SessionDir dir;
     Keys keys = load_and_assemble(dir, looping_program);

@@ -26,6 +26,8 @@ SessionDir::SessionDir() {
     old_directory_ = std::filesystem::current_path().string();
     std::filesystem::current_path(path_);
     setenv("QUILLMOR_DRIVE_A", path_.c_str(), 1);
+    // Recovery copies stay inside the test's directory, never in the home.
+    setenv("XDG_STATE_HOME", (path_ + "/state").c_str(), 1);
 }
 
 SessionDir::~SessionDir() {
@@ -40,6 +42,17 @@ SessionDir::~SessionDir() {
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
     unsetenv("QUILLMOR_DRIVE_A");
+    unsetenv("XDG_STATE_HOME");
+}
+
+std::vector<std::string> SessionDir::recovery_copies() const {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (auto& entry : std::filesystem::directory_iterator(recovery_place(), ignored)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void SessionDir::write_file(const std::string& name, const std::string& bytes) const {

@@ -23,6 +23,10 @@ class SessionDir {
     void write_file(const std::string& name, const std::string& bytes) const;
     std::string read_file(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // The recovery place of the session: state/quillmor in the directory.
+    std::string recovery_place() const { return path_ + "/state/quillmor"; }
+    // The names in the recovery place, sorted.
+    std::vector<std::string> recovery_copies() const;
 
   private:
     std::string path_;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/expand_tabs.h"
+
 namespace {
 
 // A table with the kinds of option a tool has: with an argument, without, alone.
@@ -75,6 +77,37 @@ TEST(ToolOptions, WordsParseAsTheTableSays) {
     }
 }
 
+// An optional argument is joined to its option's name: "--expand-tabs" or
+// "--expand-tabs=4"; the next word stays an operand.
+TEST(ToolOptions, AJoinedArgumentIsOptional) {
+    static constexpr ToolOption joined_table[] = {
+        {"--expand-tabs", "[=N]", "tabs to blanks", false},
+        {"--quiet", nullptr, "nothing on standard output", false},
+    };
+    static constexpr ToolOptions joined_tool{"demo-tool", "SOURCE", joined_table, std::size(joined_table)};
+    const ParseCase cases[] = {
+        {{"S.SRC", "--expand-tabs"}, "", "0=", "S.SRC"},
+        {{"--expand-tabs=4", "S.SRC"}, "", "0=4", "S.SRC"},
+        {{"--expand-tabs", "4"}, "", "0=", "4"},
+        {{"--expand-tabs="}, "", "0=", ""},
+        {{"--expand-tabsx"}, "unknown option --expand-tabsx", "", ""},
+        {{"--quiet=1"}, "unknown option --quiet=1", "", ""},
+    };
+    for (const ParseCase& c : cases) {
+        std::vector<const char*> words = c.words;
+        words.insert(words.begin(), "demo-tool");
+        const ParsedArguments parsed =
+            parse_tool_arguments(joined_tool, static_cast<int>(words.size()), words.data());
+        EXPECT_EQ(parsed.error, c.error) << c.words.front();
+        if (parsed.error.empty()) {
+            EXPECT_EQ(options_of(parsed), c.options) << c.words.front();
+            EXPECT_EQ(operands_of(parsed), c.operands) << c.words.front();
+        }
+    }
+    EXPECT_EQ(tool_usage_line(joined_tool), "usage: demo-tool SOURCE [--expand-tabs[=N]] [--quiet]");
+    EXPECT_EQ(tool_options_text(joined_tool).substr(0, 20), "  --expand-tabs[=N] ");
+}
+
 TEST(ToolOptions, TheUsageLineHoldsEveryOptionButTheAnsweringOnes) {
     EXPECT_EQ(tool_usage_line(tool),
               "usage: demo-tool run IMAGE [--listing FILE] [--dump START:END] [--quiet]");
@@ -120,6 +153,32 @@ TEST(ToolOptions, TheHelpLinesAlignTheTextsAndContinueUnderThem) {
     EXPECT_EQ(tool_usage_text(tool),
               "usage: demo-tool run IMAGE [--listing FILE] [--dump START:END] [--quiet]\n"
               "       demo-tool --help | --version\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Tabs become the blanks up to the next stop, counted from each line's start.
+TEST(ExpandTabs, EachTabReachesTheNextStop) {
+    struct Case {
+        const char* text;
+        int stop;
+        const char* expanded;
+    };
+    const Case cases[] = {
+        {"\tORG\t$80\r\n", 8, "        ORG     $80\r\n"},
+        {"START\tLDA\t#1\n\tEND\n", 8, "START   LDA     #1\n        END\n"},
+        {"ABCDEFGH\tX", 8, "ABCDEFGH        X"},
+        {"\t\tX", 4, "        X"},
+        {"AB\tC\rD\tE", 4, "AB  C\rD   E"},
+        {"A\tB", 1, "A B"},
+        {"NO TABS\r\n", 8, "NO TABS\r\n"},
+        {"", 8, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(expand_tabs(c.text, c.stop), c.expanded) << c.text;
+    }
 }
 
 }  // namespace
