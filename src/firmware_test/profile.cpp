@@ -69,11 +69,14 @@ int32_t line_address(const std::string& line) {
 
 }  // namespace
 
-std::string profile_table(const Profile& profile) {
+std::string profile_table(const Profile& profile, const RunNames& names) {
     std::string text = heading;
     for (uint16_t address = 0; address < address_space_size; ++address) {
         if (profile.count[address] == 0) continue;
-        text += address_line(address, profile.count[address], profile.cycles[address]);
+        std::string line = address_line(address, profile.count[address], profile.cycles[address]);
+        const std::string name = name_of_address(names, address);
+        if (!name.empty()) line.insert(line.size() - 1, "  " + name);
+        text += line;
     }
     return text + tail_lines(profile);
 }

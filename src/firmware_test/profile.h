@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chip/memory_map.h"
+#include "firmware_test/run_names.h"
 
 namespace sim {
 
@@ -35,9 +36,10 @@ inline void profile_count_interrupt(Profile& profile, bool external, uint64_t cy
     }
 }
 
-// A heading, then a line "AAAA  COUNT  CYCLES" for each executed address in
-// order, a line for each kind of interrupt entered, and the totals.
-std::string profile_table(const Profile& profile);
+// A heading, then a line "AAAA  COUNT  CYCLES  NAME" for each executed
+// address in order (NAME the label it belongs to, where the names give one),
+// a line for each kind of interrupt entered, and the totals.
+std::string profile_table(const Profile& profile, const RunNames& names);
 
 // The listing (the assembler's, CR LF or LF line ends kept) with two columns
 // in front of each line: the count and cycles of the instruction on it, blank

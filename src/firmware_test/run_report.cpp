@@ -20,6 +20,8 @@ std::string stop_reason_text(RunEnd end, bool steps_given, uint8_t opcode) {
             return "UNTIL";
         case RunEnd::halt:
             return "HALT";
+        case RunEnd::write:
+            return "WRITE";
     }
     return "";
 }

@@ -12,7 +12,7 @@
 namespace sim {
 
 // STEPS (the step count given ran out), LIMIT (the default limit ran out),
-// CYCLES, UNTIL, HALT or ILLEGAL-OPCODE-xx.
+// CYCLES, UNTIL, HALT, WRITE or ILLEGAL-OPCODE-xx.
 std::string stop_reason_text(RunEnd end, bool steps_given, uint8_t opcode);
 std::string state_line(const Cpu& cpu, const std::string& reason);
 // Memory from `first` to `last` inclusive; each line ends with '\n'.

@@ -9,6 +9,7 @@
 #include "chip/cpu_step.h"
 #include "chip/decode_table.h"
 #include "firmware_test/profile.h"
+#include "firmware_test/run_checks.h"
 #include "firmware_test/vcd_writer.h"
 
 namespace sim {
@@ -46,7 +47,8 @@ constexpr unsigned watch_vcd = 2;
 constexpr unsigned watch_vcd_pc = 4;  // the dump shows the program counter
 constexpr unsigned watch_profile = 8;
 constexpr unsigned watch_stops = 16;  // --until or --until-halt
-constexpr unsigned watch_sets = 32;
+constexpr unsigned watch_checks = 32;  // the checks and --until-write (unit/run_checks.h)
+constexpr unsigned watch_sets = 64;
 
 template <unsigned watch>
 class WatchedRun {
@@ -55,6 +57,7 @@ class WatchedRun {
     static constexpr bool with_vcd_pc = (watch & watch_vcd_pc) != 0;
     static constexpr bool with_profile = (watch & watch_profile) != 0;
     static constexpr bool with_stops = (watch & watch_stops) != 0;
+    static constexpr bool with_checks = (watch & watch_checks) != 0;
 
   public:
     WatchedRun(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers)
@@ -76,6 +79,7 @@ class WatchedRun {
         if (plan_.stimulus != nullptr) apply_stimulus(*plan_.stimulus);
         VcdWriter* const vcd = watchers_.vcd;
         Profile* const profile = watchers_.profile;
+        RunChecks* const checks = watchers_.checks;
         uint64_t key_low = 0;
         uint64_t key_high = 0;
         uint64_t mask_low = 0;
@@ -107,6 +111,8 @@ class WatchedRun {
             const bool external = cpu.irq_latched;
             const uint64_t cycles_before = cpu.cycles;
             uint8_t bytes[3];
+            StepAccess access{};
+            if constexpr (with_checks) access = checks_before(cpu);
             if constexpr (with_trace) {
                 bytes[0] = opcode;
                 bytes[1] = cpu.memory[(pc + 1) & address_mask];
@@ -116,6 +122,11 @@ class WatchedRun {
             if (outcome == StepOutcome::illegal_opcode) return RunEnd::illegal_opcode;
             const bool executed = outcome == StepOutcome::executed;
             if (executed) passing = false;
+            bool written = false;
+            if constexpr (with_checks) {
+                written = checks_after(*checks, cpu, access, executed);
+                checks_pins(*checks, cpu);
+            }
             if constexpr (with_profile) {
                 if (executed) {
                     profile_count_instruction(*profile, pc, decode_table[opcode].cycles);
@@ -140,6 +151,9 @@ class WatchedRun {
                 }
             }
             if constexpr (with_trace) trace(bytes, pc, external, executed);
+            if constexpr (with_checks) {
+                if (written) return RunEnd::write;
+            }
         }
     }
 
@@ -158,7 +172,11 @@ class WatchedRun {
             if (due > cpu_.cycles) return;
             const uint64_t now = cpu_.cycles;
             cpu_.cycles = due;
+            const size_t first = stimulus.next;
             stimulus_apply_due(cpu_, stimulus);
+            if constexpr (with_checks) {
+                checks_stimulus_events(*watchers_.checks, cpu_, stimulus, first, stimulus.next);
+            }
             cpu_.cycles = now;
             if constexpr (with_vcd) vcd_record_inputs(*watchers_.vcd, cpu_, due);
         }
@@ -223,7 +241,8 @@ bool run_halted(const Cpu& cpu, bool stimulus_left) {
 
 RunEnd run_program(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
     const bool watched = watchers.trace != nullptr || watchers.vcd != nullptr ||
-                         watchers.profile != nullptr || plan.until_halt;
+                         watchers.profile != nullptr || watchers.checks != nullptr ||
+                         plan.until_halt;
     if (watched) {
         unsigned watch = 0;
         if (watchers.trace != nullptr) watch |= watch_trace;
@@ -231,6 +250,7 @@ RunEnd run_program(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
         if (watchers.vcd != nullptr && watchers.vcd->with_pc) watch |= watch_vcd_pc;
         if (watchers.profile != nullptr) watch |= watch_profile;
         if (plan.until >= 0 || plan.until_halt) watch |= watch_stops;
+        if (watchers.checks != nullptr) watch |= watch_checks;
         return watched_runners[watch](cpu, plan, watchers);
     }
     const uint16_t breakpoint = static_cast<uint16_t>(plan.until);

@@ -14,6 +14,7 @@
 namespace sim {
 
 struct Profile;
+struct RunChecks;
 struct VcdWriter;
 
 enum class RunEnd : uint8_t {
@@ -22,6 +23,7 @@ enum class RunEnd : uint8_t {
     until,           // the PC reached the address asked for
     halt,            // the program loops on one instruction for good
     illegal_opcode,  // the opcode at PC is outside the table
+    write,           // an instruction wrote the byte watched (--until-write)
 };
 
 struct RunPlan {
@@ -39,6 +41,9 @@ struct RunWatchers {
     const TraceSink* trace;  // a trace line each instruction and interrupt, or nullptr
     VcdWriter* vcd;          // or nullptr
     Profile* profile;        // or nullptr
+    // The checks of unit/run_checks.h and the watchpoint of --until-write
+    // (RunEnd::write), or nullptr.
+    RunChecks* checks = nullptr;
 };
 
 // Whether the program is halted: the instruction at PC branches or jumps to

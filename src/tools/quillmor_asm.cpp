@@ -36,6 +36,7 @@
 #include "assembler/messages.h"
 #include "assembler/object_records.h"
 #include "assembler/symbol_table.h"
+#include "formats/symbol_file.h"
 #include "base/version.h"
 #include "core/products.h"
 #include "core/text_file.h"
@@ -236,27 +237,16 @@ std::string listing_bytes() {
     return text;
 }
 
-// "NAME VALUE" lines sorted by name (byte order), VALUE in 4 hex digits.
+// The symbol file (formats/symbol_file.h) of the symbols defined.
 std::string symbol_lines(const SymbolTable& symbol_table) {
-    struct Entry {
-        std::string name;
-        int32_t value;
-    };
-    std::vector<Entry> entries;
+    std::vector<SymbolEntry> entries;
     for (int i = 0; i < symbol_table.symbol_count; ++i) {
         char bytes[sizeof(uint64_t) + 1] = {};
         std::memcpy(bytes, &symbol_table.symbol_names[i], sizeof(uint64_t));
-        entries.push_back({bytes, symbol_table.symbol_values[i]});
+        entries.push_back(
+            {bytes, static_cast<uint16_t>(static_cast<unsigned>(symbol_table.symbol_values[i]))});
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    std::string text;
-    for (const Entry& entry : entries) {
-        char value[8];
-        std::snprintf(value, sizeof value, "%04X", static_cast<unsigned>(entry.value) & 0xFFFFu);
-        text += entry.name + ' ' + value + '\n';
-    }
-    return text;
+    return symbol_file_text(std::move(entries));
 }
 
 std::string output_bytes(OutputKind kind, const SymbolTable& symbol_table) {

@@ -22,15 +22,20 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/hex.h"
+#include "formats/symbol_file.h"
 #include "base/version.h"
 #include "chip/chip.h"
 #include "chip/stimulus.h"
 #include "firmware_test/profile.h"
 #include "firmware_test/record_loader.h"
+#include "firmware_test/run_checks.h"
 #include "firmware_test/run_expectations.h"
+#include "firmware_test/run_names.h"
 #include "firmware_test/run_report.h"
 #include "firmware_test/run_stops.h"
+#include "firmware_test/run_verdict.h"
 #include "firmware_test/vcd_writer.h"
 #include "tools/bounded_read.h"
 #include "tools/tool_options.h"
@@ -54,25 +59,32 @@ constexpr char stimulus_limit_reason[] = "a stimulus is read whole";
 // A listing of the largest source (80000 bytes) stays far below this.
 constexpr size_t listing_limit = 16 << 20;
 constexpr char listing_limit_reason[] = "no listing of an 80000-byte source is that large";
+constexpr char symbols_limit_reason[] = "no symbol file of 500 symbols is that large";
+// The crystal the MC68705P3's data sheet rates it for; outside, a warning.
+constexpr uint64_t lowest_rated_crystal_hz = 400'000;
+constexpr uint64_t highest_rated_crystal_hz = 4'200'000;
 constexpr int exit_expectation_failed = 1;
 constexpr int exit_failure = 2;
 
+// The options as given; the words that may be names are read once the
+// symbols are known (resolve_words), whatever the order of the options.
 struct Options {
     std::string image;
     bool object = false;
-    int32_t pc = -1;
+    std::string pc_word;
     bool steps_given = false;
     uint64_t steps = default_step_limit;
+    std::string cycles_word;
     bool cycles_given = false;
     uint64_t cycles = UINT64_MAX;
-    int32_t until = -1;
+    std::string until_word;
     bool until_halt = false;
-    std::vector<Expectation> expectations;
+    std::string until_write_word;
+    bool unchecked = false;
+    std::vector<std::string> expect_words;
     std::string stimulus;
     uint64_t crystal_hz = default_crystal_hz;
-    bool dump = false;
-    uint16_t dump_first = 0;
-    uint16_t dump_last = 0;
+    std::string dump_word;
     int irq_pin = 1;
     bool trace = false;
     std::string vcd;
@@ -84,6 +96,17 @@ struct Options {
     std::string gtkw;
     std::string profile;
     std::string listing;
+    std::string symbols;
+    std::string ram_fill;
+    // Read from the words above.
+    int32_t pc = -1;
+    int32_t until = -1;
+    int32_t write_address = -1;
+    int32_t write_value = -1;
+    bool dump = false;
+    uint16_t dump_first = 0;
+    uint16_t dump_last = 0;
+    std::vector<Expectation> expectations;
 };
 
 int fail(const std::string& message) {
@@ -95,11 +118,30 @@ int usage_error(const std::string& message) {
     return fail(message + "; " + tool_usage_line(unit_tool_options));
 }
 
-// Hex with an optional 0x or $ prefix, at most 0x7FF.
-bool parse_address(const std::string& text, uint16_t& address) {
-    uint64_t value = 0;
-    if (!parse_prefixed_hex(text, 3, value) || value > address_mask) return false;
-    address = static_cast<uint16_t>(value);
+// A crystal: a number with an optional fraction and an optional unit Hz,
+// kHz or MHz (any case); whole hertz only.
+bool parse_frequency(const std::string& text, uint64_t& hz) {
+    size_t digits_end = text.find_first_not_of("0123456789.");
+    if (digits_end == std::string::npos) digits_end = text.size();
+    const std::string number = text.substr(0, digits_end);
+    std::string unit = text.substr(digits_end);
+    for (char& c : unit) c = ascii_upper(c);
+    uint64_t scale = 0;
+    if (unit.empty() || unit == "HZ") scale = 1;
+    if (unit == "KHZ") scale = 1'000;
+    if (unit == "MHZ") scale = 1'000'000;
+    const size_t point = number.find('.');
+    const std::string whole = number.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : number.substr(point + 1);
+    if (scale == 0 || whole.empty() || whole.size() > 12 || fraction.size() > 6 ||
+        fraction.find('.') != std::string::npos) {
+        return false;
+    }
+    uint64_t fraction_scale = 1;
+    for (size_t k = 0; k < fraction.size(); ++k) fraction_scale *= 10;
+    if (fraction_scale > scale) return false;
+    const uint64_t fraction_value = fraction.empty() ? 0 : std::stoull(fraction);
+    hz = std::stoull(whole) * scale + fraction_value * (scale / fraction_scale);
     return true;
 }
 
@@ -110,18 +152,8 @@ bool parse_count(const std::string& text, uint64_t& count) {
     return true;
 }
 
-bool parse_dump(const std::string& text, Options& options) {
-    const size_t colon = text.find(':');
-    if (colon == std::string::npos) return false;
-    if (!parse_address(text.substr(0, colon), options.dump_first)) return false;
-    if (!parse_address(text.substr(colon + 1), options.dump_last)) return false;
-    options.dump = true;
-    return options.dump_first <= options.dump_last;
-}
-
 // Takes one option of the table; `error` says why its value is refused.
 bool apply_option(size_t index, const std::string& value, Options& options, std::string& error) {
-    uint16_t address = 0;
     const std::string given = std::string(unit_options[index].name) + " " + value;
     switch (index) {
         case unit_option_object:
@@ -136,29 +168,31 @@ bool apply_option(size_t index, const std::string& value, Options& options, std:
         case unit_option_vcd_pc:
             options.vcd_pc = true;
             return true;
+        case unit_option_unchecked:
+            options.unchecked = true;
+            return true;
+        case unit_option_until_write:
+            options.until_write_word = value;
+            return true;
         case unit_option_pc:
+            options.pc_word = value;
+            return true;
         case unit_option_until:
-            if (!parse_address(value, address)) {
-                error = given + ": not a hex address 000-7FF";
-                return false;
-            }
-            (index == unit_option_pc ? options.pc : options.until) = address;
+            options.until_word = value;
             return true;
         case unit_option_steps:
-        case unit_option_cycles: {
-            const bool steps = index == unit_option_steps;
-            if (!parse_count(value, steps ? options.steps : options.cycles)) {
+            if (!parse_count(value, options.steps)) {
                 error = given + ": not a decimal count";
                 return false;
             }
-            (steps ? options.steps_given : options.cycles_given) = true;
+            options.steps_given = true;
             return true;
-        }
+        case unit_option_cycles:
+            options.cycles_word = value;
+            options.cycles_given = true;
+            return true;
         case unit_option_dump:
-            if (!parse_dump(value, options)) {
-                error = given + ": not START:END, two hex addresses in order";
-                return false;
-            }
+            options.dump_word = value;
             return true;
         case unit_option_irq_pin:
             if (value != "0" && value != "1") {
@@ -167,20 +201,14 @@ bool apply_option(size_t index, const std::string& value, Options& options, std:
             }
             options.irq_pin = value == "1";
             return true;
-        case unit_option_expect: {
-            Expectation expectation;
-            std::string why;
-            if (!parse_expectation(value, expectation, why)) {
-                error = given + ": " + why;
-                return false;
-            }
-            options.expectations.push_back(expectation);
+        case unit_option_expect:
+            options.expect_words.push_back(value);
             return true;
-        }
         case unit_option_clock:
-            if (!parse_count(value, options.crystal_hz) || options.crystal_hz == 0 ||
+            if (!parse_frequency(value, options.crystal_hz) || options.crystal_hz == 0 ||
                 options.crystal_hz > highest_crystal_hz) {
-                error = given + ": the crystal in Hz, 1 to " + std::to_string(highest_crystal_hz);
+                error = given + ": the crystal in Hz, kHz or MHz (4MHz, 3.579545MHz, 500kHz), 1 Hz to " +
+                        std::to_string(highest_crystal_hz / 1'000'000) + " MHz";
                 return false;
             }
             return true;
@@ -209,9 +237,93 @@ bool apply_option(size_t index, const std::string& value, Options& options, std:
         case unit_option_listing:
             options.listing = value;
             return true;
+        case unit_option_symbols:
+            options.symbols = value;
+            return true;
+        case unit_option_ram_fill:
+            options.ram_fill = value;
+            return true;
         default:  // --help and --version answer before the options are taken
             return true;
     }
+}
+
+// An address word of an option: `error` names the option and the word.
+bool read_address(RunNames& names, const std::string& option, const std::string& word,
+                  uint16_t& address, std::string& error) {
+    uint32_t value = 0;
+    std::string why;
+    if (!read_word(names, word, WordUse::address, address_mask, value, why)) {
+        error = option + " " + word + ": " + why + " (an address is 0-7FF)";
+        return false;
+    }
+    address = static_cast<uint16_t>(value);
+    return true;
+}
+
+// Reads the words that may be names, with the symbols known.
+bool resolve_words(Options& options, RunNames& names, std::string& error) {
+    uint16_t address = 0;
+    if (!options.pc_word.empty()) {
+        if (!read_address(names, "--pc", options.pc_word, address, error)) return false;
+        options.pc = address;
+    }
+    if (!options.until_word.empty()) {
+        if (!read_address(names, "--until", options.until_word, address, error)) return false;
+        options.until = address;
+    }
+    if (!options.until_write_word.empty()) {
+        const std::string& word = options.until_write_word;
+        const size_t equals = word.find('=');
+        if (!read_address(names, "--until-write", word.substr(0, equals), address, error)) {
+            return false;
+        }
+        options.write_address = address;
+        if (equals != std::string::npos) {
+            uint32_t value = 0;
+            std::string why;
+            if (!read_word(names, word.substr(equals + 1), WordUse::value, 0xFF, value, why)) {
+                error = "--until-write " + word + ": the value: " + why + " (a byte, 00-FF)";
+                return false;
+            }
+            options.write_value = static_cast<int32_t>(value);
+        }
+    }
+    if (!options.dump_word.empty()) {
+        const size_t colon = options.dump_word.find(':');
+        if (colon == std::string::npos) {
+            error = "--dump " + options.dump_word + ": not START:END, two addresses in order";
+            return false;
+        }
+        if (!read_address(names, "--dump", options.dump_word.substr(0, colon), options.dump_first,
+                          error) ||
+            !read_address(names, "--dump", options.dump_word.substr(colon + 1), options.dump_last,
+                          error)) {
+            return false;
+        }
+        if (options.dump_first > options.dump_last) {
+            error = "--dump " + options.dump_word + ": not START:END, two addresses in order";
+            return false;
+        }
+        options.dump = true;
+    }
+    if (options.cycles_given) {
+        std::string why;
+        if (!parse_run_time(options.cycles_word, options.crystal_hz, options.cycles, why)) {
+            error = "--cycles " + options.cycles_word + ": not a decimal count or a time (20ms): " + why;
+            return false;
+        }
+    }
+    for (const std::string& word : options.expect_words) {
+        Expectation expectation;
+        std::string why;
+        if (!parse_expectation(word, names, options.crystal_hz, expectation, why)) {
+            error = "--expect " + word + ": " + why;
+            return false;
+        }
+        options.expectations.push_back(expectation);
+    }
+    return true;
 }
 
 // Returns false with `error` set on a usage error.
@@ -247,10 +359,76 @@ bool parse_options(const ParsedArguments& parsed, Options& options, std::string&
         }
     }
     if (options.vcd_pc) options.vcd_signals |= vcd_program_counter_signal();
-    if (!options.listing.empty() && options.profile.empty()) {
-        error = "--listing goes with --profile FILE";
+    return true;
+}
+
+// The symbols of --symbols FILE and the labels of --listing FILE.
+bool load_names(const Options& options, const std::string& listing, RunNames& names,
+                std::string& error) {
+    std::vector<Symbol> symbols;
+    if (!options.symbols.empty()) {
+        std::string text;
+        if (!read_bounded(options.symbols, listing_limit, symbols_limit_reason, text, error)) {
+            return false;
+        }
+        std::vector<SymbolEntry> entries;
+        SymbolFileError symbol_error;
+        if (!read_symbol_file(text, entries, symbol_error)) {
+            error = options.symbols + ":" + std::to_string(symbol_error.line) +
+                    ": error: " + symbol_error.message;
+            return false;
+        }
+        for (const SymbolEntry& entry : entries) symbols.push_back({entry.name, entry.value});
+    }
+    if (!options.listing.empty()) {
+        for (const Symbol& symbol : listing_symbols(listing)) symbols.push_back(symbol);
+    }
+    names_take_symbols(names, std::move(symbols));
+    return true;
+}
+
+// The stops the options ask for (unit/run_verdict.h).
+StopRequest stop_request(const Options& options) {
+    StopRequest request{};
+    request.steps = options.steps_given;
+    request.step_count = options.steps;
+    request.cycles = options.cycles_given;
+    request.cycle_count = options.cycles;
+    request.limit = default_step_limit;
+    if (options.until >= 0) {
+        request.until = true;
+        request.goals.push_back("--until " + options.until_word);
+    }
+    if (options.until_halt) {
+        request.halt = true;
+        request.goals.push_back("--until-halt");
+    }
+    if (options.write_address >= 0) {
+        request.write = true;
+        request.goals.push_back("--until-write " + options.until_write_word);
+    }
+    for (const Expectation& expectation : options.expectations) {
+        if (expectation.what == Watched::stop) request.expected.push_back(expectation.word);
+    }
+    return request;
+}
+
+LoadCounts load_object_stream(Cpu& cpu, const std::string& stream);
+
+// Loads IMAGE as the unit's L command does; false with `error` for record
+// text that does not read.
+bool load_image(Cpu& cpu, const Options& options, const std::string& contents,
+                LoadCounts& counts, std::string& error) {
+    if (options.object) {
+        counts = load_object_stream(cpu, contents);
+        return true;
+    }
+    const RecordLoadResult result = load_record_text(cpu, contents);
+    if (!result.ok) {
+        error = options.image + ":" + std::to_string(result.line) + ": " + result.message;
         return false;
     }
+    counts = result.counts;
     return true;
 }
 
@@ -362,19 +540,42 @@ int main(int argc, char** argv) {
         !read_bounded(options.listing, listing_limit, listing_limit_reason, listing, error)) {
         return fail(error);
     }
+    RunNames names;
+    if (!load_names(options, listing, names, error)) return fail(error);
+    if (!resolve_words(options, names, error)) return usage_error(error);
+    std::vector<std::string> warnings = names.warnings;
+    if (options.crystal_hz < lowest_rated_crystal_hz || options.crystal_hz > highest_rated_crystal_hz) {
+        warnings.push_back("a crystal of " + std::to_string(options.crystal_hz) +
+                           " Hz is outside the MC68705P3's 0.4-4.2 MHz");
+    }
+    RamFill fill;
+    if (!options.ram_fill.empty() && !parse_ram_fill(options.ram_fill, fill)) {
+        return usage_error("--ram-fill " + options.ram_fill +
+                           ": not a hex byte (00-FF), random or random:SEED (a decimal seed)");
+    }
 
     static Cpu cpu;
     cpu_power_on(cpu);
-    LoadCounts counts{};
-    if (options.object) {
-        counts = load_object_stream(cpu, contents);
-    } else {
-        const RecordLoadResult result = load_record_text(cpu, contents);
-        if (!result.ok) {
-            return fail(options.image + ":" + std::to_string(result.line) + ": " + result.message);
-        }
-        counts = result.counts;
+    fill_ram(cpu, fill);
+    // The same load into RAM of the opposite bytes tells which RAM bytes the
+    // image writes: those that come out equal.
+    static Cpu probe;
+    probe = cpu;
+    for (uint16_t address = ram_start; address <= ram_end; ++address) {
+        probe.memory[address] = static_cast<uint8_t>(~cpu.memory[address]);
     }
+    LoadCounts counts{};
+    if (!load_image(cpu, options, contents, counts, error)) return fail(error);
+    load_image(probe, options, contents, counts, error);
+    static RunChecks checks;
+    checks.reads = checks.stack = checks.pins = !options.unchecked;
+    checks.write_address = options.write_address;
+    checks.write_value = options.write_value;
+    static bool loaded[address_space_size];
+    for (uint16_t address = ram_start; address <= ram_end; ++address) {
+        loaded[address] = probe.memory[address] == cpu.memory[address];
+    }
+    checks_start(checks, loaded);
     if (counts.out_of_range > 0) {
         std::cerr << "quillmor-unit: " << counts.out_of_range
                   << " bytes out of range were not loaded\n";
@@ -400,9 +601,11 @@ int main(int argc, char** argv) {
         bounded ? (options.steps_given ? options.steps : UINT64_MAX) : default_step_limit,
         options.cycles, options.until, options.until_halt,
         options.stimulus.empty() ? nullptr : &stimulus};
+    const bool checked = !options.unchecked || options.write_address >= 0;
     const RunWatchers watchers{options.trace ? &trace : nullptr,
                                options.vcd.empty() ? nullptr : &vcd,
-                               options.profile.empty() ? nullptr : &profile};
+                               options.profile.empty() ? nullptr : &profile,
+                               checked ? &checks : nullptr};
     const RunEnd end = run_program(cpu, plan, watchers);
     std::fflush(stdout);
     if (!options.vcd.empty()) {
@@ -412,18 +615,44 @@ int main(int argc, char** argv) {
     if (!options.profile.empty()) {
         Output profile_file;
         if (!profile_file.open(options.profile, error)) return fail(error);
-        const std::string text =
-            options.listing.empty() ? profile_table(profile) : profile_listing(profile, listing);
+        const std::string text = options.listing.empty() ? profile_table(profile, names)
+                                                         : profile_listing(profile, listing);
         std::fwrite(text.data(), 1, text.size(), profile_file.file);
         if (!profile_file.close(error)) return fail(error);
     }
+    for (const std::string& warning : checks_warnings(checks, options.stimulus, names)) {
+        warnings.push_back(warning);
+    }
+    if (!options.stimulus.empty()) {
+        const std::string left = stimulus_left_warning(stimulus, options.stimulus);
+        if (!left.empty()) warnings.push_back(left);
+    }
+    if (!options.profile.empty() && !options.listing.empty()) {
+        const std::string mismatch = listing_mismatch_warning(profile, listing, cpu, options.listing);
+        if (!mismatch.empty()) warnings.push_back(mismatch);
+    }
+    for (const std::string& warning : warnings) {
+        std::cerr << options.image << ": warning: " << warning << '\n';
+    }
 
     const std::string reason = stop_reason_text(end, bounded, cpu_opcode_at_pc(cpu));
+    const StopRequest request = stop_request(options);
+    std::cout << options.image << ": "
+              << stop_line(end, reason, cpu, names, default_step_limit, checks) << '\n';
+    if (fill.random) {
+        std::cout << options.image << ": RAM filled at random from seed " << fill.seed
+                  << " (--ram-fill random:" << fill.seed << " repeats it)\n";
+    }
     std::cout << state_line(cpu, reason) << '\n';
     if (options.dump) std::cout << dump_lines(cpu, options.dump_first, options.dump_last);
     std::cout.flush();
 
     int status = 0;
+    if (!stop_asked(request, end, reason)) {
+        std::cerr << options.image << ": "
+                  << stop_failure_line(request, end, reason, cpu, names, checks) << '\n';
+        status = exit_expectation_failed;
+    }
     for (const Expectation& expectation : options.expectations) {
         const std::string failure = check_expectation(expectation, cpu, reason);
         if (failure.empty()) continue;

@@ -18,6 +18,7 @@ enum UnitOptionIndex : size_t {
     unit_option_cycles,
     unit_option_until,
     unit_option_until_halt,
+    unit_option_until_write,
     unit_option_expect,
     unit_option_stimulus,
     unit_option_clock,
@@ -31,6 +32,9 @@ enum UnitOptionIndex : size_t {
     unit_option_vcd_to,
     unit_option_profile,
     unit_option_listing,
+    unit_option_symbols,
+    unit_option_ram_fill,
+    unit_option_unchecked,
     unit_option_help,
     unit_option_version,
     unit_option_count
@@ -38,22 +42,26 @@ enum UnitOptionIndex : size_t {
 
 inline constexpr ToolOption unit_options[] = {
     {"--object", nullptr, "IMAGE is an object stream, not record text", false},
-    {"--pc", "ADDR", "start at ADDR (hex) instead of the reset vector", false},
+    {"--pc", "ADDR", "start at ADDR instead of the reset vector", false},
     {"--steps", "N", "stop after N instructions", false},
-    {"--cycles", "N", "stop once N machine cycles have run", false},
-    {"--until", "ADDR", "stop when the PC reaches ADDR (hex)", false},
+    {"--cycles", "N", "stop once N machine cycles have run, or a time (20ms)", false},
+    {"--until", "ADDR", "stop when the PC reaches ADDR", false},
     {"--until-halt", nullptr,
      "stop when the program loops on one instruction\n"
      "(HERE BRA HERE) and no interrupt can take it out", false},
+    {"--until-write", "ADDR[=VALUE]",
+     "stop after the first instruction that writes the\n"
+     "byte at ADDR (with VALUE); STOP=WRITE", false},
     {"--expect", "NAME=VALUE",
      "check when the run stops; NAME is A X SP CC PC,\n"
-     "PORTA PORTB PORTC (latches), PINA PINB PINC (pins)\n"
-     "or an address (010=04), VALUE in hex; CYCLES in\n"
-     "decimal; STOP (the reason); repeatable", false},
+     "PORTA PORTB PORTC (latches), PINA PINB PINC (pins),\n"
+     "DDRA DDRB DDRC TDR TCR, or an address or symbol\n"
+     "(010=04, TICKS=04), VALUE hex or a symbol; CYCLES\n"
+     "decimal or a time; STOP (the reason); repeatable", false},
     {"--stimulus", "FILE", "levels on the input pins over time (the manual)", false},
-    {"--clock", "HZ", "the crystal, default 4000000; cycles at HZ / 4", false},
+    {"--clock", "HZ", "the crystal (4MHz, 500kHz, 3579545), default 4MHz;\ncycles at HZ / 4", false},
     {"--irq-pin", "0|1", "the interrupt pin's level at the start (default 1)", false},
-    {"--dump", "START:END", "print memory START to END (hex), 16 bytes a line", false},
+    {"--dump", "START:END", "print memory START to END, 16 bytes a line", false},
     {"--trace", nullptr,
      "a line for each instruction executed, before the\n"
      "report: address, bytes, instruction, registers", false},
@@ -66,7 +74,16 @@ inline constexpr ToolOption unit_options[] = {
     {"--vcd-from", "TIME", "the dump starts at TIME (cycles, or 5ms ...)", false},
     {"--vcd-to", "TIME", "the dump ends at TIME", false},
     {"--profile", "FILE", "write each executed address, its count, cycles", false},
-    {"--listing", "FILE", "with --profile: the listing with figures in front", false},
+    {"--listing", "FILE",
+     "the assembler's listing: its labels are names; with\n"
+     "--profile, the listing with the figures in front", false},
+    {"--symbols", "FILE", "the symbol file of quillmor-asm --symbols: names", false},
+    {"--ram-fill", "HEX|random[:SEED]",
+     "RAM starts as that byte, or random bytes from SEED\n"
+     "(the report gives it); without it RAM starts as 00", false},
+    {"--unchecked", nullptr,
+     "leave out the checks made on every instruction (RAM\n"
+     "read before written, stack wrap, stimulus on outputs)", false},
     {"--help", nullptr, "this text", true},
     {"--version", nullptr, "the name and version", true},
 };

@@ -45,8 +45,8 @@ int hex_after(const std::string& text, const std::string& key, size_t from = 0) 
     return static_cast<int>(std::strtol(text.c_str() + at + key.size(), nullptr, 16));
 }
 
-// quillmor-unit: "PC=700 A=.. X=.. SP=.. CC=.. CYCLES=n STEPS=n STOP=r" and
-// dump lines "010: hh ...".
+// quillmor-unit: the line naming the stop, "PC=700 A=.. X=.. SP=.. CC=..
+// CYCLES=n STEPS=n STOP=r" and dump lines "010: hh ...".
 Result parse_unit(const std::string& text) {
     Result result;
     result.pc = hex_after(text, "PC=");
@@ -58,7 +58,7 @@ Result parse_unit(const std::string& text) {
     const size_t stop = text.find("STOP=");
     if (stop != std::string::npos)
         result.stop = text.substr(stop + 5, text.find('\n', stop) - stop - 5);
-    std::istringstream lines(text.substr(text.find('\n') + 1));
+    std::istringstream lines(text.substr(text.find('\n', text.find("PC=")) + 1));
     std::string token;
     while (lines >> token) {
         if (token.back() != ':')
@@ -145,7 +145,7 @@ TEST(Differential, RandomProgramsAgreeWithShc08) {
               0)
         << "sdas6808 refused a program in " << folder;
     ASSERT_EQ(run_command("cd " + quoted(folder) + " && " + loop + quoted(QUILLMOR_UNIT_COMMAND) +
-                          " run p$i.ihx --dump 010:05F >p$i.unit 2>/dev/null || exit 1; done"),
+                          " run p$i.ihx --dump 010:05F --expect STOP=ILLEGAL-OPCODE-42 >p$i.unit 2>/dev/null || exit 1; done"),
               0);
     ASSERT_EQ(run_command("cd " + quoted(folder) + " && timeout 120 " + quoted(shc08) +
                           " -b <commands >shc08.log 2>&1"),

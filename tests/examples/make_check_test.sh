@@ -19,10 +19,11 @@ case "$mode" in
     make check ASM="$asm" UNIT="$unit" >out 2>err || status=$?
     [ "$status" -eq 0 ] || { echo "make check failed ($status):"; cat out err; exit 1; }
     for example in TIMER SEGMENT BITS STACK; do
-      grep -q "^PC=.* STOP=" <(grep -A1 "run $example.S19" out) ||
+      grep -q "^PC=.* STOP=" <(grep -A2 "run $example.S19" out) ||
         { echo "no report for $example:"; cat out; exit 1; }
     done
     if grep -q "expected" err; then echo "an expectation failed:"; cat err; exit 1; fi
+    if grep -q "warning" err; then echo "a warning:"; cat err; exit 1; fi
     ;;
   wrong)
     status=0

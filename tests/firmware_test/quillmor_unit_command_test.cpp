@@ -48,19 +48,22 @@ std::string program_s_records() {
 }
 
 TEST_F(QuillmorUnitCommand, RunsToAnOpcodeOutsideTheTableAndDumps) {
+    const std::string image = file("p.s19", program_s_records());
     const Outcome ran =
-        run("run " + quoted(file("p.s19", program_s_records())) + " --dump 03E:041");
+        run("run " + quoted(image) + " --dump 03E:041 --expect STOP=ILLEGAL-OPCODE-42");
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.out,
+              image + ": stopped by ILLEGAL-OPCODE-42 at 105\n"
               "PC=105 A=5A X=01 SP=7F CC=E8 CYCLES=11 STEPS=3 STOP=ILLEGAL-OPCODE-42\n"
               "03E: 00 00 5A 00\n");
     EXPECT_EQ(ran.err, "");
 }
 
 TEST_F(QuillmorUnitCommand, DumpLinesHoldSixteenBytes) {
-    const Outcome ran =
-        run("run " + quoted(file("p.s19", program_s_records())) + " --steps 0 --dump 0FE:11F");
+    const std::string image = file("p.s19", program_s_records());
+    const Outcome ran = run("run " + quoted(image) + " --steps 0 --dump 0FE:11F");
     EXPECT_EQ(ran.out,
+              image + ": stopped by STEPS at 100\n"
               "PC=100 A=00 X=00 SP=7F CC=E8 CYCLES=0 STEPS=0 STOP=STEPS\n"
               "0FE: 00 00 A6 5A B7 40 5C 42 00 00 00 00 00 00 00 00\n"
               "10E: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
@@ -72,32 +75,41 @@ TEST_F(QuillmorUnitCommand, ReadsIntelHexAndStartsAtTheGivenAddress) {
     const std::string image = file("p.hex", intel(0x200, {0x4C, 0x20, 0xFD}) + intel_end);
     const Outcome ran = run("run " + quoted(image) + " --pc 200 --steps 5");
     EXPECT_EQ(ran.status, 0) << ran.err;
-    EXPECT_EQ(ran.out, "PC=201 A=03 X=00 SP=7F CC=E8 CYCLES=20 STEPS=5 STOP=STEPS\n");
+    EXPECT_EQ(ran.out, image + ": stopped by STEPS at 201\n"
+                       "PC=201 A=03 X=00 SP=7F CC=E8 CYCLES=20 STEPS=5 STOP=STEPS\n");
 }
 
 TEST_F(QuillmorUnitCommand, ReadsAnObjectStream) {
     // Address 0x100: LDA #0 (escaped zero), then 0x42; reset vector 0x100.
     const std::string stream(
         "\x00\x01\x01\x00\xA6\x00\x00\x42\x00\x01\x07\xFE\x01\x00\x00\x00\x00\xFF", 18);
-    const Outcome ran = run("run " + quoted(file("p.obj", stream)) + " --object");
+    const std::string image = file("p.obj", stream);
+    const Outcome ran = run("run " + quoted(image) + " --object --expect STOP=ILLEGAL-OPCODE");
     EXPECT_EQ(ran.status, 0) << ran.err;
-    EXPECT_EQ(ran.out, "PC=102 A=00 X=00 SP=7F CC=EA CYCLES=2 STEPS=1 STOP=ILLEGAL-OPCODE-42\n");
+    EXPECT_EQ(ran.out, image + ": stopped by ILLEGAL-OPCODE-42 at 102\n"
+                       "PC=102 A=00 X=00 SP=7F CC=EA CYCLES=2 STEPS=1 STOP=ILLEGAL-OPCODE-42\n");
 }
 
+// A run that asks for no stop and ends by the limit has run away: it fails.
 TEST_F(QuillmorUnitCommand, StopsAtTheDefaultLimit) {
-    const Outcome ran = run(
-        "run " + quoted(file("loop.hex", intel(0x100, {0x20, 0xFE}) + intel_end)) + " --pc 100");
-    EXPECT_EQ(ran.out, "PC=100 A=00 X=00 SP=7F CC=E8 CYCLES=40000000 STEPS=10000000 STOP=LIMIT\n");
+    const std::string image = file("loop.hex", intel(0x100, {0x20, 0xFE}) + intel_end);
+    const Outcome ran = run("run " + quoted(image) + " --pc 100");
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err, image + ": reached the limit of 10000000 instructions at 100\n");
+    EXPECT_EQ(ran.out, image + ": reached the limit of 10000000 instructions at 100\n"
+                       "PC=100 A=00 X=00 SP=7F CC=E8 CYCLES=40000000 STEPS=10000000 STOP=LIMIT\n");
 }
 
 TEST_F(QuillmorUnitCommand, TheInterruptPinOption) {
     // 0x100: BIL 0x104; NOP; NOP; 0x104: CLI; NOP; handler at 0x180: 42.
     const std::string image = file("pin.s19", s1(0x100, {0x2E, 0x02, 0x9D, 0x9D, 0x9A, 0x9D}) +
                                                   s1(0x180, {0x42}) + s1(0x7FA, {0x01, 0x80}) + s9);
-    Outcome ran = run("run " + quoted(image) + " --pc 100 --irq-pin 0");
-    EXPECT_EQ(ran.out, "PC=180 A=00 X=00 SP=7A CC=E8 CYCLES=17 STEPS=2 STOP=ILLEGAL-OPCODE-42\n");
+    Outcome ran = run("run " + quoted(image) + " --pc 100 --irq-pin 0 --expect STOP=ILLEGAL-OPCODE");
+    EXPECT_EQ(ran.out, image + ": stopped by ILLEGAL-OPCODE-42 at 180\n"
+                       "PC=180 A=00 X=00 SP=7A CC=E8 CYCLES=17 STEPS=2 STOP=ILLEGAL-OPCODE-42\n");
     ran = run("run " + quoted(image) + " --pc 100 --irq-pin 1 --steps 4");
-    EXPECT_EQ(ran.out, "PC=105 A=00 X=00 SP=7F CC=E0 CYCLES=10 STEPS=4 STOP=STEPS\n");
+    EXPECT_EQ(ran.out, image + ": stopped by STEPS at 105\n"
+                       "PC=105 A=00 X=00 SP=7F CC=E0 CYCLES=10 STEPS=4 STOP=STEPS\n");
 }
 
 TEST_F(QuillmorUnitCommand, ReportsBytesItCouldNotLoad) {
@@ -123,24 +135,41 @@ TEST_F(QuillmorUnitCommand, UsageErrorsNameTheFaultAndExitWithTwo) {
         {"run " + good + " --bogus", "unknown option --bogus"},
         {"run " + good + " " + good, "more than one IMAGE: "},
         {"run " + good + " --pc", "--pc needs ADDR"},
-        {"run " + good + " --pc 800", "--pc 800: not a hex address 000-7FF"},
-        {"run " + good + " --pc 1G", "--pc 1G: not a hex address 000-7FF"},
-        {"run " + good + " --until 7FFF", "--until 7FFF: not a hex address 000-7FF"},
+        {"run " + good + " --pc 800", "--pc 800: 800 is 0800, above 7FF (an address is 0-7FF)"},
+        {"run " + good + " --pc 1G", "--pc 1G: unknown name 1G (no symbols are known"},
+        {"run " + good + " --until 7FFF", "--until 7FFF: 7FFF is 7FFF, above 7FF"},
+        {"run " + good + " --until FIN", "--until FIN: unknown name FIN (no symbols are known"},
+        {"run " + good + " --until A", "--until A: A is a reserved name, not an address"},
+        {"run " + good + " --until 12345", "--until 12345: unknown name 12345"},
         {"run " + good + " --steps -1", "--steps -1: not a decimal count"},
-        {"run " + good + " --cycles 1e6", "--cycles 1e6: not a decimal count"},
-        {"run " + good + " --dump 20:10", "--dump 20:10: not START:END, two hex addresses in order"},
-        {"run " + good + " --dump 20", "--dump 20: not START:END, two hex addresses in order"},
+        {"run " + good + " --cycles 1e6", "--cycles 1e6: not a decimal count or a time (20ms)"},
+        {"run " + good + " --cycles 20hours", "--cycles 20hours: not a decimal count or a time"},
+        {"run " + good + " --dump 20:10", "--dump 20:10: not START:END, two addresses in order"},
+        {"run " + good + " --dump 20", "--dump 20: not START:END, two addresses in order"},
         {"run " + good + " --irq-pin 2", "--irq-pin 2: the level is 0 or 1"},
-        {"run " + good + " --clock 0", "--clock 0: the crystal in Hz, 1 to 100000000"},
+        {"run " + good + " --clock 0", "--clock 0: the crystal in Hz, kHz or MHz"},
+        {"run " + good + " --clock 4.5Hz", "--clock 4.5Hz: the crystal in Hz, kHz or MHz"},
+        {"run " + good + " --clock 4GHz", "--clock 4GHz: the crystal in Hz, kHz or MHz"},
+        {"run " + good + " --clock 101MHz", "--clock 101MHz: the crystal in Hz, kHz or MHz"},
         {"run " + good + " --expect", "--expect needs NAME=VALUE"},
         {"run " + good + " --expect A", "--expect A: not NAME=VALUE"},
         {"run " + good + " --expect Q=1", "--expect Q=1: unknown name Q"},
-        {"run " + good + " --expect 10=04", "--expect 10=04: unknown name 10"},
-        {"run " + good + " --expect 800=04", "--expect 800=04: unknown name 800"},
-        {"run " + good + " --expect A=100", "--expect A=100: the value is not hex 00-FF"},
-        {"run " + good + " --expect PC=800", "--expect PC=800: the value is not hex 000-7FF"},
-        {"run " + good + " --expect CYCLES=1F", "--expect CYCLES=1F: CYCLES takes a decimal count"},
+        {"run " + good + " --expect 800=04", "--expect 800=04: 800 is 0800, above 7FF"},
+        {"run " + good + " --expect 12345=04", "--expect 12345=04: unknown name 12345"},
+        {"run " + good + " --expect UART=04", "--expect UART=04: UART is reserved"},
+        {"run " + good + " --expect A=100", "--expect A=100: the value: 100 is 0100, above FF"},
+        {"run " + good + " --expect A=", "--expect A=: the value: an empty name or number"},
+        {"run " + good + " --expect A=X", "--expect A=X: the value: X is a reserved name, not a value"},
+        {"run " + good + " --expect PC=800", "--expect PC=800: the value: 800 is 0800, above 7FF"},
+        {"run " + good + " --expect PINC=1F", "--expect PINC=1F: the value: 1F is 1F, above F"},
+        {"run " + good + " --expect PORTC=10", "--expect PORTC=10: the value: 10 is 10, above F"},
+        {"run " + good + " --expect CYCLES=1F", "--expect CYCLES=1F: CYCLES takes a decimal count or a time"},
+        {"run " + good + " --expect STOP=CYCLE", "--expect STOP=CYCLE: unknown stop reason CYCLE (STEPS CYCLES UNTIL HALT WRITE LIMIT ILLEGAL-OPCODE or ILLEGAL-OPCODE-xx"},
+        {"run " + good + " --expect STOP=", "--expect STOP=: no stop reason after = (STEPS"},
+        {"run " + good + " --expect STOP=ILLEGAL-OPCODE-9D", "--expect STOP=ILLEGAL-OPCODE-9D: unknown stop reason"},
         {"run " + good + " --vcd-pc", "--vcd-pc adds to a --vcd FILE"},
+        {"run " + good + " --ram-fill 100", "--ram-fill 100: not a hex byte (00-FF), random or random:SEED"},
+        {"run " + good + " --ram-fill random:x", "--ram-fill random:x: not a hex byte"},
         {"run " + good + " --vcd-from 5ms", "--vcd-from adds to a --vcd FILE"},
         {"run " + good + " --vcd-signals PA0", "--vcd-signals adds to a --vcd FILE"},
         {"run " + good + " --vcd x.vcd --vcd-signals PA0,PD1",
@@ -153,7 +182,6 @@ TEST_F(QuillmorUnitCommand, UsageErrorsNameTheFaultAndExitWithTwo) {
          "--vcd-from +5: bad time '+5' (cycles, or a number with us, ms or s)"},
         {"run " + good + " --vcd x.vcd --vcd-from 2ms --vcd-to 1ms",
          "--vcd-to 1ms comes before --vcd-from 2ms"},
-        {"run " + good + " --listing x.asm", "--listing goes with --profile FILE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -206,7 +234,7 @@ TEST_F(QuillmorUnitCommand, FileErrorsExitWithTwoAndOneLine) {
 TEST_F(QuillmorUnitCommand, TheImageBoundIsOneMegabyte) {
     std::string records = program_s_records();
     const std::string padded = records + std::string((1 << 20) - records.size(), '\n');
-    Outcome ran = run("run " + quoted(file("big.s19", padded)));
+    Outcome ran = run("run " + quoted(file("big.s19", padded)) + " --expect STOP=ILLEGAL-OPCODE");
     EXPECT_EQ(ran.status, 0) << ran.err;
     ran = run("run " + quoted(file("big.s19", padded + "\n")));
     EXPECT_EQ(ran.status, 2);
@@ -214,12 +242,14 @@ TEST_F(QuillmorUnitCommand, TheImageBoundIsOneMegabyte) {
 }
 
 TEST_F(QuillmorUnitCommand, TraceShowsEachInstructionBeforeTheReport) {
-    const Outcome ran = run("run " + quoted(file("p.s19", program_s_records())) + " --trace");
+    const std::string image = file("p.s19", program_s_records());
+    const Outcome ran = run("run " + quoted(image) + " --trace --expect STOP=ILLEGAL-OPCODE-42");
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.out,
               "0100  A6 5A     LDA #$5A            A=5A X=00 SP=7F CC=E8\n"
               "0102  B7 40     STA <$40            A=5A X=00 SP=7F CC=E8\n"
-              "0104  5C        INCX                A=5A X=01 SP=7F CC=E8\n"
+              "0104  5C        INCX                A=5A X=01 SP=7F CC=E8\n" +
+                  image + ": stopped by ILLEGAL-OPCODE-42 at 105\n"
               "PC=105 A=5A X=01 SP=7F CC=E8 CYCLES=11 STEPS=3 STOP=ILLEGAL-OPCODE-42\n");
     EXPECT_EQ(ran.err, "");
 }
@@ -231,7 +261,8 @@ TEST_F(QuillmorUnitCommand, TraceStopsWithTheStepCount) {
     EXPECT_EQ(ran.out,
               "0200  4C        INCA                A=01 X=00 SP=7F CC=E8\n"
               "0201  20 FD     BRA $0200           A=01 X=00 SP=7F CC=E8\n"
-              "0200  4C        INCA                A=02 X=00 SP=7F CC=E8\n"
+              "0200  4C        INCA                A=02 X=00 SP=7F CC=E8\n" +
+                  image + ": stopped by STEPS at 201\n"
               "PC=201 A=02 X=00 SP=7F CC=E8 CYCLES=12 STEPS=3 STOP=STEPS\n"
               "200: 4C 20 FD\n");
 }

@@ -14,9 +14,12 @@ const std::vector<uint8_t> count_up = {0xA6, 0x01, 0x4C, 0xB7, 0x40, 0x20, 0xFE}
 
 TEST_F(UnitRun, EachStopConditionEndsTheRunWhereItSays) {
     const std::string image = quoted(file("p.s19", image_at_100(count_up)));
+    // With --until, --until-halt or --until-write given, --steps and --cycles
+    // only bound the search: a run that ends by them has not found its stop.
     struct Case {
         const char* options;
         const char* report;
+        int status = 0;
     };
     const Case cases[] = {
         {"--steps 2", "PC=103 A=02 X=00 SP=7F CC=E8 CYCLES=6 STEPS=2 STOP=STEPS"},
@@ -27,20 +30,22 @@ TEST_F(UnitRun, EachStopConditionEndsTheRunWhereItSays) {
         {"--until 0x102", "PC=102 A=01 X=00 SP=7F CC=E8 CYCLES=2 STEPS=1 STOP=UNTIL"},
         {"--until-halt", "PC=105 A=02 X=00 SP=7F CC=E8 CYCLES=11 STEPS=3 STOP=HALT"},
         // The first condition met wins.
-        {"--until-halt --steps 2", "PC=103 A=02 X=00 SP=7F CC=E8 CYCLES=6 STEPS=2 STOP=STEPS"},
-        {"--until 105 --cycles 3", "PC=103 A=02 X=00 SP=7F CC=E8 CYCLES=6 STEPS=2 STOP=CYCLES"},
+        {"--until-halt --steps 2", "PC=103 A=02 X=00 SP=7F CC=E8 CYCLES=6 STEPS=2 STOP=STEPS", 1},
+        {"--until 105 --cycles 3", "PC=103 A=02 X=00 SP=7F CC=E8 CYCLES=6 STEPS=2 STOP=CYCLES", 1},
+        {"--until 105 --cycles 3 --expect STOP=CYCLES",
+         "PC=103 A=02 X=00 SP=7F CC=E8 CYCLES=6 STEPS=2 STOP=CYCLES"},
         // The start address counts only once an instruction has run.
-        {"--until 100 --steps 10", "PC=105 A=02 X=00 SP=7F CC=E8 CYCLES=39 STEPS=10 STOP=STEPS"},
+        {"--until 100 --steps 10", "PC=105 A=02 X=00 SP=7F CC=E8 CYCLES=39 STEPS=10 STOP=STEPS", 1},
         // Watched runs (the trace, the dump, the profile) stop alike.
         {"--until 105 --profile /dev/null", "PC=105 A=02 X=00 SP=7F CC=E8 CYCLES=11 STEPS=3 STOP=UNTIL"},
         {"--cycles 5 --vcd /dev/null", "PC=103 A=02 X=00 SP=7F CC=E8 CYCLES=6 STEPS=2 STOP=CYCLES"},
         {"--until 100 --steps 10 --trace",
-         "PC=105 A=02 X=00 SP=7F CC=E8 CYCLES=39 STEPS=10 STOP=STEPS"},
+         "PC=105 A=02 X=00 SP=7F CC=E8 CYCLES=39 STEPS=10 STOP=STEPS", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         const Outcome ran = unit("run " + image + " " + c.options);
-        EXPECT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(ran.status, c.status) << ran.err;
         EXPECT_EQ(report_of(ran), c.report);
     }
 }
@@ -157,13 +162,15 @@ TEST_F(UnitRun, WatchersChangeNothingInTheRun) {
     };
     for (const std::string& image : {timer, loop, still}) {
         for (const char* bound : bounds) {
-            const std::string plain = report_of(unit("run " + image + " " + bound));
+            const Outcome unwatched = unit("run " + image + " " + bound);
+            const std::string plain = report_of(unwatched);
             ASSERT_NE(plain, "");
             std::map<std::string, std::string> dumps;
             for (const auto& [watcher, kind] : watchers) {
                 SCOPED_TRACE(image + " " + bound + " " + watcher);
                 const Outcome ran = unit("run " + image + " " + bound + " " + watcher);
-                EXPECT_EQ(ran.status, 0) << ran.err;
+                EXPECT_EQ(ran.status, unwatched.status) << ran.err;
+                EXPECT_EQ(ran.err, unwatched.err);
                 EXPECT_EQ(report_of(ran), plain);
                 if (kind.empty()) continue;
                 const std::string text = read_file(dump);
