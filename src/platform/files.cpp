@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 
 #include "base/ascii.h"
@@ -356,15 +357,71 @@ DosError file_read(FileHandle& handle, uint8_t* buffer, uint32_t count, uint32_t
 
 namespace {
 
+// The temporary file being written, for the handler of the terminating
+// signals that the tools arm (file_remove_temporary_on_signals): set once
+// the file exists, emptied once it is renamed or removed.
+char signal_temporary[PATH_MAX + 1];
+volatile sig_atomic_t signal_temporary_set = 0;
+
+void note_temporary(const std::string& path) {
+    signal_temporary_set = 0;
+    if (path.size() >= sizeof signal_temporary) return;
+    std::memcpy(signal_temporary, path.c_str(), path.size() + 1);
+    signal_temporary_set = 1;
+}
+
+void forget_temporary() {
+    signal_temporary_set = 0;
+}
+
+void remove_temporary_and_end(int signal_number) {
+    if (signal_temporary_set != 0) unlink(signal_temporary);
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+// How many links a dangling link's chain may hold before it counts as a
+// loop (the kernel's own limit).
+constexpr int link_levels = 40;
+
+// The file that the link at `path` names, followed through a chain of links
+// that ends in a name that does not exist yet: that name, made absolute
+// from the link's directory. False for a loop.
+bool dangling_link_target(std::string& path) {
+    for (int level = 0; level < link_levels; ++level) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0) return true;  // the end of the chain
+        if (!S_ISLNK(info.st_mode)) return true;
+        char target[PATH_MAX + 1];
+        const ssize_t length = readlink(path.c_str(), target, PATH_MAX);
+        if (length < 0) return false;
+        target[length] = '\0';
+        if (target[0] == '/') {
+            path = target;
+        } else {
+            const size_t slash = path.rfind('/');
+            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+        }
+    }
+    errno = ELOOP;
+    return false;
+}
+
 // Starts the replacement of the file at the host path `path` (or of the
 // file a link there names) by a temporary file beside it, made with mkstemp:
 // a unique name, created exclusively, so no planted file or link is used.
+// A link that names a file not there yet (a dangling link) gets that file
+// created, as a shell's redirection does, and stays a link.
 DosError create_replacing(std::string path, FileHandle& handle) {
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         // Replace the file the link names, and keep the link.
         char target[PATH_MAX];
-        if (realpath(path.c_str(), target) != nullptr) path = target;
+        if (realpath(path.c_str(), target) != nullptr) {
+            path = target;
+        } else if (errno == ELOOP || !dangling_link_target(path)) {
+            return dos_error_of(ELOOP);
+        }
     }
     if (stat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) return dos_access_denied;
@@ -389,12 +446,30 @@ DosError create_replacing(std::string path, FileHandle& handle) {
     handle.descriptor = descriptor;
     handle.final_path = path;
     handle.temp_path = temp_name.data();
+    note_temporary(handle.temp_path);
     return dos_ok;
+}
+
+// Collapses repeated slashes and "./" components, so that "//dev/stdout"
+// and "/dev/./stdout" are known as the stream they name.
+std::string without_redundant_parts(const std::string& path) {
+    std::string result;
+    for (size_t k = 0; k < path.size(); ++k) {
+        if (path[k] == '/' && !result.empty() && result.back() == '/') continue;
+        if (path[k] == '.' && !result.empty() && result.back() == '/' &&
+            (k + 1 == path.size() || path[k + 1] == '/')) {
+            ++k;  // skips "./"
+            continue;
+        }
+        result.push_back(path[k]);
+    }
+    return result;
 }
 
 // The descriptor a standard stream's name stands for (/dev/stdout,
 // /dev/stderr, /dev/fd/N, /proc/self/fd/N), or -1 for any other name.
-int standard_stream_descriptor(const std::string& path) {
+int standard_stream_descriptor(const std::string& written) {
+    const std::string path = without_redundant_parts(written);
     if (path == "/dev/stdout") return STDOUT_FILENO;
     if (path == "/dev/stderr") return STDERR_FILENO;
     for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
@@ -542,6 +617,7 @@ DosError file_close(FileHandle& handle) {
     // The copy is removed, unless it is the only whole text left.
     if (!handle.temp_path.empty() && !copy_is_the_only_text) unlink(handle.temp_path.c_str());
     handle.temp_path.clear();
+    forget_temporary();
     return error_number != 0 ? dos_error_of(error_number) : dos_ok;
 }
 
@@ -550,6 +626,30 @@ void file_discard(FileHandle& handle) {
     handle.descriptor = -1;
     if (!handle.temp_path.empty()) unlink(handle.temp_path.c_str());
     handle.temp_path.clear();
+    forget_temporary();
+}
+
+void file_remove_temporary_on_signals() {
+    constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,
+                                      SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+    struct sigaction action {};
+    action.sa_handler = remove_temporary_and_end;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (int number : ending_signals) {
+        struct sigaction found {};
+        sigaction(number, nullptr, &found);
+        // A signal ignored at the start (nohup) stays ignored.
+        if (found.sa_handler != SIG_IGN) sigaction(number, &action, nullptr);
+    }
+}
+
+bool files_are_the_same(const std::string& first, const std::string& second) {
+    if (first == second) return true;
+    struct stat one;
+    struct stat other;
+    return stat(first.c_str(), &one) == 0 && stat(second.c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 DosError file_delete(std::string_view dos_name) {

@@ -98,6 +98,14 @@ DosError file_write(FileHandle& handle, const uint8_t* buffer, uint32_t count, u
 DosError file_close(FileHandle& handle);
 // Gives a created file up: the temporary file is removed, the old file stays.
 void file_discard(FileHandle& handle);
+// For the command-line tools: a terminating signal (SIGTERM, SIGHUP,
+// SIGINT and the like, not SIGKILL, which nothing can catch) while a
+// replacement is being written removes its temporary file, then ends the
+// process by the signal as before.
+void file_remove_temporary_on_signals();
+// Whether two host paths name the same file: the same words, or the same
+// device and inode (through links too).
+bool files_are_the_same(const std::string& first, const std::string& second);
 // Deletes a normal file; one the user may not write, or that nobody may write,
 // is refused with dos_access_denied (as DOS refuses a read-only file).
 DosError file_delete(std::string_view dos_name);

@@ -157,7 +157,13 @@ bool parse_arguments(int argc, char** argv, Options& options) {
                 return false;
             }
         }
-        if (given.index < output_kind_count) options.outputs[given.index] = given.argument;
+        if (given.index < output_kind_count) {
+            if (given.argument.empty()) {
+                fail(std::string(option_table[given.index].name) + " needs a file name; " + usage);
+                return false;
+            }
+            options.outputs[given.index] = given.argument;
+        }
     }
     if (options.request != Request::assemble) return true;
     if (parsed.operands.size() > 1) {
@@ -169,6 +175,14 @@ bool parse_arguments(int argc, char** argv, Options& options) {
         return false;
     }
     options.source = parsed.operands[0];
+    // An output named as the source would replace it: a typo, refused
+    // before anything is read or written.
+    for (const std::string& output : options.outputs) {
+        if (!output.empty() && files_are_the_same(output, options.source)) {
+            fail("the output " + output + " is the source " + options.source);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -296,7 +310,11 @@ bool write_output(const std::string& path, const std::string& bytes) {
         }
     }
     if (error != dos_ok) {
-        fail("cannot write " + path + ": " + write_failure_reason(error));
+        std::error_code status_error;
+        static_cast<void>(std::filesystem::status(path, status_error));
+        const bool link_loop = status_error == std::errc::too_many_symbolic_link_levels;
+        fail("cannot write " + path + ": " +
+             (link_loop ? std::string("a loop of symbolic links") : write_failure_reason(error)));
         return false;
     }
     return true;
@@ -305,6 +323,8 @@ bool write_output(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // TERM or HUP while an output is written leaves no temporary file.
+    file_remove_temporary_on_signals();
     Options options;
     if (!parse_arguments(argc, argv, options)) return exit_usage_or_file_error;
     if (options.request == Request::help) {

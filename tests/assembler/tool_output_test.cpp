@@ -139,6 +139,25 @@ TEST(AssemblerToolOutput, EachKindOfTargetGetsTheBytesAndKeepsItsKind) {
          [&](const ScratchDir&, const ToolRun& run, const std::string&) {
              EXPECT_EQ(run.output, expected);
          }},
+        {"a dangling link gets the file it names created, and stays a link",
+         [](const ScratchDir& dir) {
+             std::filesystem::create_directory(dir.path("real"));
+             std::filesystem::create_symlink("real/new.asm", dir.path("dangling.asm"));
+             return std::string("dangling.asm");
+         },
+         [](const std::string& target) { return plain("--listing " + target); },
+         [&](const ScratchDir& dir, const ToolRun&, const std::string&) {
+             EXPECT_TRUE(S_ISLNK(lstat_of(dir.path("dangling.asm")).st_mode));
+             EXPECT_EQ(dir.read("real/new.asm"), expected);
+         }},
+        {"standard output as //dev/stdout, redirected to a file, written after what it holds",
+         [](const ScratchDir&) { return std::string("//dev/stdout"); },
+         [](const std::string& target) {
+             return "{ echo first; " + plain("--listing " + target) + "; }";
+         },
+         [&](const ScratchDir&, const ToolRun& run, const std::string&) {
+             EXPECT_EQ(run.output, "first\n" + expected);
+         }},
         {"standard output as /dev/stdout",
          [](const ScratchDir&) { return std::string("/dev/stdout"); },
          [](const std::string& target) { return plain("--listing " + target); },
@@ -184,6 +203,38 @@ TEST(AssemblerToolOutput, ADirectoryOrAReadOnlyFileIsRefusedAndKept) {
     EXPECT_EQ(dir.read("ro.asm"), "read-only");
     EXPECT_EQ(entries(dir),
               (std::set<std::string>{"p.src", "dir.asm", "ro.asm", "tool.out", "tool.err"}));
+}
+
+// An output that is the source (its name, another name of it, a link to
+// it) would replace it: refused with status 2 before anything is written.
+// An empty file name and a loop of links are errors that say so.
+TEST(AssemblerToolOutput, AnOutputThatIsTheSourceOrNoNameIsRefused) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--srec p.src", "quillmor-asm: the output p.src is the source p.src\n"},
+        {"--listing ./p.src", "quillmor-asm: the output ./p.src is the source p.src\n"},
+        {"--object link.src", "quillmor-asm: the output link.src is the source p.src\n"},
+        {"--ihex hard.src", "quillmor-asm: the output hard.src is the source p.src\n"},
+        {"--listing ''", "quillmor-asm: --listing needs a file name; usage: "},
+        {"--srec loop1", "quillmor-asm: cannot write loop1: a loop of symbolic links\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ScratchDir dir;
+        dir.write("p.src", source);
+        std::filesystem::create_symlink("p.src", dir.path("link.src"));
+        std::filesystem::create_hard_link(dir.path("p.src"), dir.path("hard.src"));
+        std::filesystem::create_symlink("loop2", dir.path("loop1"));
+        std::filesystem::create_symlink("loop1", dir.path("loop2"));
+        const ToolRun run = run_tool(dir, asm_command(c.arguments));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors.substr(0, std::string(c.message).size()), c.message);
+        EXPECT_EQ(dir.read("p.src"), source);
+        EXPECT_TRUE(S_ISLNK(lstat_of(dir.path("loop1")).st_mode));
+    }
 }
 
 }  // namespace

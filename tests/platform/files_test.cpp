@@ -4,7 +4,10 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -247,6 +250,28 @@ TEST(Files, ErrorCodes) {
     EXPECT_EQ(file_create("A:\\PLAIN\\X.SRC", handle), dos_path_not_found);
     EXPECT_EQ(file_delete("A:\\NONE.SRC"), dos_file_not_found);
     EXPECT_EQ(file_delete("A:\\SUB"), dos_access_denied);
+}
+
+// A terminating signal while a tool's output is being written removes the
+// temporary file beside it, then ends the process by the signal.
+TEST(FilesSignals, ASignalDuringAReplacementRemovesTheTemporaryFile) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal_number);
+        char pattern[] = "/tmp/quillmor-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const std::string dir = pattern;
+        EXPECT_EXIT(
+            {
+                file_remove_temporary_on_signals();
+                FileHandle handle;
+                if (file_create_output(dir + "/out.asm", handle) != dos_ok) _exit(2);
+                raise(signal_number);
+                _exit(3);
+            },
+            testing::KilledBySignal(signal_number), "");
+        EXPECT_TRUE(std::filesystem::is_empty(dir)) << "a temporary file was left";
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace
