@@ -63,6 +63,10 @@ enum class StepOutcome : uint8_t {
     executed,           // one instruction ran
     interrupt_entered,  // an interrupt was taken; no instruction ran
     illegal_opcode,     // the opcode at PC is outside the table; nothing changed
+    // One instruction ran and went back to itself (HERE BRA HERE, a JMP to
+    // itself, a bit test waiting on a byte the loop does not change): said
+    // only inside the plain run, which then counts the turns at once.
+    looped,
 };
 
 // A write by the running program: registers and RAM only (EPROM is read-only).

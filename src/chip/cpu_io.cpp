@@ -101,23 +101,6 @@ void cpu_reset(Cpu& cpu) {
     cpu.irq_latched = false;
 }
 
-void cpu_count_timer_input(Cpu& cpu, uint64_t counts) {
-    const uint32_t shift = cpu.memory[timer_control] & tcr_prescaler_select;
-    const uint64_t total = cpu.prescaler + counts;
-    const uint64_t decrements = total >> shift;
-    cpu.prescaler = static_cast<uint32_t>(total & ((1u << shift) - 1));
-    if (decrements == 0) return;
-    // The request is raised when the counter reaches zero, as on the part.
-    if (decrements >= decrements_to_zero(cpu)) cpu.memory[timer_control] |= tcr_request;
-    cpu.memory[timer_data] = static_cast<uint8_t>(cpu.memory[timer_data] - (decrements & 0xFF));
-}
-
-void cpu_timer_catch_up(Cpu& cpu) {
-    const uint64_t elapsed = cpu.cycles - cpu.timer_cycles;
-    cpu.timer_cycles = cpu.cycles;
-    if (elapsed != 0 && timer_counts_cycles(cpu)) cpu_count_timer_input(cpu, elapsed);
-}
-
 void cpu_timer_schedule(Cpu& cpu) {
     if (cpu.timer_write.pending) {
         cpu.timer_due = 0;

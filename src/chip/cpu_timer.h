@@ -15,11 +15,10 @@
 #pragma once
 
 #include "chip/cpu.h"
+#include "chip/memory_map.h"
 
 namespace sim {
 
-// Brings the counter, the prescaler and TIR up to cpu.cycles.
-void cpu_timer_catch_up(Cpu& cpu);
 // Sets cpu.timer_due: the cycle count at which TIR next rises, or never
 // (UINT64_MAX: TIR is set already, or no cycles reach the timer).
 void cpu_timer_schedule(Cpu& cpu);
@@ -33,7 +32,32 @@ inline void cpu_timer_check(Cpu& cpu) {
 
 // Counts `counts` timer inputs (machine cycles or timer pin edges) through
 // the prescaler into the counter; TIR rises if the count reaches zero on
-// the way.
-void cpu_count_timer_input(Cpu& cpu, uint64_t counts);
+// the way (from zero it takes 256 decrements to get there again).
+inline void cpu_count_timer_input(Cpu& cpu, uint64_t counts) {
+    const uint32_t shift = cpu.memory[timer_control] & tcr_prescaler_select;
+    const uint64_t total = cpu.prescaler + counts;
+    const uint64_t decrements = total >> shift;
+    cpu.prescaler = static_cast<uint32_t>(total & ((1u << shift) - 1));
+    if (decrements == 0) return;
+    const uint8_t count = cpu.memory[timer_data];
+    const uint32_t decrements_to_zero = count == 0 ? 256 : count;
+    if (decrements >= decrements_to_zero) cpu.memory[timer_control] |= tcr_request;
+    cpu.memory[timer_data] = static_cast<uint8_t>(count - (decrements & 0xFF));
+}
+
+// Brings the counter, the prescaler and TIR up to cpu.cycles: the machine
+// cycles since reach the timer as TIN and TIE let them (chip/chip.h): all of
+// them, only while the timer pin is high, or none (with TIN set it counts
+// the pin's edges, cpu_set_timer_pin). Inline: the watched run, whose
+// watchers read the registers, calls it after every step.
+inline void cpu_timer_catch_up(Cpu& cpu) {
+    const uint64_t elapsed = cpu.cycles - cpu.timer_cycles;
+    cpu.timer_cycles = cpu.cycles;
+    const uint8_t control = cpu.memory[timer_control];
+    if (control & (tcr_external_input | tcr_external_enable)) {
+        if ((control & tcr_external_input) || !cpu.timer_pin_high) return;
+    }
+    if (elapsed != 0) cpu_count_timer_input(cpu, elapsed);
+}
 
 }  // namespace sim
