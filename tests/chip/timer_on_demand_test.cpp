@@ -5,7 +5,9 @@
 // register, counter and byte of memory at each stretch's end: the count
 // read by the program, TIR and the interrupt it raises, writes held until
 // their instruction's cycles are counted, the prescaler cleared, the timer
-// pin gating and clocking the count, and code run from the registers.
+// pin gating and clocking the count, code run from the registers, and a
+// loop on one instruction, which the plain run counts at once up to a limit
+// or the timer's interrupt.
 #include <cstring>
 #include <random>
 #include <vector>
@@ -21,9 +23,10 @@ constexpr uint16_t handler = 0x140;
 
 struct TimerProgram {
     const char* name;
-    std::vector<uint8_t> code;  // at 0x100, run with I clear
-    std::vector<uint8_t> isr;   // at 0x140, the timer vector's handler
-    bool toggle_timer_pin;      // flip the timer pin between stretches
+    std::vector<uint8_t> code;   // at 0x100, run with I clear
+    std::vector<uint8_t> isr;    // at 0x140, the timer vector's handler
+    bool toggle_timer_pin;       // flip the timer pin between stretches
+    bool toggle_port_a = false;  // flip port A's input levels between stretches
 };
 
 const TimerProgram programs[] = {
@@ -56,6 +59,15 @@ const TimerProgram programs[] = {
      {0xA6, 0x02, 0xB7, 0x08, 0xA6, 0x30, 0xB7, 0x09, 0xB6, 0x08, 0xB7, 0x20, 0x20, 0xFA},
      {0x3C, 0x10, 0x1F, 0x09, 0x80},
      true},
+    {"waiting on port A bit 0 with BRCLR and BRSET, each turn counted at once",
+     {0x01, 0x00, 0xFD, 0x3C, 0x10, 0x00, 0x00, 0xFD, 0x20, 0xF6},
+     {0x80},
+     false,
+     true},
+    {"a JMP to itself until the timer's interrupt, counted at once",
+     {0xA6, 0x10, 0xB7, 0x08, 0xA6, 0x00, 0xB7, 0x09, 0xCC, 0x01, 0x08},
+     {0x3C, 0x10, 0xA6, 0x10, 0xB7, 0x08, 0x1F, 0x09, 0x80},
+     false},
 };
 
 Cpu prepared(const TimerProgram& program) {
@@ -113,6 +125,12 @@ TEST(TimerOnDemand, ThePlainRunAgreesWithTheRunStepByStep) {
             EXPECT_EQ(result.stop == RunStop::illegal_opcode, illegal) << where;
             expect_same(run, stepped, where);
             if (illegal || ::testing::Test::HasFailure()) break;
+            if (program.toggle_port_a) {
+                const uint8_t levels = pin ? 0x00 : 0xFF;
+                cpu_set_input_levels(run, 0, levels);
+                cpu_set_input_levels(stepped, 0, levels);
+                pin = !pin;
+            }
             if (program.toggle_timer_pin) {
                 pin = !pin;
                 cpu_set_timer_pin(run, pin);
