@@ -235,6 +235,22 @@ TEST_F(Verdict, SilentMistakesGiveWarnings) {
     const Outcome unchecked =
         unit("run " + quoted(counter) + symbols("COUNT") + " --until FIN --unchecked");
     EXPECT_EQ(unchecked.err, "");
+    EXPECT_EQ(unchecked.status, 0);
+    // --warnings-as-errors makes a warning fail the run.
+    const Outcome strict =
+        unit("run " + quoted(counter) + symbols("COUNT") + " --until FIN --warnings-as-errors");
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(unit("run " + quoted(counter) + symbols("COUNT") +
+                   " --until FIN --warnings-as-errors --unchecked")
+                  .status,
+              0);
+    // A symbol file that does not read is named with its line.
+    const Outcome bad = unit("run " + quoted(counter) + " --symbols " +
+                             quoted(file("bad.sym", "TICKS 0010\nFIN\n")) + " --until 106");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "quillmor-unit: " + folder +
+                           "/bad.sym:2: error: expected NAME VALUE, VALUE in 1-4 hex digits, as "
+                           "in 'TICKS 0010'\n");
 }
 
 // --ram-fill shows what a program that forgets to clear its counter gets.
