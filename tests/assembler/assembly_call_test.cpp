@@ -14,18 +14,25 @@
 
 namespace {
 
-// A store of its own, with the stated maximum of the source and its spare bytes.
+// A store of its own, with the stated maximum of the source or the listing and
+// the spare bytes.
+template <uint32_t capacity>
 struct OwnStore {
     uint8_t block1[block1_size];
-    uint8_t block2[source_capacity + spare_storage_bytes - block1_size];
+    uint8_t block2[capacity + spare_storage_bytes - block1_size];
     TextStore store{block1, block2, sizeof block2, 0, 0, 0};
 
-    explicit OwnStore(std::string_view text) {
+    void load(std::string_view text) {
         set_text_length(store, static_cast<uint32_t>(text.size()));
         write_text(store, text_start(), reinterpret_cast<const uint8_t*>(text.data()),
                    store.length);
     }
 };
+
+// Static: the stores are large, and their blocks must not move.
+OwnStore<source_capacity> own_source;
+OwnStore<listing_capacity> own_listing;
+Products own_products;
 
 struct Case {
     const char* name;
@@ -49,19 +56,20 @@ TEST(AssemblyCall, FillsOnlyTheRecordsItIsGiven) {
         products.listing_line_count = 1;
         products.error_mark = ErrorMark{true, pos_from_index(7)};
 
-        OwnStore source(c.source);
-        OwnStore listing("");
-        static Products made;
+        own_source.load(c.source);
+        own_listing.load("");
+        TextStore& listing = own_listing.store;
+        Products& made = own_products;
         const AssemblyResult result =
-            assemble_source(source.store, "OWN.SRC", listing.store, made, nullptr);
+            assemble_source(own_source.store, "OWN.SRC", listing, made, nullptr);
 
         EXPECT_EQ(result.error_mark.error_flag, c.fails) << c.name;
         if (c.fails) {
             EXPECT_EQ(linear_index(result.error_mark.error_line_position), c.error_at) << c.name;
-            EXPECT_EQ(listing.store.length, 0u) << c.name;
+            EXPECT_EQ(listing.length, 0u) << c.name;
             EXPECT_EQ(made.object_length, 0u) << c.name;
         } else {
-            EXPECT_GT(listing.store.length, 0u) << c.name;
+            EXPECT_GT(listing.length, 0u) << c.name;
             EXPECT_GT(made.object_length, 0u) << c.name;
             EXPECT_EQ(made.listing_line_count, 4u) << c.name;
         }
