@@ -20,5 +20,13 @@ using mc6805::is_bit_row;
 using mc6805::Mnemonic;
 using mc6805::mode_of_column;
 using mc6805::no_opcode;
+using mc6805::row_of;
+
+// The opcode of an instruction in one of its table's columns; a column the
+// instruction does not have fails the build.
+constexpr uint8_t opcode_of(Mnemonic mnemonic, AddressingMode mode) {
+    const int16_t opcode = row_of(mnemonic).opcode[column_of(mode)];
+    return opcode == no_opcode ? throw "no such opcode" : static_cast<uint8_t>(opcode);
+}
 
 }  // namespace sim

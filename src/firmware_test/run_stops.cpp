@@ -8,6 +8,7 @@
 #include "chip/chip.h"
 #include "chip/cpu_step.h"
 #include "chip/decode_table.h"
+#include "chip/instruction_table.h"
 #include "firmware_test/profile.h"
 #include "firmware_test/run_checks.h"
 #include "firmware_test/vcd_writer.h"
@@ -16,9 +17,10 @@ namespace sim {
 
 namespace {
 
-constexpr uint8_t opcode_bra = 0x20;
-constexpr uint8_t opcode_jmp_direct = 0xBC;
-constexpr uint8_t opcode_jmp_extended = 0xCC;
+// The instructions a halted program loops on.
+constexpr uint8_t opcode_bra = opcode_of(Mnemonic::BRA, AddressingMode::relative);
+constexpr uint8_t opcode_jmp_direct = opcode_of(Mnemonic::JMP, AddressingMode::direct);
+constexpr uint8_t opcode_jmp_extended = opcode_of(Mnemonic::JMP, AddressingMode::extended);
 
 bool loops_on_itself(const Cpu& cpu) {
     const uint16_t pc = cpu.pc;

@@ -53,25 +53,57 @@ constexpr Signal signals[] = {
 constexpr uint32_t signal_count = sizeof signals / sizeof signals[0];
 static_assert(signal_count <= vcd_signal_limit);
 
+constexpr bool same_name(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// The row of the signal with this name, found in the table as the build
+// compiles it (a name that is not there fails the build) and checked to
+// show the source the records take it for.
+constexpr uint32_t row_named(const char* name, Source source) {
+    for (uint32_t k = 0; k < signal_count; ++k) {
+        if (same_name(signals[k].name, name)) {
+            return signals[k].source == source ? k : throw "a row of another source";
+        }
+    }
+    throw "no such row";
+}
+
 // The rows of the signals table that the records name.
-constexpr uint32_t first_pin[port_count] = {0, 8, 16};
-constexpr uint32_t port_vector[port_count] = {20, 21, 22};
-constexpr uint32_t direction_vector[port_count] = {23, 24, 25};
-constexpr uint32_t irq_signal = 26;
-constexpr uint32_t timer_pin_signal = 27;
-constexpr uint32_t timer_count_signal = 28;
-constexpr uint32_t timer_request_signal = 29;
-constexpr uint32_t interrupt_mask_signal = 30;
-constexpr uint32_t program_counter_signal = 31;
-static_assert(signals[first_pin[2]].source == Source::pins_c &&
-              signals[port_vector[0]].width == 8 &&
-              signals[direction_vector[2]].source == Source::ddr_c &&
-              signals[irq_signal].source == Source::irq_pin &&
-              signals[timer_pin_signal].source == Source::timer_pin &&
-              signals[timer_count_signal].source == Source::timer_count &&
-              signals[timer_request_signal].source == Source::timer_request &&
-              signals[interrupt_mask_signal].source == Source::interrupt_mask &&
-              signals[program_counter_signal].source == Source::program_counter);
+constexpr uint32_t first_pin[port_count] = {row_named("PA0", Source::pins_a),
+                                            row_named("PB0", Source::pins_b),
+                                            row_named("PC0", Source::pins_c)};
+constexpr uint32_t port_vector[port_count] = {row_named("PORTA", Source::pins_a),
+                                              row_named("PORTB", Source::pins_b),
+                                              row_named("PORTC", Source::pins_c)};
+constexpr uint32_t direction_vector[port_count] = {row_named("DDRA", Source::ddr_a),
+                                                   row_named("DDRB", Source::ddr_b),
+                                                   row_named("DDRC", Source::ddr_c)};
+constexpr uint32_t irq_signal = row_named("IRQ", Source::irq_pin);
+constexpr uint32_t timer_pin_signal = row_named("TIMER", Source::timer_pin);
+constexpr uint32_t timer_count_signal = row_named("TDR", Source::timer_count);
+constexpr uint32_t timer_request_signal = row_named("TIR", Source::timer_request);
+constexpr uint32_t interrupt_mask_signal = row_named("I", Source::interrupt_mask);
+constexpr uint32_t program_counter_signal = row_named("PC", Source::program_counter);
+
+// A port's pins stand in one run of rows, bit 0 first.
+constexpr bool pins_in_order() {
+    for (uint8_t port = 0; port < port_count; ++port) {
+        const uint8_t width = signals[port_vector[port]].width;
+        for (uint8_t bit = 0; bit < width; ++bit) {
+            const Signal& pin = signals[first_pin[port] + bit];
+            if (pin.width != 1 || pin.source != signals[first_pin[port]].source || pin.bit != bit) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(pins_in_order());
 
 constexpr uint64_t bit_of(uint32_t row) {
     return uint64_t{1} << row;

@@ -23,7 +23,7 @@ struct PendingFault {
     int error_number = 0;
     std::string name_part;  // only paths holding this text fail; empty: any
 };
-PendingFault pending_faults[7];
+PendingFault pending_faults[file_operation_count];
 
 struct PendingShortRead {
     int reads_to_go = 0;  // 0: none armed

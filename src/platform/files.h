@@ -7,6 +7,7 @@
 // is used; new files get the name as typed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -113,6 +114,7 @@ DosError file_delete(std::string_view dos_name);
 // Test hook: the next call of the operation on a path that holds `name_part`
 // (any path when empty) fails with the given errno value.
 enum class FileOperation { find, open, read, create, write, close, remove };
+constexpr size_t file_operation_count = static_cast<size_t>(FileOperation::remove) + 1;
 void file_fail_next(FileOperation operation, int error_number, std::string_view name_part = "");
 // Test hook: the `nth` read from now (1: the next one) on a path that holds
 // `name_part` returns `missing` bytes fewer than asked, with dos_ok, as a

@@ -207,24 +207,36 @@ void raw_bytes_only(Unit&, uint8_t) {}
 
 using DialogHandler = void (*)(Unit&, uint8_t);
 
-// ORDER DIALOG
-constexpr DialogHandler dialog_handlers[] = {
-    at_prompt,          // prompt
-    at_delete_menu,     // delete_menu
-    at_delete_number,   // delete_number
-    at_delete_confirm,  // delete_confirm
-    at_set_number,      // set_number
-    at_set_address,     // set_address
-    at_memory_address,  // memory_address
-    at_memory_value,    // memory_value
-    at_register_menu,   // register_menu
-    at_register_value,  // register_value
-    at_execute_menu,    // execute_menu
-    raw_bytes_only,     // loading
-    raw_bytes_only,     // upload_wait
-    raw_bytes_only,     // running
+// The handler of each dialog, in the order of the Dialog enum (checked below).
+struct DialogEntry {
+    Dialog dialog;
+    DialogHandler handler;
+};
+constexpr DialogEntry dialog_handlers[] = {
+    {Dialog::prompt, at_prompt},
+    {Dialog::delete_menu, at_delete_menu},
+    {Dialog::delete_number, at_delete_number},
+    {Dialog::delete_confirm, at_delete_confirm},
+    {Dialog::set_number, at_set_number},
+    {Dialog::set_address, at_set_address},
+    {Dialog::memory_address, at_memory_address},
+    {Dialog::memory_value, at_memory_value},
+    {Dialog::register_menu, at_register_menu},
+    {Dialog::register_value, at_register_value},
+    {Dialog::execute_menu, at_execute_menu},
+    {Dialog::loading, raw_bytes_only},
+    {Dialog::upload_wait, raw_bytes_only},
+    {Dialog::running, raw_bytes_only},
 };
 static_assert(std::size(dialog_handlers) == dialog_count);
+
+constexpr bool handlers_follow_dialogs() {
+    for (size_t i = 0; i < std::size(dialog_handlers); ++i) {
+        if (static_cast<size_t>(dialog_handlers[i].dialog) != i) return false;
+    }
+    return true;
+}
+static_assert(handlers_follow_dialogs());
 
 uint8_t upper_case(uint8_t byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 'a' + 'A') : byte;
@@ -267,7 +279,7 @@ void monitor_take_byte(Unit& unit, uint8_t byte) {
         return;
     }
     if (byte >= 0x80) return;
-    dialog_handlers[static_cast<size_t>(unit.dialog)](unit, upper_case(byte));
+    dialog_handlers[static_cast<size_t>(unit.dialog)].handler(unit, upper_case(byte));
 }
 
 }  // namespace sim

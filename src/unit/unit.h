@@ -31,7 +31,7 @@ enum class Dialog : uint8_t {
     upload_wait,     // after 0x82: waiting for 0x82 back
     running,         // a program runs; only a break reaches the unit
 };
-constexpr size_t dialog_count = 14;
+constexpr size_t dialog_count = static_cast<size_t>(Dialog::running) + 1;
 
 // Hex digits typed in a dialog.
 struct HexEntry {
