@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           libbenchmark-dev libncurses-dev libcups2-dev cups cups-client tmux sdcc sdcc-ucsim
-          srecord binutils groff-base strace dpkg-dev file make sigrok-cli gtkwave)
+          srecord binutils groff-base strace dpkg-dev file make sigrok-cli gtkwave lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

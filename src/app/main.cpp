@@ -1,12 +1,13 @@
 // build/quillmor: the full-screen program on the host terminal.
 //
 //   quillmor [NAME /S | NAME /I]
-//   quillmor --help | --version
+//   quillmor --check | --help | --version
 //
 // Words that start with "--" are options, read before the terminal is
 // touched; all others make the command tail, as on the machine the program
 // comes from. Exit status: 0 after QUIT, 2 on a usage error, without a
-// usable terminal, or when the terminal's input ends. A terminating signal
+// usable terminal, or when the terminal's input ends; for --check, 0 when
+// everything named can be used, 1 otherwise (app/system_check.h). A terminating signal
 // (a hang-up among them) ends the program as that signal does, once the
 // serial port and the terminal are given back and a changed text is kept in
 // a recovery file (files/recovery_file.h); one line on standard error says
@@ -14,9 +15,11 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/run_end.h"
 #include "app/start_up.h"
+#include "app/system_check.h"
 #include "core/run_notes.h"
 #include "core/shared_state.h"
 #include "platform/command_interpreter.h"
@@ -31,11 +34,14 @@ constexpr int exit_usage_or_no_terminal = 2;
 
 constexpr char usage[] =
     "usage: quillmor [NAME /S | NAME /I]\n"
-    "       quillmor --help | --version\n"
+    "       quillmor --check | --help | --version\n"
     "The MC68705 development system: editor, assembler, translations and the\n"
     "link to the target unit, on this terminal (80 x 20 or larger).\n"
     "  NAME /S    a batch run: LOAD NAME, OBJECT from S1-S9 records, then EXEC\n"
     "  NAME /I    the same with OBJECT from Intel hex\n"
+    "  --check    what the program will use (terminal, ports, printers,\n"
+    "             directories), what was found and what to do; status 1\n"
+    "             when something named cannot be used\n"
     "  --help     this text\n"
     "  --version  the name and version\n"
     "Drive X: is the directory in QUILLMOR_DRIVE_X (the current one if unset);\n"
@@ -72,6 +78,11 @@ int main(int argc, char** argv) {
             if (word == "--help") {
                 std::fputs(usage, stdout);
                 return 0;
+            }
+            if (word == "--check") {
+                const std::vector<CheckLine> lines = system_check();
+                std::fputs(check_text(lines).c_str(), stdout);
+                return check_status(lines);
             }
             if (word == "--version") {
                 std::printf("quillmor %s\n", product_version);

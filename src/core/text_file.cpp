@@ -73,6 +73,19 @@ TextFileResult write_text_file(const std::string& full_name, const TextPieces& p
     return TextFileResult::written;
 }
 
+std::string write_failure_reason(TextFileResult result) {
+    switch (result) {
+        case TextFileResult::access_denied:
+            return "permission denied (the file or its directory is not writable by you)";
+        case TextFileResult::write_protected:
+            return "the directory takes no new file (read-only, or missing)";
+        case TextFileResult::disc_full:
+            return "no space left on the disc (or the quota is full)";
+        default:
+            return "write error";
+    }
+}
+
 std::string write_failure_message(TextFileResult result, const std::string& name) {
     switch (result) {
         case TextFileResult::access_denied:

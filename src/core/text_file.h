@@ -23,6 +23,9 @@ TextFileResult write_text_file(const std::string& full_name, const TextPieces& p
 // The message of a failed write of the file `name`, with its leading blank:
 // " UNABLE TO OPEN FILE name", " DISC WRITE PROTECTED", " WRITE ERROR", " DISC FULL".
 std::string write_failure_message(TextFileResult result, const std::string& name);
+// Why a write failed, in words, for the line after the run: "permission
+// denied", "the directory takes no new file (read-only or missing)", ...
+std::string write_failure_reason(TextFileResult result);
 
 enum class TextReadResult {
     read,

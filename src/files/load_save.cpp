@@ -3,6 +3,7 @@
 #include "core/file_names.h"
 #include "core/products.h"
 #include "core/prompt.h"
+#include "core/run_notes.h"
 #include "core/shared_state.h"
 #include "core/source_on_disc.h"
 #include "core/status.h"
@@ -97,6 +98,8 @@ void save_text(SaveMode mode) {
     const TextFileResult result =
         write_text_file(full_name, text_pieces(store, text_start(), store.length));
     if (result != TextFileResult::written) {
+        note_failure("SAVE " + name + " (" + host_path_of(full_name) + ")",
+                     write_failure_reason(result));
         clear_status_line();
         show_failure(write_failure_message(result, name));
         return;

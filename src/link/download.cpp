@@ -3,6 +3,7 @@
 #include "base/unit_protocol.h"
 #include "core/file_names.h"
 #include "core/products.h"
+#include "core/run_notes.h"
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "link/link_state.h"
@@ -35,6 +36,7 @@ std::optional<Key> download_object() {
                 return char_key(leave_key);
             }
             // The line took nothing more (the unit hung up): the object did not go.
+            note_failure("the download", "the serial line took nothing more (the unit hung up)");
             show_failure(" SERIAL LINK ERROR");
             return typed;
         }

@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/hex.h"
+#include "core/run_notes.h"
 #include "core/shared_state.h"
 #include "core/status.h"
 #include "link/asm_monitor.h"
@@ -52,6 +53,7 @@ bool open_port() {
         colon == std::string::npos ? "" : shared.com_setting.substr(colon + 1);
     const SerialOpenResult result = serial_open(port, speed);
     if (result == SerialOpenResult::opened) return true;
+    note_failure(serial_port_label(port), serial_open_failure());
     show_failure(result == SerialOpenResult::unavailable ? " UNAVAILABLE " + port + " UNIT"
                                                          : " SERIAL LINK ERROR");
     return false;

@@ -33,6 +33,18 @@
 #include <string>
 #include <string_view>
 
+// What a printer name stands for and whether it can print, in words, for
+// `quillmor --check` and the line after the run: `what` names it ("LPT1
+// (the CUPS default destination)"), `found` says what was found there,
+// `advice` what to do when it cannot print ("" when it can).
+struct PrinterReport {
+    bool usable;
+    std::string what;
+    std::string found;
+    std::string advice;
+};
+PrinterReport printer_report(std::string_view printer_name);
+
 bool printer_ready(std::string_view printer_name);
 bool printer_open(std::string_view printer_name, const std::string& title);
 bool printer_write(const uint8_t* bytes, uint32_t count);

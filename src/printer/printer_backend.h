@@ -36,6 +36,11 @@ constexpr uint32_t printer_stall_milliseconds = 10000;
 // Test hook: another stall limit for device and file printers.
 void printer_set_stall_limit(uint32_t milliseconds);
 
+// The report of a CUPS queue (empty: the default destination), from the
+// scheduler; the one place that says what libcups itself could not do.
+struct PrinterReport;
+void cups_report(const std::string& queue, PrinterReport& report);
+
 extern const PrinterBackend printer_cups_backend;
 extern const PrinterBackend printer_device_backend;
 extern const PrinterBackend printer_file_backend;

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "printer/cups_library.h"
+#include "printer/printer.h"
 #include "printer/printer_backend.h"
 #include "printer/printer_limits.h"
 
@@ -140,6 +141,13 @@ bool cups_ready(const std::string& queue) {
     return ready;
 }
 
+// The state of a queue in words: printer-state 3 idle, 4 processing, 5 stopped.
+std::string state_words(const cups_dest_t* dest) {
+    if (option_is(dest, "printer-state", state_idle)) return "idle";
+    if (option_is(dest, "printer-state", state_processing)) return "printing";
+    return "stopped";
+}
+
 bool cups_open(const std::string& queue, const std::string& title) {
     if (job.http != nullptr) return false;
     cups = cups_library();
@@ -188,5 +196,45 @@ bool cups_finish(bool complete) {
 }
 
 }  // namespace
+
+void cups_report(const std::string& queue, PrinterReport& report) {
+    report.usable = false;
+    cups = cups_library();
+    if (cups == nullptr) {
+        report.found = "libcups cannot be loaded, so no CUPS queue can print";
+        report.advice = "install libcups2 (apt install libcups2), or set QUILLMOR_LPTn to a "
+                        "device or a file";
+        return;
+    }
+    http_t* http = connect_to_scheduler();
+    if (http == nullptr) {
+        report.found = std::string("the CUPS scheduler (") + cups->cupsServer() + ") does not answer";
+        report.advice = "start CUPS (systemctl start cups), or set QUILLMOR_LPTn to a device or a file";
+        return;
+    }
+    cups_dest_t* dest = find_destination(http, queue);
+    if (dest == nullptr) {
+        report.found = queue.empty() ? "no default CUPS destination" : "no CUPS queue " + queue;
+        report.advice = queue.empty() ? "choose one with lpoptions -d QUEUE (lpstat -p lists the "
+                                        "queues), or set LPDEST or PRINTER, or QUILLMOR_LPTn to "
+                                        "cups:QUEUE, a device or a file"
+                                      : "lpstat -p lists the queues";
+        cups->httpClose(http);
+        return;
+    }
+    const std::string name = dest->name != nullptr ? dest->name : queue;
+    const bool accepting = option_is(dest, "printer-is-accepting-jobs", "true");
+    const std::string state = state_words(dest);
+    report.found = "CUPS queue " + name + ": " + state +
+                   (accepting ? ", accepting jobs" : ", not accepting jobs");
+    report.usable = accepting && state != "stopped";
+    if (!accepting) {
+        report.advice = "cupsaccept " + name;
+    } else if (!report.usable) {
+        report.advice = "cupsenable " + name;
+    }
+    cups->cupsFreeDests(1, dest);
+    cups->httpClose(http);
+}
 
 const PrinterBackend printer_cups_backend{cups_ready, cups_open, cups_write, cups_finish};

@@ -24,6 +24,9 @@ struct SerialBackend {
 extern const SerialBackend serial_termios_backend;
 extern const SerialBackend serial_sim_backend;
 
+// A backend's words for why its open failed (serial_open_failure).
+void serial_note_open_failure(const std::string& reason);
+
 // Test hook: while set, every port opens on this backend (a stand-in device
 // that a test scripts); nullptr goes back to the mapping by QUILLMOR_COMn.
 void serial_use_test_backend(const SerialBackend* backend);

@@ -22,6 +22,7 @@ SerialReceiveQueue receive_queue;
 const SerialBackend* open_backend = nullptr;
 const SerialRate* open_rate = nullptr;
 const SerialBackend* test_backend = nullptr;
+std::string open_failure;  // why the last open failed; empty after one that opened
 
 bool same_letters_ignoring_case(std::string_view text, std::string_view upper) {
     if (text.size() != upper.size()) return false;
@@ -42,18 +43,56 @@ char port_digit(std::string_view port_name) {
     return digit >= first_port_digit && digit <= last_port_digit ? digit : 0;
 }
 
+// The device QUILLMOR_COMn names for the port's digit, "" when unset.
+std::string device_setting(char digit) {
+    const std::string variable = std::string(environment_prefix) + digit;
+    const char* setting = std::getenv(variable.c_str());
+    return setting != nullptr ? setting : "";
+}
+
+bool is_simulated(const std::string& device) {
+    return device.empty() || device == sim_device ||
+           device.compare(0, sim_stimulus_prefix.size(), sim_stimulus_prefix) == 0;
+}
+
 }  // namespace
+
+std::string serial_port_label(std::string_view port_name) {
+    const char digit = port_digit(port_name);
+    const std::string name(port_name);
+    if (digit == 0) return name;
+    const std::string device = device_setting(digit);
+    return name + (is_simulated(device) ? " (the simulated unit)" : " (" + device + ")");
+}
+
+const std::string& serial_open_failure() {
+    return open_failure;
+}
+
+void serial_note_open_failure(const std::string& reason) {
+    open_failure = reason;
+}
 
 SerialReceiveQueue& serial_receive_queue() {
     return receive_queue;
 }
 
 SerialOpenResult serial_open(std::string_view port_name, std::string_view speed_text) {
-    if (open_backend != nullptr) return SerialOpenResult::link_error;
+    open_failure.clear();
+    if (open_backend != nullptr) {
+        open_failure = "another port is open";
+        return SerialOpenResult::link_error;
+    }
     const char digit = port_digit(port_name);
-    if (digit == 0) return SerialOpenResult::unavailable;
+    if (digit == 0) {
+        open_failure = "no such port (COM1 to COM9)";
+        return SerialOpenResult::unavailable;
+    }
     const SerialRate* rate = serial_rate_of(speed_text);
-    if (rate == nullptr) return SerialOpenResult::link_error;
+    if (rate == nullptr) {
+        open_failure = "the speed \"" + std::string(speed_text) + "\" is not a standard rate";
+        return SerialOpenResult::link_error;
+    }
 
     const std::string variable = std::string(environment_prefix) + digit;
     const char* setting = std::getenv(variable.c_str());
@@ -73,6 +112,9 @@ SerialOpenResult serial_open(std::string_view port_name, std::string_view speed_
     if (result == SerialOpenResult::opened) {
         open_backend = &backend;
         open_rate = rate;
+        open_failure.clear();
+    } else if (open_failure.empty()) {
+        open_failure = result == SerialOpenResult::unavailable ? "unavailable" : "link error";
     }
     return result;
 }

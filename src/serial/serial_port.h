@@ -48,6 +48,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum class SerialOpenResult {
@@ -64,6 +65,12 @@ struct SerialEvent {
 constexpr size_t serial_queue_capacity = 131072;
 
 SerialOpenResult serial_open(std::string_view port_name, std::string_view speed_text);
+// What the port name stands for, for messages: "COM1 (/dev/ttyS0)",
+// "COM1 (the simulated unit)".
+std::string serial_port_label(std::string_view port_name);
+// Why the last serial_open failed, in words ("permission denied", "held by
+// another program"); empty after one that opened.
+const std::string& serial_open_failure();
 void serial_close();
 bool serial_is_open();
 bool serial_write_byte(uint8_t byte);

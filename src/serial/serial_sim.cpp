@@ -170,9 +170,14 @@ bool read_stimulus_file(const std::string& path, std::string& text) {
 // refuses its setting (link_error).
 SerialOpenResult load_stimulus(const std::string& path, sim::Stimulus& stimulus) {
     std::string text;
-    if (!read_stimulus_file(path, text)) return SerialOpenResult::unavailable;
+    if (!read_stimulus_file(path, text)) {
+        serial_note_open_failure("the stimulus file " + path +
+                                 " cannot be read (or is no regular file, or too large)");
+        return SerialOpenResult::unavailable;
+    }
     sim::StimulusError error{};
     if (!sim::parse_stimulus(text, sim::default_crystal_hz, stimulus, error)) {
+        serial_note_open_failure("the stimulus file " + path + " has a line the unit cannot read");
         return SerialOpenResult::link_error;
     }
     return SerialOpenResult::opened;

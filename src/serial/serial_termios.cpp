@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/termination.h"
@@ -35,7 +37,26 @@ struct TermiosPort {
 
 TermiosPort port;
 
+// Words for the errno of a failed open of the device.
+std::string open_error_words(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "permission denied";
+        case ENOENT:
+            return "no such device";
+        case ENXIO:
+        case ENODEV:
+            return "no such device (or it is switched off)";
+        case EBUSY:
+            return "device busy";
+        default:
+            return std::strerror(error);
+    }
+}
+
 SerialOpenResult result_of_open_error(int error) {
+    serial_note_open_failure(open_error_words(error));
     switch (error) {
         case ENOENT:
         case ENXIO:
@@ -79,10 +100,12 @@ bool settings_took(int fd, const termios& wanted) {
 // the lock other serial programs take. False when another program holds it.
 bool take_exclusively(int fd, SerialOpenResult& failure) {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        serial_note_open_failure("held by another program (a lock on the device)");
         failure = SerialOpenResult::unavailable;
         return false;
     }
     if (ioctl(fd, TIOCEXCL) != 0) {
+        serial_note_open_failure("the device refuses exclusive use");
         failure = SerialOpenResult::link_error;
         return false;
     }
@@ -94,17 +117,20 @@ SerialOpenResult termios_open(const std::string& device_path, const SerialRate& 
     if (fd < 0) return result_of_open_error(errno);
     SerialOpenResult failure = SerialOpenResult::link_error;
     termios saved;
+    if (!isatty(fd)) serial_note_open_failure("not a serial device (no terminal settings)");
     if (!isatty(fd) || !take_exclusively(fd, failure)) {
         close(fd);
         return failure;
     }
     if (tcgetattr(fd, &saved) != 0) {
+        serial_note_open_failure("the device's settings cannot be read");
         ioctl(fd, TIOCNXCL);
         close(fd);
         return SerialOpenResult::link_error;
     }
     const termios settings = line_settings(saved, rate.code);
     if (tcsetattr(fd, TCSANOW, &settings) != 0 || !settings_took(fd, settings)) {
+        serial_note_open_failure("the device refuses the line settings (8N1 at this speed)");
         tcsetattr(fd, TCSANOW, &saved);
         ioctl(fd, TIOCNXCL);
         close(fd);

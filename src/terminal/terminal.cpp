@@ -83,7 +83,7 @@ constexpr HostKeyMapping extended_keys[] = {
 // and the 10 rows a search shows above the found line with room below, a
 // DIR page with its title and question, the main menu with the result above
 // it, and tmux's pane of an 80 x 24 terminal (23 rows) with room to spare.
-constexpr int fewest_rows = 20;
+constexpr int fewest_rows = terminal_fewest_rows;
 
 bool size_is_enough() {
     return LINES >= fewest_rows && COLS >= screen_columns;

@@ -11,6 +11,8 @@
 // anything, when there is no usable terminal: standard input or output is
 // not one, or TERM names no description or one that cannot place the cursor.
 bool terminal_start();
+// The least size the program runs in: 80 columns and this many rows.
+constexpr int terminal_fewest_rows = 20;
 // Why the last terminal_start gave false: one line for standard error,
 // without the program's name.
 const std::string& terminal_refusal();

@@ -29,7 +29,9 @@ trap 'rm -rf "$prefix"' EXIT
 rm -f "$prefix.log"
 
 expected=$( (for c in "${commands[@]}"; do echo "bin/$c"; echo "share/man/man1/$c.1"; done
-           echo "share/doc/quillmor/manual.md") | sort)
+           echo "share/doc/quillmor/manual.md"; echo "share/doc/quillmor/README.md"
+           (cd "$source_dir/examples" && git ls-files 2>/dev/null || ls) |
+             grep -vE '\.(S19|ASM|SYM)$' | sed 's|^|share/doc/quillmor/examples/|') | sort)
 found=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 [ "$found" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$found"))"
 

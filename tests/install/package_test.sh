@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` on the build: one .deb named after the program's version,
-# holding exactly the three commands, their manual pages and the manual
-# under /usr; its Depends names the package of every shared library the
+# holding exactly the three commands, their compressed manual pages, the
+# manual, the README, the examples, the copyright file and the changelog
+# under /usr, with no error from lintian; the examples' make check passes
+# with the package's tools; its Depends names the package of every shared library the
 # commands load (dpkg-shlibdeps), its Recommends the package of libcups,
 # which the program loads when it first prints to a queue; unpacked with dpkg-deb -x into a
 # temporary root, each command answers --version from there.
@@ -13,7 +15,7 @@ source_dir="$3"
 commands=(quillmor quillmor-asm quillmor-unit)
 status=0
 fail() { echo "FAIL: $*"; status=1; }
-for tool in dpkg-deb dpkg-shlibdeps file; do
+for tool in dpkg-deb dpkg-shlibdeps file lintian make; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/test.sh installs it)"; exit 1; }
 done
 
@@ -36,8 +38,11 @@ dpkg-deb -I "$package" >"$work/info" || fail "dpkg-deb -I failed"
 grep -q "^ Description: development environment for the MC68705" "$work/info" ||
   fail "dpkg-deb -I shows no description:"$'\n'"$(cat "$work/info")"
 
-expected=$( (for c in "${commands[@]}"; do echo "usr/bin/$c"; echo "usr/share/man/man1/$c.1"; done
-           echo "usr/share/doc/quillmor/manual.md") | sort)
+doc=usr/share/doc/quillmor
+expected=$( (for c in "${commands[@]}"; do echo "usr/bin/$c"; echo "usr/share/man/man1/$c.1.gz"; done
+           for f in manual.md README.md copyright changelog.gz; do echo "$doc/$f"; done
+           (cd "$source_dir/examples" && git ls-files 2>/dev/null || ls) |
+             grep -vE '\.(S19|ASM|SYM)$' | sed "s|^|$doc/examples/|") | sort)
 listed=$(dpkg-deb -c "$package" | awk '$1 !~ /^d/ { print $NF }' | sed 's|^\./||' | sort)
 [ "$listed" = "$expected" ] || fail "dpkg-deb -c differs:"$'\n'"$(diff <(echo "$expected") <(echo "$listed"))"
 
@@ -47,6 +52,22 @@ for c in "${commands[@]}"; do
   answer=$("$root/usr/bin/$c" --version </dev/null) || fail "$c --version failed"
   [ "$answer" = "$c XV$version" ] || fail "$c --version says '$answer'"
 done
+
+# Debian's checks find no error: compressed manual pages, a copyright file,
+# a changelog, a well-formed Maintainer (warnings are shown, not failed).
+lintian --fail-on error "$package" >"$work/lintian" 2>&1 ||
+  fail "lintian reports errors:"$'\n'"$(cat "$work/lintian")"
+# Manual pages are gzip'ed without a name or a time stamp (the same bytes at every build).
+for c in "${commands[@]}"; do
+  gzip -t "$root/usr/share/man/man1/$c.1.gz" || fail "$c.1.gz does not uncompress"
+  [ "$(od -An -tx1 -j4 -N4 "$root/usr/share/man/man1/$c.1.gz" | tr -d ' ')" = 00000000 ] ||
+    fail "$c.1.gz carries a time stamp"
+done
+# The examples, copied somewhere writable as a user would, pass make check
+# with the package's tools on PATH and no ../build beside them.
+cp -r "$root/$doc/examples" "$work/examples"
+(cd "$work/examples" && PATH="$root/usr/bin:/usr/bin:/bin" make check >"$work/make.log" 2>&1) ||
+  fail "make check on the package's examples failed:"$'\n'"$(cat "$work/make.log")"
 
 # Every shared library a command loads belongs to a package that Depends names.
 depends=" $(field Depends | sed 's/([^)]*)//g; s/[,|]/ /g' | tr -s ' ') "

@@ -430,3 +430,50 @@ TEST(PrintCupsServer, TheOverallLimitAndASignalEndAWaitOnTheServer) {
 }
 
 }  // namespace
+
+namespace {
+
+// What `quillmor --check` and the line after the run say of a CUPS printer:
+// no default destination, a queue that is idle and accepting, one that
+// rejects jobs or is stopped, and a named queue that is not there.
+TEST_F(PrintCups, TheReportSaysWhatTheSchedulerHas) {
+    {
+        const PrinterReport report = printer_report("LPT1");
+        EXPECT_FALSE(report.usable);
+        EXPECT_EQ(report.what, "LPT1 (the CUPS default destination)");
+        EXPECT_EQ(report.found, "no default CUPS destination");
+        EXPECT_NE(report.advice.find("lpoptions -d QUEUE"), std::string::npos) << report.advice;
+    }
+    add_queue("QUILLMOR_TEST");
+    ASSERT_EQ(run("lpadmin -d QUILLMOR_TEST"), 0);
+    struct Case {
+        const char* command;  // run before the report; nullptr: none
+        const char* setting;  // QUILLMOR_LPT1; nullptr: unset
+        bool usable;
+        const char* found;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, true, "CUPS queue QUILLMOR_TEST: idle, accepting jobs", ""},
+        {nullptr, "cups:QUILLMOR_TEST", true, "CUPS queue QUILLMOR_TEST: idle, accepting jobs", ""},
+        {nullptr, "cups:NO_SUCH_QUEUE", false, "no CUPS queue NO_SUCH_QUEUE",
+         "lpstat -p lists the queues"},
+        {"cupsreject QUILLMOR_TEST", nullptr, false,
+         "CUPS queue QUILLMOR_TEST: idle, not accepting jobs", "cupsaccept QUILLMOR_TEST"},
+        {"cupsaccept QUILLMOR_TEST && cupsdisable QUILLMOR_TEST", nullptr, false,
+         "CUPS queue QUILLMOR_TEST: stopped, accepting jobs", "cupsenable QUILLMOR_TEST"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.found);
+        if (c.command != nullptr) {
+            ASSERT_EQ(run(c.command), 0);
+        }
+        PrinterVariable printer("LPT1", c.setting);
+        const PrinterReport report = printer_report("LPT1");
+        EXPECT_EQ(report.usable, c.usable);
+        EXPECT_EQ(report.found, c.found);
+        EXPECT_EQ(report.advice, c.advice);
+    }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/main_menu.h"
+#include "core/run_notes.h"
 #include "core/text_store.h"
 #include "platform/screen.h"
 #include "print_support.h"
@@ -258,6 +259,26 @@ TEST(PrintListing, TheConfiguredPrinterNameChoosesItsVariable) {
         EXPECT_EQ(session.dir.read_file("chosen.out"), listing_lines(0, 8)) << c.configured;
         EXPECT_FALSE(session.dir.exists(printer_file)) << c.configured;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A print that cannot start shows " ERROR ON LPT1" and notes the reason for
+// the line after the run.
+TEST(PrintListing, AFailedPrintNotesItsReason) {
+    SessionDir dir;
+    dir.write_file("TEST.SRC", print_test_program);
+    const std::string printer_path = dir.host_path("missing/print.txt");
+    PrinterVariable printer("LPT1", printer_path.c_str());
+    run_session(load_and_assemble().type("P").type("C"));
+    EXPECT_GT(last_row_equal(" ERROR ON LPT1"), 0) << screen_dump();
+    EXPECT_EQ(run_notes_text(run_notes()),
+              "quillmor: LPT1 (the file " + printer_path + "): the directory " +
+                  dir.host_path("missing") +
+                  " does not exist; make it, or set QUILLMOR_LPTn to another file; quillmor "
+                  "--check says more\n");
 }
 
 }  // namespace
