@@ -97,7 +97,6 @@ void keep_only_a_defined_block() {
 // The block marks changed: every row drawn anew, the cursor kept.
 void redraw_with_marks() {
     screen_show_cursor(false);
-    window_changed();
     place_cursor();
 }
 
@@ -174,7 +173,6 @@ void copy_block(bool move) {
         set_text_length(edited_text(), edited_text().length + n);
     }
     editor.text_changed = true;
-    window_changed();
     position_window();
     place_cursor();
 }
@@ -187,7 +185,6 @@ void delete_block() {
     editor.text_changed = true;
     editor.cursor_line = editor.block_start;
     editor.block_marked = false;
-    window_changed();
     position_window();
     place_cursor();
 }

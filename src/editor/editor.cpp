@@ -70,13 +70,13 @@ void run_editor_screen() {
     // and messages of the editor stand there.
     screen_keep_rows(header_row);
     console_set_colour(attribute_normal);
-    editor.shown.on_screen = true;
+    editor.on_screen = true;
     show_window();
     place_cursor();
     load_edit_line();
     run_key_loop();
 
-    editor.shown.on_screen = false;
+    editor.on_screen = false;
     screen_keep_rows(0);
     screen_clear();
     screen_set_cursor(1, 1);

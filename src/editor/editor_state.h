@@ -20,18 +20,6 @@ constexpr int label_field_end_column = 9;  // where the mnemonic field begins
 
 constexpr uint8_t block_mark_character = 179;  // a single vertical bar
 
-// What the window rows show, so that drawing after a key touches only what
-// changed: the line they were drawn from and the rows changed since.
-struct WindowShown {
-    bool on_screen = false;  // the editor's screen is up: drawing goes there
-    bool drawn = false;      // false: every row is drawn anew
-    TextPos top{};           // the line on row 2 when the rows were drawn
-    int first_changed = 0;   // rows first_changed..last_changed show lines that
-    int last_changed = 0;    // changed since (0: none)
-    int shift_row = 0;       // a line inserted (shift 1) or removed (shift -1) on
-    int shift = 0;           // this row since: the rows below moved with it
-};
-
 struct EditorState {
     TextStore* text = &source_buffer;  // the store edited or viewed
     TextView view = source_view;       // how it is shown
@@ -51,7 +39,7 @@ struct EditorState {
     TextPos block_start = text_start();  // first byte of the block's first line
     TextPos block_end = text_start();    // last byte of the block: the LF ending its last line
     int command_index = -1;              // result of the key lookup, 1..19, or -1
-    WindowShown shown;                   // what the window rows show
+    bool on_screen = false;              // the editor's screen is up: the window is drawn there
 };
 
 extern EditorState editor;

@@ -1,48 +1,63 @@
 #include "editor/editor_window.h"
 
+#include <cstring>
+
 #include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "platform/screen.h"
 
 namespace {
 
-// Cells are written directly rather than by teletype output, so that an
-// 80-character line on row 25 neither wraps nor scrolls the screen.
-int put_line_characters(TextPos pos, int row, int column, int max_count) {
+// One window row as it is to be shown, written to the screen in one go.
+using RowText = uint8_t[screen_columns];
+
+// The line's characters from `pos` into columns column..80 of `text`, up to
+// its CR or LF or `max_count` of them; returns the next free column. Taken a
+// storage span at a time: the window is drawn after every key.
+int put_line_characters(TextPos pos, RowText& text, int column, int max_count) {
     const TextStore& store = edited_text();
-    for (int k = 0; k < max_count && column <= last_column; ++k) {
-        if (at_text_end(store, pos)) break;
-        const uint8_t c = byte_at(store, pos);
-        if (c == byte_cr || c == byte_lf) break;
-        screen_put_cell(row, column++, c, attribute_normal);
-        step_forward(pos);
+    int room = max_count < last_column - column + 1 ? max_count : last_column - column + 1;
+    while (room > 0) {
+        const TextSpan span = span_at(store, pos);
+        if (span.count == 0) break;  // the end of the text
+        const auto count =
+            span.count < static_cast<uint32_t>(room) ? span.count : static_cast<uint32_t>(room);
+        const uint8_t* end = span.bytes + count;
+        if (const void* lf = std::memchr(span.bytes, byte_lf, count)) {
+            end = static_cast<const uint8_t*>(lf);
+        }
+        if (const void* cr =
+                std::memchr(span.bytes, byte_cr, static_cast<size_t>(end - span.bytes))) {
+            end = static_cast<const uint8_t*>(cr);
+        }
+        const auto run = static_cast<int>(end - span.bytes);
+        std::memcpy(text + column - 1, span.bytes, static_cast<size_t>(run));
+        column += run;
+        room -= run;
+        if (static_cast<uint32_t>(run) < count) break;  // at the CR or LF
+        pos = shifted(pos, run);
     }
     return column;
 }
 
-// Draws the line at `line` on `row` from column 1: the block mark and 79
-// characters inside the block, else 80; nothing for the end line. Returns
-// the next free column.
-int draw_line(TextPos line, int row) {
-    if (is_at_end(line)) return 1;
-    if (block_relation(line) == BlockRelation::inside) {
-        screen_put_cell(row, 1, block_mark_character, attribute_normal);
-        return put_line_characters(line, row, 2, last_column - 1);
+// The row of the line at `line`: the block mark and 79 characters inside the
+// block, else 80, then blanks; all blank for the end line.
+void line_row(TextPos line, RowText& text) {
+    int column = 1;
+    if (!is_at_end(line)) {
+        if (block_relation(line) == BlockRelation::inside) {
+            text[0] = block_mark_character;
+            column = put_line_characters(line, text, 2, last_column - 1);
+        } else {
+            column = put_line_characters(line, text, 1, last_column);
+        }
     }
-    return put_line_characters(line, row, 1, last_column);
-}
-
-// Blanks columns first_column..80 of a window row, as the window is cleared
-// (one blank rectangle rather than cell by cell).
-void blank_row_from(int row, int first_column) {
-    if (first_column > last_column) return;
-    screen_scroll_up(row, first_column, row, last_column, 0, attribute_normal);
+    std::memset(text + column - 1, byte_blank, static_cast<size_t>(last_column - column + 1));
 }
 
 // The cursor row out of the edit buffer: its characters, then the stored
 // characters beyond the buffer (a line longer than the buffer), then blanks.
-void draw_edit_row() {
-    const int row = editor.cursor_row;
+void edit_row(RowText& text) {
     // The stored characters after the buffer's: nothing, or the end of a
     // line too long for the buffer.
     bool tail_left = !editor.new_line_pending && !line_at_end();
@@ -61,7 +76,7 @@ void draw_edit_row() {
                 step_forward(tail);
             }
         }
-        screen_put_cell(row, column, c, attribute_normal);
+        text[column - 1] = c;
     }
 }
 
@@ -87,16 +102,17 @@ TextPos line_on_row(int row) {
 void draw_rows(int first, int last) {
     TextPos line = line_on_row(first);
     bool past_end = false;
+    RowText text;
     for (int row = first; row <= last; ++row) {
         if (past_end) {
-            blank_row_from(row, 1);
-            continue;
-        }
-        if (row == editor.cursor_row && editor.line_modified) {
-            draw_edit_row();
+            std::memset(text, byte_blank, sizeof text);
+        } else if (row == editor.cursor_row && editor.line_modified) {
+            edit_row(text);
         } else {
-            blank_row_from(row, draw_line(line, row));
+            line_row(line, text);
         }
+        screen_put_row(row, text, attribute_normal);
+        if (past_end) continue;
         if (is_at_end(line)) {
             past_end = true;
         } else if (row < last) {
@@ -105,98 +121,14 @@ void draw_rows(int first, int last) {
     }
 }
 
-// The row a scroll of the window left blank: only its characters are
-// written, or the edit buffer on a cursor row being edited.
-void draw_exposed_row(int row) {
-    if (row == editor.cursor_row && editor.line_modified) {
-        draw_rows(row, row);
-    } else {
-        draw_line(line_on_row(row), row);
-    }
-}
-
-// The line one line after (or before) `line`.
-TextPos next_line(TextPos line) {
-    skip_lines_forward(edited_text(), line, 1);
-    return line;
-}
-TextPos previous_line(TextPos line) {
-    skip_lines_back(edited_text(), line, 1);
-    return line;
-}
-
 }  // namespace
 
+// The screen model keeps what each cell shows and marks a row changed only
+// when one of its cells differs, and the terminal sends only changed rows;
+// so the whole window is written from the state after every key, and what
+// reaches the terminal is what changed.
 void show_window() {
-    WindowShown& shown = editor.shown;
-    if (!shown.on_screen) return;
-    const TextPos top = editor.top_line;
-    const bool unchanged = shown.first_changed == 0 && shown.shift == 0;
-    if (shown.drawn && shown.top == top) {
-        // The rows below a line inserted or removed move as the lines did;
-        // the row a line was inserted on is drawn with the changed rows.
-        if (shown.shift > 0) {
-            screen_scroll_down(shown.shift_row, 1, window_bottom_row, last_column, 1,
-                               attribute_normal);
-            if (shown.first_changed == 0 || (shown.shift_row + 1 >= shown.first_changed &&
-                                             shown.shift_row <= shown.last_changed + 1)) {
-                window_row_changed(shown.shift_row);
-            } else {
-                draw_rows(shown.shift_row, shown.shift_row);
-            }
-        } else if (shown.shift < 0) {
-            screen_scroll_up(shown.shift_row, 1, window_bottom_row, last_column, 1,
-                             attribute_normal);
-            draw_rows(window_bottom_row, window_bottom_row);
-        }
-        if (shown.first_changed != 0) draw_rows(shown.first_changed, shown.last_changed);
-    } else if (shown.drawn && unchanged && !is_at_end(shown.top) && next_line(shown.top) == top) {
-        screen_scroll_up(window_top_row, 1, window_bottom_row, last_column, 1, attribute_normal);
-        draw_exposed_row(window_bottom_row);
-    } else if (shown.drawn && unchanged && shown.top != text_start() &&
-               previous_line(shown.top) == top) {
-        screen_scroll_down(window_top_row, 1, window_bottom_row, last_column, 1, attribute_normal);
-        draw_exposed_row(window_top_row);
-    } else {
-        draw_rows(window_top_row, window_bottom_row);
-    }
-    shown = WindowShown{true, true, editor.top_line, 0, 0, 0, 0};
-}
-
-void window_row_changed(int row) {
-    WindowShown& shown = editor.shown;
-    if (shown.first_changed == 0 || row < shown.first_changed) shown.first_changed = row;
-    if (row > shown.last_changed) shown.last_changed = row;
-}
-
-namespace {
-
-// The rows from `row` move by `shift`: kept as one move for show_window,
-// unless the rows had changed there already (or moved before), when they are
-// all drawn anew.
-void window_lines_moved(int row, int shift) {
-    WindowShown& shown = editor.shown;
-    if (shown.shift != 0 || (shown.first_changed != 0 && shown.last_changed >= row)) {
-        window_row_changed(row);
-        shown.last_changed = window_bottom_row;
-    } else {
-        shown.shift_row = row;
-        shown.shift = shift;
-    }
-}
-
-}  // namespace
-
-void window_line_inserted(int row) {
-    window_lines_moved(row, 1);
-}
-
-void window_line_removed(int row) {
-    window_lines_moved(row, -1);
-}
-
-void window_changed() {
-    editor.shown.drawn = false;
+    if (editor.on_screen) draw_rows(window_top_row, window_bottom_row);
 }
 
 void load_edit_line() {

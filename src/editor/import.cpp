@@ -72,8 +72,8 @@ void import_named_file(const std::string& name) {
     // A file that is not empty first ends an unended last line at the cursor.
     const uint32_t termination = termination_needed(editor.cursor_line);
     uint32_t size = 0;
-    switch (
-        read_text_file(shared.source_path + file_name, import_staging, import_limit(termination), size)) {
+    switch (read_text_file(shared.source_path + file_name, import_staging,
+                           import_limit(termination), size)) {
         case TextReadResult::read:
             break;
         case TextReadResult::not_found:
@@ -100,7 +100,6 @@ void import_named_file(const std::string& name) {
     if (inserted == 0) return;
     editor.text_changed = true;
     keep_marks(relation, at_block_start, inserted);
-    window_changed();
     position_window();
 }
 

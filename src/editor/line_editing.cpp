@@ -62,7 +62,6 @@ void type_char(uint8_t code) {
         editor.edit_len = at + 1;
     }
     if (editor.cursor_col < last_column) ++editor.cursor_col;
-    window_row_changed(editor.cursor_row);
     screen_set_cursor(editor.cursor_row, editor.cursor_col);
 }
 
@@ -99,7 +98,6 @@ void delete_char_left() {
     remove_from_buffer(editor.cursor_col - 2);
     --editor.cursor_col;
     screen_show_cursor(false);
-    window_row_changed(editor.cursor_row);
     place_cursor();
 }
 
@@ -108,7 +106,6 @@ void delete_char() {
     editor.line_modified = true;
     remove_from_buffer(editor.cursor_col - 1);
     screen_show_cursor(false);
-    window_row_changed(editor.cursor_row);
     place_cursor();
 }
 
@@ -122,7 +119,6 @@ void open_line_below() {
     editor.cursor_col = 1;
     screen_show_cursor(false);
     cursor_down();
-    window_line_inserted(editor.cursor_row);
     place_cursor();
     editor.new_line_pending = true;
     load_edit_line();
@@ -138,7 +134,6 @@ void insert_line_above() {
         }
         editor.cursor_col = 1;
         screen_show_cursor(false);
-        window_line_inserted(editor.cursor_row);
         place_cursor();
         editor.new_line_pending = true;
         load_edit_line();
@@ -162,7 +157,6 @@ void delete_line() {
     TextPos q = p;
     const bool next_is_end = skip_lines_forward(edited_text(), q, 1).end_reached;
     screen_show_cursor(false);
-    window_line_removed(editor.cursor_row);
     const uint32_t removed = pos_distance(p, q);
     if (!next_is_end) close_gap(p, q);
     set_text_length(edited_text(), edited_text().length - removed);

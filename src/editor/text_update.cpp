@@ -94,12 +94,10 @@ void drop_edit() {
     editor.line_modified = false;
     editor.new_line_pending = false;
     load_edit_line();
-    window_row_changed(editor.cursor_row);
 }
 
 void redraw_committed_line() {
     screen_show_cursor(false);
-    window_row_changed(editor.cursor_row);
     place_cursor();
 }
 

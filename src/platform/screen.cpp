@@ -126,6 +126,16 @@ void screen_put_cell(int row, int column, uint8_t character, uint8_t attribute) 
     set_cell(row, column, character, attribute);
 }
 
+void screen_put_row(int row, const uint8_t (&characters)[screen_columns], uint8_t attribute) {
+    if (row < 1 || row > screen_rows) return;
+    ScreenCell cells[screen_columns];
+    for (int c = 0; c < screen_columns; ++c) cells[c] = ScreenCell{characters[c], attribute};
+    ScreenCell* to = screen.cells[row - 1];
+    if (std::memcmp(to, cells, sizeof cells) == 0) return;
+    std::memcpy(to, cells, sizeof cells);
+    screen.row_changed[row - 1] = true;
+}
+
 void screen_teletype(uint8_t character) {
     switch (character) {
         case '\r':

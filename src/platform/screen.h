@@ -54,6 +54,9 @@ void screen_scroll_up(int top, int left, int bottom, int right, int count, uint8
 void screen_scroll_down(int top, int left, int bottom, int right, int count, uint8_t attribute);
 // Writes one cell without moving the cursor.
 void screen_put_cell(int row, int column, uint8_t character, uint8_t attribute);
+// Writes a whole row, screen_columns characters in one attribute, without
+// moving the cursor; the row counts as changed only when a cell differs.
+void screen_put_row(int row, const uint8_t (&characters)[screen_columns], uint8_t attribute);
 // Teletype output (function 0Eh): CR, LF, BS and BEL act; other bytes are
 // written keeping the cell's attribute; wraps at column 80, scrolls the whole
 // screen at the bottom row.
