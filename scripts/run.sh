@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds QUILLMOR's three commands if needed and starts the program; the
+# Builds QUILLMOR's four commands if needed and starts the program; the
 # arguments become the command tail. It says in one line what it installs
 # and what it builds, shows the output of a step that fails, and says
 # nothing when everything is in place.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build"
-targets=(quillmor quillmor-asm quillmor-unit)
+targets=(quillmor quillmor-asm quillmor-unit quillmor-dis)
 log="$(mktemp "${TMPDIR:-/tmp}/quillmor-run-XXXXXX")"
 trap 'rm -f "$log"' EXIT
 

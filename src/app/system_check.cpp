@@ -1,10 +1,10 @@
 #include "app/system_check.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/config_file.h"
+#include "base/ascii.h"
 #include "core/shared_state.h"
 #include "platform/files.h"
 #include "platform/place_check.h"
@@ -17,7 +17,7 @@
 namespace {
 
 constexpr char configuration_name[] = "QUILLMOR.CFG";
-constexpr int port_count = 9;  // COM1 .. COM9, as serial_open takes them
+constexpr int port_count = 9;     // COM1 .. COM9, as serial_open takes them
 constexpr int printer_count = 4;  // LPT1 .. LPT4
 
 // A host directory as the user would type it: absolute, without "./".
@@ -45,8 +45,8 @@ CheckLine configuration_line() {
         return CheckLine{CheckState::not_set, "configuration",
                          "no QUILLMOR.CFG in the current directory: the defaults " + fields, ""};
     }
-    return CheckLine{CheckState::ok, "configuration", host_path_of(configuration_name) + ": " + fields,
-                     ""};
+    return CheckLine{CheckState::ok, "configuration",
+                     host_path_of(configuration_name) + ": " + fields, ""};
 }
 
 CheckLine terminal_line() {
@@ -58,12 +58,11 @@ std::string configured_port() {
     return shared.com_setting.substr(0, shared.com_setting.find(':'));
 }
 
+// Device names are matched without regard to case, as the program matches them.
 bool same_name(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t k = 0; k < a.size(); ++k) {
-        if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k]))) {
-            return false;
-        }
+        if (ascii_upper(a[k]) != ascii_upper(b[k])) return false;
     }
     return true;
 }
@@ -78,10 +77,12 @@ void add_serial_lines(std::vector<CheckLine>& lines) {
         CheckLine line{state_of(check.usable), check.what, check.found, check.advice};
         if (named) {
             const size_t colon = shared.com_setting.find(':');
-            const std::string speed = colon == std::string::npos ? "" : shared.com_setting.substr(colon + 1);
+            const std::string speed =
+                colon == std::string::npos ? "" : shared.com_setting.substr(colon + 1);
             if (serial_rate_of(speed) == nullptr) {
                 line.state = CheckState::problem;
-                line.found += "; QUILLMOR.CFG gives the speed \"" + speed + "\", not a standard rate";
+                line.found +=
+                    "; QUILLMOR.CFG gives the speed \"" + speed + "\", not a standard rate";
                 line.advice = "write COMn:9600 (or another standard rate) in QUILLMOR.CFG";
             } else {
                 line.found += ", at " + speed + " baud";
@@ -124,7 +125,7 @@ void add_printer_lines(std::vector<CheckLine>& lines) {
 std::string drive_letters() {
     std::string letters;
     auto add = [&letters](char letter) {
-        letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        letter = ascii_upper(letter);
         if (letter >= 'A' && letter <= 'Z' && letters.find(letter) == std::string::npos) {
             letters += letter;
         }
@@ -142,23 +143,27 @@ void add_place_lines(std::vector<CheckLine>& lines) {
     for (const char letter : drive_letters()) {
         const std::string variable = std::string("QUILLMOR_DRIVE_") + letter;
         const bool set = std::getenv(variable.c_str()) != nullptr;
-        const std::string directory = absolute_directory(host_path_of(std::string(1, letter) + ":"));
+        const std::string directory =
+            absolute_directory(host_path_of(std::string(1, letter) + ":"));
         const PlaceCheck check = directory_check(directory);
         const std::string thing = std::string("drive ") + letter + ": (" + directory + ", " +
-                                  (set ? variable : variable + " unset: the current directory") + ")";
+                                  (set ? variable : variable + " unset: the current directory") +
+                                  ")";
         lines.push_back(CheckLine{state_of(check.usable), thing, check.found, check.advice});
     }
     for (const std::string* path : {&shared.source_path, &shared.listing_path}) {
         if (path->size() <= 3) continue;  // "A:\": the drive itself, looked at above
         const std::string directory = absolute_directory(host_path_of(*path));
         const PlaceCheck check = directory_check(directory);
-        lines.push_back(CheckLine{state_of(check.usable), "directory " + *path + " (" + directory + ")",
-                                  check.found, check.advice});
+        lines.push_back(CheckLine{state_of(check.usable),
+                                  "directory " + *path + " (" + directory + ")", check.found,
+                                  check.advice});
     }
     const std::string place = recovery_place();
     const PlaceCheck check = recovery_place_check(place);
-    CheckLine line{state_of(check.usable), "recovery place" + (place.empty() ? "" : " (" + place + ")"),
-                   check.found, check.advice};
+    CheckLine line{state_of(check.usable),
+                   "recovery place" + (place.empty() ? "" : " (" + place + ")"), check.found,
+                   check.advice};
     if (place.empty()) line.state = CheckState::not_set;
     lines.push_back(line);
 }

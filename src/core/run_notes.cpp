@@ -36,7 +36,8 @@ std::string run_notes_text(const RunNotes& notes) {
         text += '\n';
     }
     for (const RunNotes::Failure& failure : notes.failures) {
-        text += "quillmor: " + failure.what + ": " + failure.reason + "; quillmor --check says more\n";
+        text +=
+            "quillmor: " + failure.what + ": " + failure.reason + "; quillmor --check says more\n";
     }
     return text;
 }

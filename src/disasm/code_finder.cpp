@@ -28,6 +28,17 @@ struct Finder {
     CodeMap map;
     std::vector<uint16_t> work;
 
+    // Three unprogrammed 00 bytes of a dump: BRSET 0,$00 to the next
+    // instruction, which nobody writes; a path run off into the empty memory
+    // would read them so for ever. (A BRSET 0 someone wrote starts with 00
+    // too, but its address or target is not 00.)
+    bool in_empty_memory(uint32_t address) const {
+        for (uint32_t k = 0; k < 3; ++k) {
+            if (address + k >= chip_address_count || !image.unprogrammed[address + k]) return false;
+        }
+        return true;
+    }
+
     bool holds(uint32_t address) const {
         return address < chip_address_count && image.present[address] && !not_code[address];
     }
@@ -83,6 +94,7 @@ struct Finder {
             const uint16_t address = work.back();
             work.pop_back();
             if (!holds(address) || map.marks[address] != CodeMark::none) continue;
+            if (in_empty_memory(address)) continue;
             follow(address);
         }
     }
@@ -104,6 +116,8 @@ std::vector<uint16_t> vector_entries(const MemoryImage& image) {
     std::vector<uint16_t> entries;
     for (const ChipVector& vector : chip_vectors) {
         if (!image.present[vector.address] || !image.present[vector.address + 1u]) continue;
+        // A vector a dump leaves unprogrammed points nowhere.
+        if (image.unprogrammed[vector.address] && image.unprogrammed[vector.address + 1u]) continue;
         const auto word =
             static_cast<uint16_t>(image.bytes[vector.address] << 8 | image.bytes[vector.address + 1u]);
         entries.push_back(word & pc_mask);

@@ -3,8 +3,8 @@
 // branches, BRSET/BRCLR, JSR/BSR, SWI and JMP. BRA, JMP, RTS, RTI and an
 // opcode outside the instruction set end a path; the others go on to the
 // next instruction. A path also ends where it meets a byte the image does
-// not hold or the user's data, and at an instruction the image cuts off
-// there. The chip's 11-bit program counter decides where a path goes.
+// not hold or the user's data, at three unprogrammed 00 bytes of a dump
+// (the empty memory), and at an instruction the image cuts off there. The chip's 11-bit program counter decides where a path goes.
 #pragma once
 
 #include <array>
@@ -44,5 +44,6 @@ struct CodeMap {
 CodeMap find_code(const MemoryImage& image, const std::vector<uint16_t>& entries,
                   const std::array<bool, chip_address_count>& not_code);
 
-// The targets of the vectors the image holds whole, 11 bits each.
+// The targets of the vectors the image holds whole, 11 bits each (not those
+// a dump leaves unprogrammed).
 std::vector<uint16_t> vector_entries(const MemoryImage& image);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "disasm/chip_registers.h"
 #include "disasm/code_finder.h"
@@ -60,7 +61,7 @@ const char* name_for_operand(const void* context, uint16_t address, AddressRole)
 
 // Everything the steps share.
 struct Work {
-    const MemoryImage& image;
+    MemoryImage image;  // the input's, then the bytes to write (unprogrammed ones left out)
     const DisassemblyOptions& options;
     std::array<ForcedKind, chip_address_count> forced{};
     AddressFlags not_code{};
@@ -72,6 +73,7 @@ struct Work {
     std::map<uint16_t, std::vector<std::string>> comments;  // the user's, by address
     Names names;
     std::vector<std::string> notes;
+    uint32_t left_out = 0;  // unprogrammed bytes not written
 };
 
 ForcedKind forced_kind_of(RangeKind kind) {
@@ -112,10 +114,23 @@ void set_readings(Work& work, std::vector<uint16_t>& entries) {
     for (const ChipVector& vector : chip_vectors) {
         const uint16_t a = vector.address;
         if (!work.image.present[a] || !work.image.present[a + 1u]) continue;
+        if (work.image.unprogrammed[a] && work.image.unprogrammed[a + 1u]) continue;
         if (work.forced[a] != ForcedKind::none || work.forced[a + 1u] != ForcedKind::none) continue;
         work.forced[a] = work.forced[a + 1u] = ForcedKind::words;
         work.not_code[a] = work.not_code[a + 1u] = true;
     }
+}
+
+// The unprogrammed bytes outside the code lines and the vectors, left out.
+uint32_t leave_out_unprogrammed(Work& work) {
+    uint32_t count = 0;
+    for (uint32_t a = 0; a < chip_address_count; ++a) {
+        if (!work.image.present[a] || !work.image.unprogrammed[a]) continue;
+        if (work.code_line_of[a] >= 0 || work.forced[a] == ForcedKind::words) continue;
+        work.image.present[a] = false;
+        ++count;
+    }
+    return count;
 }
 
 void find_code_lines(Work& work) {
@@ -223,9 +238,12 @@ void name_addresses(Work& work) {
     }
 }
 
-// The layout of the lines: the examples' columns, or compact.
+// The layout of the lines: the examples' columns, or compact, or compact
+// without comments (the last resort of an image whose every byte is a line
+// with a long remark).
 struct Layout {
     bool compact;
+    bool comments = true;
 };
 
 void put_line(std::string& out, const Layout& layout, const std::string& label,
@@ -241,7 +259,7 @@ void put_line(std::string& out, const Layout& layout, const std::string& label,
         out += ' ';
         out += mnemonic;
         if (!operand.empty()) out += ' ' + operand;
-        if (!comment.empty()) out += "  " + comment;
+        if (!comment.empty() && layout.comments) out += "  " + comment;
     } else {
         pad_to(8, 1);
         out += mnemonic;
@@ -350,9 +368,17 @@ Written write_source(const Work& work, const Layout& layout) {
     Written written{"", 2, 0, 0};  // the END record
     std::string& out = written.source;
     for (const std::string& line : work.options.heading) out += "* " + line + "\r\n";
+    if (work.left_out > 0) {
+        out += "* " + std::to_string(work.left_out) +
+               " of them are unprogrammed 00 bytes, left out: the unit's clear puts 00 there.\r\n"
+               "* Assembled, it gives back exactly the others at their addresses.\r\n";
+    } else {
+        out += "* Assembled, it gives back exactly those bytes at their addresses.\r\n";
+    }
     if (layout.compact) {
-        out += "* Written compact: in the columns of the examples it passes LOAD's " +
-               std::to_string(load_limit) + " bytes.\r\n";
+        out += std::string("* Written compact") + (layout.comments ? "" : ", without comments") +
+               ": in the columns of the examples it passes LOAD's " + std::to_string(load_limit) +
+               " bytes or the listing's " + std::to_string(listing_limit) + ".\r\n";
     }
     out += "*\r\n";
     const size_t before_equates = out.size();
@@ -409,12 +435,48 @@ Written write_source(const Work& work, const Layout& layout) {
     return written;
 }
 
+// At least the bytes the listing of `source` takes: 26 columns before a
+// statement's operand (12 before a comment line), continuation lines of 79
+// columns, CR LF each.
+uint32_t listing_bound(const std::string& source) {
+    uint32_t bytes = 0;
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find("\r\n", start);
+        if (end == std::string::npos) end = source.size();
+        const std::string_view line(source.data() + start, end - start);
+        start = end + 2;
+        size_t rest = line.size();
+        uint32_t prefix = 12;
+        if (line.empty() || line[0] != '*') {
+            size_t k = 0;
+            while (k < line.size() && line[k] != ' ') ++k;  // label
+            while (k < line.size() && line[k] == ' ') ++k;
+            while (k < line.size() && line[k] != ' ') ++k;  // mnemonic
+            while (k < line.size() && line[k] == ' ') ++k;
+            rest = line.size() - k;
+            prefix = 26;
+        }
+        const uint32_t room = 79 - prefix;
+        const auto continuations = static_cast<uint32_t>(rest > room ? (rest - 1) / room : 0);
+        bytes += prefix + static_cast<uint32_t>(rest) + 2 + continuations * (prefix + 2);
+    }
+    return bytes;
+}
+
+bool fits(const Written& written) {
+    return written.source.size() <= load_limit && listing_bound(written.source) <= listing_limit;
+}
+
 }  // namespace
 
 DisassemblyResult disassemble(const MemoryImage& image, const DisassemblyOptions& options) {
-    DisassemblyResult result{false, "", "", 0, 0, 0, 0, false, {}};
+    DisassemblyResult result{false, "", "", 0, 0, 0, 0, false, {}, {}, 0};
     Work work{image, options, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     find_code_lines(work);
+    work.left_out = leave_out_unprogrammed(work);
+    result.left_out = work.left_out;
+    result.image = work.image;
     collect_references(work);
     plan_data_lines(work);
     name_addresses(work);
@@ -428,17 +490,20 @@ DisassemblyResult disassemble(const MemoryImage& image, const DisassemblyOptions
         return result;
     }
     Written written = write_source(work, Layout{false});
-    if (written.source.size() > load_limit) {
+    if (!fits(written)) {
         written = write_source(work, Layout{true});
         result.compact = true;
     }
+    if (!fits(written)) written = write_source(work, Layout{true, false});
     result.object_stream_bytes = written.object_bytes;
     result.code_bytes = written.code_bytes;
     result.instruction_count = written.instructions;
     result.label_count = static_cast<uint32_t>(work.names.taken.size());
-    if (written.source.size() > load_limit) {
+    if (!fits(written)) {
         result.message = "the source takes " + std::to_string(written.source.size()) +
-                         " bytes even written compact: LOAD takes " + std::to_string(load_limit);
+                         " bytes and its listing " + std::to_string(listing_bound(written.source)) +
+                         " even written compact: LOAD takes " + std::to_string(load_limit) +
+                         ", the listing " + std::to_string(listing_limit);
         return result;
     }
     if (written.object_bytes > object_stream_limit) {

@@ -233,9 +233,9 @@ void read_raw(std::string_view input, const ImageReadOptions& options, ImageRead
     }
     for (size_t i = 0; i < input.size(); ++i) {
         const auto value = static_cast<uint8_t>(input[i]);
-        if (value == 0 && !options.keep_zeros) continue;
         result.image.bytes[options.origin + i] = value;
         result.image.present[options.origin + i] = true;
+        result.image.unprogrammed[options.origin + i] = value == 0 && !options.keep_zeros;
     }
     result.ok = true;
 }

@@ -4,8 +4,8 @@
 // at an origin. Records are checked whole (hex digits, length, checksum);
 // bytes outside 000-7FF, and a record that puts a different byte where an
 // earlier one put one, are errors naming the record's line (or the stream's
-// byte). A raw image's 00 bytes are unprogrammed, as the unit's clear leaves
-// its memory, unless they are kept; records' bytes are all kept.
+// byte). A raw image's 00 bytes are unprogrammed (memory_image.h), unless
+// they are kept; records' bytes are all kept.
 #pragma once
 
 #include <cstdint>

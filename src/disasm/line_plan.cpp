@@ -20,6 +20,11 @@ std::string hex4(uint32_t value) {
     return text;
 }
 
+bool is_wordlike(uint8_t byte) {
+    return byte == ' ' || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= 'a' && byte <= 'z');
+}
+
 bool is_mark(CodeMark mark) {
     return mark != CodeMark::none;
 }
@@ -96,11 +101,18 @@ struct DataPlanner {
     }
 
     // FCC for printable runs of at least `shortest_run` (0: none), FCB
-    // lines between them.
-    void text_and_bytes(uint32_t address, uint32_t end, int shortest_run) {
+    // lines between them. Unless the user asked for text (`wordy` false), a
+    // run is text only when it reads like words: four letters, digits or
+    // blanks at least, and three quarters of it (a table of segment patterns
+    // is printable too).
+    void text_and_bytes(uint32_t address, uint32_t end, int shortest_run, bool wordy) {
         auto text_at = [&](uint32_t at) {
             const int run = printable_run(image, at, end);
-            return shortest_run > 0 && run >= shortest_run ? run : 0;
+            if (shortest_run == 0 || run < shortest_run) return 0;
+            if (!wordy) return run;
+            int words = 0;
+            for (int k = 0; k < run; ++k) words += is_wordlike(image.bytes[at + uint32_t(k)]);
+            return words >= fcc_shortest_run && 4 * words >= 3 * run ? run : 0;
         };
         while (address < end) {
             const int run = text_at(address);
@@ -127,13 +139,13 @@ struct DataPlanner {
                 words(address, end);
                 break;
             case ForcedKind::text:
-                text_and_bytes(address, end, 1);
+                text_and_bytes(address, end, 1, false);
                 break;
             case ForcedKind::data:
-                text_and_bytes(address, end, 0);
+                text_and_bytes(address, end, 0, false);
                 break;
             case ForcedKind::none:
-                text_and_bytes(address, end, fcc_shortest_run);
+                text_and_bytes(address, end, fcc_shortest_run, true);
                 break;
         }
     }

@@ -3,6 +3,7 @@
 #include "core/file_names.h"
 #include "core/products.h"
 #include "core/prompt.h"
+#include "core/run_notes.h"
 #include "core/shared_state.h"
 #include "core/source_on_disc.h"
 #include "core/status.h"
@@ -106,6 +107,10 @@ void kill_file() {
     if (error == dos_ok) {
         show_result(" " + name + " KILLED");
     } else {
+        note_failure("KILL " + name + " (" + host_path_of(shared.source_path + name) + ")",
+                     error == dos_access_denied   ? "the file or its directory is not writable by you"
+                     : error == dos_write_protected ? "the disc is read-only"
+                                                    : "the file could not be deleted");
         show_failure(error == dos_access_denied || error == dos_write_protected
                          ? " DISC WRITE PROTECTED"
                          : " WRITE ERROR");

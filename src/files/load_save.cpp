@@ -31,6 +31,18 @@ void load_failed(const std::string& old_name, const char* message) {
     show_failure(message);
 }
 
+// The reason of a LOAD that failed other than for a missing file, for the
+// line after the run.
+void note_load_failure(const std::string& name, TextReadResult result) {
+    const char* reason = result == TextReadResult::too_large     ? "over 80000 bytes"
+                         : result == TextReadResult::open_failed ? "the file cannot be opened (is it readable by you?)"
+                         : result == TextReadResult::find_failed ? "the directory cannot be searched"
+                         : result == TextReadResult::read_failed ? "a read failed or came back short"
+                                                                 : nullptr;
+    if (reason == nullptr) return;
+    note_failure("LOAD " + name + " (" + host_path_of(shared.source_path + name) + ")", reason);
+}
+
 // --- save ---
 
 // The overwrite question; true when the user confirmed with Enter.
@@ -67,6 +79,7 @@ void load_source() {
     const TextReadResult result =
         read_text_file(shared.source_path + shared.current_file_name, load_staging, load_size_limit, length);
     if (result != TextReadResult::read) {
+        note_load_failure(shared.current_file_name, result);
         load_failed(old_name, result == TextReadResult::not_found   ? " FILE NOT FOUND"
                               : result == TextReadResult::too_large ? " FILE TOO LARGE"
                                                                     : " READ ERROR");

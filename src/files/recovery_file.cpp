@@ -83,9 +83,8 @@ Attempt write_copy(NameOf name_of) {
 }
 
 Attempt write_beside_source(const std::string& source_name) {
-    return write_copy([&](int attempt) {
-        return recovery_file_name(shared.source_path, source_name, attempt);
-    });
+    return write_copy(
+        [&](int attempt) { return recovery_file_name(shared.source_path, source_name, attempt); });
 }
 
 Attempt write_in_place(const std::string& source_name) {
@@ -93,9 +92,8 @@ Attempt write_in_place(const std::string& source_name) {
     const int error = make_recovery_place(place);
     if (error != dos_ok) return Attempt{error, place.empty() ? "the recovery place" : place};
     const std::string stamp = recovery_time_stamp();
-    Attempt written = write_copy([&](int attempt) {
-        return recovery_copy_name(place, source_name, stamp, attempt);
-    });
+    Attempt written = write_copy(
+        [&](int attempt) { return recovery_copy_name(place, source_name, stamp, attempt); });
     if (written.error == dos_ok) prune_recovery_copies(place, recovery_copies_kept);
     return written;
 }
@@ -174,8 +172,8 @@ Recovery keep_discarded_source(const std::string& source_name) {
     if (recovery.outcome == RecoveryOutcome::written) {
         note_recovery_copy(recovery.host_path);
     } else {
-        note_failure("the changed text of " + (source_name.empty() ? std::string(unnamed_source)
-                                                                    : source_name),
+        note_failure("the changed text of " +
+                         (source_name.empty() ? std::string(unnamed_source) : source_name),
                      "could not be kept in " + recovery.host_path + " (" + recovery.reason + ")");
     }
     return recovery;

@@ -15,7 +15,8 @@ namespace {
 constexpr char copy_suffix[] = ".RECOVERED";
 
 bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // An environment variable's value when it is an absolute path, else "".

@@ -51,8 +51,9 @@ void file_report(const std::string& path, PrinterReport& report) {
         return;
     }
     report.usable = access(directory.c_str(), W_OK) == 0;
-    report.found = report.usable ? "prints are appended to the file"
-                                 : "the directory " + directory.string() + " is not writable by you";
+    report.found = report.usable
+                       ? "prints are appended to the file"
+                       : "the directory " + directory.string() + " is not writable by you";
     if (!report.usable) report.advice = "set QUILLMOR_LPTn to a file in a directory of yours";
 }
 

@@ -201,7 +201,8 @@ SerialCheck serial_check(std::string_view port_name) {
     const std::string what = serial_port_label(port_name);
     const char* value = std::getenv(variable_of(port_name).c_str());
     const std::string setting = value != nullptr ? value : "";
-    if (setting.empty() || setting == "sim" || setting.compare(0, sim_prefix.size(), sim_prefix) == 0) {
+    if (setting.empty() || setting == "sim" ||
+        setting.compare(0, sim_prefix.size(), sim_prefix) == 0) {
         return simulated_check(what, setting);
     }
     return device_check(what, setting);

@@ -21,7 +21,7 @@ constexpr int fewest_rows = terminal_fewest_rows;
 // The terminal's size from the first of standard output, standard input
 // and /dev/tty that is a terminal; false when none is.
 bool terminal_size(int& columns, int& rows) {
-    winsize size {};
+    winsize size{};
     for (const int fd : {STDOUT_FILENO, STDIN_FILENO}) {
         if (isatty(fd) && ioctl(fd, TIOCGWINSZ, &size) == 0) {
             columns = size.ws_col;
@@ -61,8 +61,9 @@ TerminalCheck terminal_check() {
     } else {
         check.found += ", " + std::to_string(columns) + " x " + std::to_string(rows);
     }
-    check.found += utf8_locale() ? ", UTF-8" : ", not UTF-8 (box glyphs drawn with the "
-                                               "terminal's line-drawing set)";
+    check.found += utf8_locale() ? ", UTF-8"
+                                 : ", not UTF-8 (box glyphs drawn with the "
+                                   "terminal's line-drawing set)";
     if (term.empty() || description == TerminalDescription::missing) {
         check.advice = term.empty() ? "set TERM to the terminal's type, such as xterm-256color"
                                     : "no terminal description for TERM=" + term +

@@ -47,15 +47,15 @@ enum OptionIndex {
 };
 
 constexpr ToolOption option_table[] = {
-    {"-o", "FILE", "the source to write (- for standard output); required", false},
+    {"-o", "FILE", "the source to write (- for standard output)", false, true},
     {"--origin", "ADDR", "IMAGE is a raw binary image whose first byte goes at ADDR\n(hex)", false},
     {"--keep-zeros", nullptr, "a raw image's 00 bytes are bytes of the image, not\nunprogrammed ones",
      false},
     {"--entry", "ADDR", "code starts at ADDR too, beside the vectors' targets\n(may be given again)",
      false},
     {"--names", "FILE",
-     "the analysis: names, comments, code, data, text and\nword ranges; a quillmor-asm --symbols "
-     "file is one (may be\ngiven again)",
+     "the analysis: names, comments, code, data, text and\nword ranges; the symbol file of "
+     "quillmor-asm is one\n(may be given again)",
      false},
     {"--quiet", nullptr, "no summary and no notes on standard error", false},
     {"--help", nullptr, "this text", true},
@@ -67,7 +67,7 @@ constexpr ToolOptions tool{"quillmor-dis", "IMAGE", option_table, option_count};
 
 constexpr char help_introduction[] =
     "Disassembles the MC68705 image IMAGE (S-records, Intel HEX, the object stream\n"
-    "of quillmor-asm --object, or a raw image with --origin) into a source that\n"
+    "quillmor-asm writes, or a raw image with --origin) into a source that\n"
     "quillmor-asm and ASSEMBLE turn back into exactly its bytes; checked before\n"
     "the source is written.\n";
 constexpr char help_end[] =
@@ -292,19 +292,16 @@ int main(int argc, char** argv) {
         }
     }
 
-    const size_t byte_count = present_byte_count(read.image);
-    const std::string output_name = options.output == "-" ? "the source"
-                                    : std::filesystem::path(options.output).filename().string();
+    const size_t byte_count = present_byte_count(read.image);  // before unprogrammed are left out
     DisassemblyOptions disassembly{options.entries, &analysis, {}};
     disassembly.heading = {
-        printable_name(output_name) + ": made by quillmor-dis " + quillmor_version + " from " +
-            printable_name(options.image) + ",",
-        std::to_string(byte_count) + " bytes of " + image_kind_name(read.kind) +
-            "; assembled, it gives back exactly those bytes at their addresses.",
+        "Made by quillmor-dis " + std::string(quillmor_version) + " from " +
+            printable_name(options.image) + ", " + std::to_string(byte_count) + " bytes of " +
+            image_kind_name(read.kind) + ".",
     };
     const DisassemblyResult result = disassemble(read.image, disassembly);
     if (!result.ok) return fail(result.message, exit_input_error);
-    const RoundTripResult check = check_round_trip(result.source, read.image);
+    const RoundTripResult check = check_round_trip(result.source, result.image);
     if (!check.ok) {
         return fail("the source does not assemble back to the image (" + check.message +
                         "); nothing written",
@@ -317,7 +314,9 @@ int main(int argc, char** argv) {
             const std::string note = load_name_note(options.output);
             if (!note.empty()) std::cerr << "quillmor-dis: " << note << '\n';
         }
-        std::cerr << "quillmor-dis: " << byte_count << " bytes, " << result.code_bytes
+        std::cerr << "quillmor-dis: " << byte_count - result.left_out << " bytes";
+        if (result.left_out > 0) std::cerr << " (and " << result.left_out << " unprogrammed left out)";
+        std::cerr << ", " << result.code_bytes
                   << " of them in " << result.instruction_count << " instructions; "
                   << result.source.size() << " bytes of source, object stream "
                   << result.object_stream_bytes << " bytes; assembled back and compared\n";

@@ -36,7 +36,9 @@ bool word_gives(std::string_view word, const ToolOption& option, std::string& ar
 std::vector<std::string> usage_words(const ToolOptions& tool) {
     std::vector<std::string> words;
     for (size_t i = 0; i < tool.count; ++i) {
-        if (!tool.table[i].alone) words.push_back("[" + option_form(tool.table[i]) + "]");
+        const ToolOption& option = tool.table[i];
+        if (option.alone) continue;
+        words.push_back(option.required ? option_form(option) : "[" + option_form(option) + "]");
     }
     return words;
 }

@@ -13,6 +13,7 @@ struct ToolOption {
                            // "[=N]": an optional argument joined to the name, --name=N
     const char* help;      // what it does; each '\n' starts a line under the first
     bool alone;            // answers by itself (--help, --version), whatever else is given
+    bool required = false; // must be given: the usage shows it without brackets
 };
 
 struct ToolOptions {
@@ -40,7 +41,8 @@ struct ParsedArguments {
 ParsedArguments parse_tool_arguments(const ToolOptions& tool, int argc, const char* const* argv);
 
 // "usage: quillmor-asm SOURCE [--listing FILE] ... [--quiet]" on one line,
-// for error messages; the options that stand alone are left out.
+// for error messages (a required option without brackets); the options that
+// stand alone are left out.
 std::string tool_usage_line(const ToolOptions& tool);
 
 // The usage for --help: the same line folded within 79 columns, then a line

@@ -45,4 +45,31 @@ TEST(FailureNotes, ASaveThatFailsSaysWhy) {
     }
 }
 
+TEST(FailureNotes, LoadAndKillSayWhy) {
+    struct Case {
+        const char* what;
+        FileOperation operation;
+        Keys keys;
+        const char* note;  // after "quillmor: "; $D the directory
+    };
+    const Case cases[] = {
+        {"LOAD", FileOperation::open, Keys{}.type("LTEST").enter(),
+         "LOAD TEST.SRC ($D/TEST.SRC): the file cannot be opened (is it readable by you?)"},
+        {"KILL", FileOperation::remove, Keys{}.type("KTEST").enter().enter(),
+         "KILL TEST.SRC ($D/TEST.SRC): the file or its directory is not writable by you"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionDir dir;
+        dir.write_file("TEST.SRC", "LINE 1\r\n");
+        file_fail_next(c.operation, EACCES, "TEST.SRC");
+        run_session(c.keys);
+        file_clear_faults();
+        std::string note = c.note;
+        note.replace(note.find("$D"), 2, dir.path());
+        EXPECT_EQ(run_notes_text(run_notes()),
+                  "quillmor: " + note + "; quillmor --check says more\n");
+    }
+}
+
 }  // namespace

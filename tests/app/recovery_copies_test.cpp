@@ -33,8 +33,9 @@ TEST(RecoveryCopies, AChangedTextGivenUpIsKeptInThePlace) {
          "TEST.SRC", "XLINE 1\r\nLINE 2\r\n"},
         {"QUIT with typing never named", Keys{}.type("ENEW").escape().type("Q"), "UNNAMED.SRC",
          "NEW\r\n"},
-        {"LOAD over an edit", Keys{}.type("LTEST").enter().type("EX").escape().type("LOTHER").enter(),
-         "TEST.SRC", "XLINE 1\r\nLINE 2\r\n"},
+        {"LOAD over an edit",
+         Keys{}.type("LTEST").enter().type("EX").escape().type("LOTHER").enter(), "TEST.SRC",
+         "XLINE 1\r\nLINE 2\r\n"},
         {"CREATE over an edit",
          Keys{}.type("LTEST").enter().type("EX").escape().type("CFRESH").enter(), "TEST.SRC",
          "XLINE 1\r\nLINE 2\r\n"},
@@ -42,11 +43,12 @@ TEST(RecoveryCopies, AChangedTextGivenUpIsKeptInThePlace) {
          Keys{}.type("LTEST").enter().type("EX").escape().type("LMISSING").enter().type("Q"),
          "TEST.SRC", "XLINE 1\r\nLINE 2\r\n"},
         {"QUIT unchanged", Keys{}.type("LTEST").enter().type("Q"), "", ""},
-        {"QUIT after SAVE", Keys{}.type("LTEST").enter().type("EX").escape().type("S").enter().type("Q"),
-         "", ""},
+        {"QUIT after SAVE",
+         Keys{}.type("LTEST").enter().type("EX").escape().type("S").enter().type("Q"), "", ""},
         {"an edit undone is no change",
          Keys{}.type("LTEST").enter().type("EX").key(8).escape().type("Q"), "", ""},
-        {"LOAD over an unchanged text", Keys{}.type("LTEST").enter().type("LOTHER").enter(), "", ""},
+        {"LOAD over an unchanged text", Keys{}.type("LTEST").enter().type("LOTHER").enter(), "",
+         ""},
         {"CREATE over a text made new", Keys{}.type("CONE").enter().type("CTWO").enter(), "", ""},
     };
     for (const DiscardCase& c : cases) {
@@ -81,8 +83,14 @@ TEST(RecoveryCopies, EveryCopyOfTheRunIsNamedOnOneLine) {
     dir.write_file("TEST.SRC", original);
     dir.write_file("OTHER.SRC", "OTHER\r\n");
     EXPECT_TRUE(run_session(Keys{}
-                                .type("LTEST").enter().type("EX").escape()
-                                .type("LOTHER").enter().type("EY").escape()
+                                .type("LTEST")
+                                .enter()
+                                .type("EX")
+                                .escape()
+                                .type("LOTHER")
+                                .enter()
+                                .type("EY")
+                                .escape()
                                 .type("Q")));
     const std::vector<std::string> copies = dir.recovery_copies();
     ASSERT_EQ(copies.size(), 2u);

@@ -60,7 +60,7 @@ MemoryImage image_of(const std::vector<Placed>& pieces) {
 Trip disassemble_and_check(const MemoryImage& image, const DisassemblyOptions& options) {
     Trip trip{disassemble(image, options), false, "", 0};
     if (!trip.result.ok) return trip;
-    const RoundTripResult check = check_round_trip(trip.result.source, image);
+    const RoundTripResult check = check_round_trip(trip.result.source, trip.result.image);
     trip.checked = check.ok;
     trip.check_message = check.message;
     trip.object_length = check.object_length;

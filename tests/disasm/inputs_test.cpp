@@ -18,6 +18,7 @@ struct GoodInput {
     ImageReadOptions options;
     ImageKind kind;
     std::vector<Placed> bytes;
+    std::vector<uint16_t> unprogrammed = {};
 };
 
 const GoodInput good_inputs[] = {
@@ -34,7 +35,7 @@ const GoodInput good_inputs[] = {
      std::string("\x00\x01\x00\x80\xA6\x00\x00\x9D\x00\xFF", 10), records,
      ImageKind::object_stream, {{0x80, {0xA6, 0x00, 0x9D}}}},
     {"a raw image: its 00 bytes unprogrammed", std::string("\x9D\x00\x4C", 3), {true, 0x100, false},
-     ImageKind::raw, {{0x100, {0x9D}}, {0x102, {0x4C}}}},
+     ImageKind::raw, {{0x100, {0x9D, 0x00, 0x4C}}}, {0x101}},
     {"a raw image with its 00 bytes kept", std::string("\x9D\x00\x4C", 3), {true, 0x100, true},
      ImageKind::raw, {{0x100, {0x9D, 0x00, 0x4C}}}},
 };
@@ -45,7 +46,9 @@ TEST(ImageInput, ReadsEachKindIntoTheImage) {
         const ImageReadResult read = read_image(c.text, c.options);
         ASSERT_TRUE(read.ok) << read.line << ": " << read.message;
         EXPECT_EQ(read.kind, c.kind);
-        const MemoryImage expected = image_of(c.bytes);
+        MemoryImage expected = image_of(c.bytes);
+        for (const uint16_t a : c.unprogrammed) expected.unprogrammed[a] = true;
+        EXPECT_EQ(read.image.unprogrammed, expected.unprogrammed);
         EXPECT_EQ(read.image.present, expected.present);
         EXPECT_EQ(read.image.bytes, expected.bytes);
     }

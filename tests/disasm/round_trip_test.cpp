@@ -97,6 +97,35 @@ TEST(RoundTrip, RandomSparseImagesComeBackExactly) {
     }
 }
 
+// A 2 KB dump of an example as the chip gives it: every address, 00 where
+// nothing was programmed. The 00 bytes the code and the vectors hold come
+// back; the others are left out, and the unit's clear puts them back.
+TEST(RoundTrip, ADumpOfEveryExampleKeepsTheZerosItsCodeHolds) {
+    for (const auto& entry : std::filesystem::directory_iterator(QUILLMOR_EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".SRC") continue;
+        const AssembledImage assembled = assemble_to_image(read_whole_file(entry.path().string()));
+        ASSERT_TRUE(assembled.ok) << entry.path();
+        MemoryImage dump = assembled.image;
+        for (uint32_t a = 0; a < chip_address_count; ++a) {
+            dump.unprogrammed[a] = dump.bytes[a] == 0;
+            dump.present[a] = true;
+        }
+        const Trip trip = disassemble_and_check(dump);
+        ASSERT_TRUE(trip.result.ok) << trip.result.message;
+        EXPECT_TRUE(trip.checked) << trip.check_message;
+        // What comes back is the program's bytes, at least those that are not
+        // 00, and its code is found as from the program's own records.
+        for (uint32_t a = 0; a < chip_address_count; ++a) {
+            EXPECT_TRUE(!trip.result.image.present[a] || assembled.image.present[a]) << a;
+            EXPECT_TRUE(assembled.image.bytes[a] == 0 || trip.result.image.present[a]) << a;
+        }
+        const Trip from_records = disassemble_and_check(assembled.image);
+        EXPECT_EQ(instruction_line_addresses(trip.result.source),
+                  instruction_line_addresses(from_records.result.source))
+            << trip.result.source;
+    }
+}
+
 TEST(RoundTrip, AnImageOfOneByteInstructionsStaysWithinWhatLoadTakes) {
     // 2040 NOPs from 000 and the vectors: the longest source an image gives.
     MemoryImage image;
@@ -116,6 +145,24 @@ TEST(RoundTrip, AnImageOfOneByteInstructionsStaysWithinWhatLoadTakes) {
     EXPECT_EQ(trip.result.instruction_count, 2040u);
 }
 
+TEST(RoundTrip, CodeStartingAtEveryByteStillFitsLoadAndTheListing) {
+    // 00 bytes (BRSET 0,$00,...) entered at every address: each instruction
+    // ends inside the next, so every byte is an FCB line with a long remark.
+    MemoryImage image;
+    DisassemblyOptions options;
+    for (uint32_t a = 0; a < chip_address_count; ++a) {
+        image.present[a] = true;
+        image.bytes[a] = a >= vectors_start ? 0x00 : 0x01;  // BRCLR 0,$01,...
+        if (a < vectors_start) options.entries.push_back(static_cast<uint16_t>(a));
+    }
+    const Trip trip = disassemble_and_check(image, options);
+    ASSERT_TRUE(trip.result.ok) << trip.result.message;
+    EXPECT_TRUE(trip.checked) << trip.check_message;
+    EXPECT_TRUE(trip.result.compact);
+    EXPECT_LE(trip.result.source.size(), load_limit);
+    EXPECT_NE(trip.result.source.find("without comments"), std::string::npos);
+}
+
 TEST(RoundTrip, AStreamTooLongForTheAssemblerIsRefusedWithItsFigures) {
     // 2048 bytes of 00 kept: each takes two bytes of the stream.
     MemoryImage image;
@@ -125,6 +172,23 @@ TEST(RoundTrip, AStreamTooLongForTheAssemblerIsRefusedWithItsFigures) {
     EXPECT_EQ(trip.result.object_stream_bytes, 2u * 2048 + 4 + 2);
     EXPECT_NE(trip.result.message.find("4102"), std::string::npos) << trip.result.message;
     EXPECT_NE(trip.result.message.find("4002"), std::string::npos) << trip.result.message;
+}
+
+}  // namespace
+
+namespace {
+
+// examples/SEGMENT.BIN, the dump to practise on, is what assembling
+// SEGMENT.SRC gives: its bytes at their addresses, 00 everywhere else.
+TEST(ExampleDump, IsWhatAssemblingItsExampleGives) {
+    const std::string examples = QUILLMOR_EXAMPLES_DIR;
+    const AssembledImage assembled = assemble_to_image(read_whole_file(examples + "/SEGMENT.SRC"));
+    ASSERT_TRUE(assembled.ok) << assembled.error;
+    std::string expected(chip_address_count, '\0');
+    for (uint32_t a = 0; a < chip_address_count; ++a) {
+        if (assembled.image.present[a]) expected[a] = static_cast<char>(assembled.image.bytes[a]);
+    }
+    EXPECT_EQ(read_whole_file(examples + "/SEGMENT.BIN"), expected);
 }
 
 }  // namespace

@@ -93,10 +93,10 @@ leave_terminal_and_quit() {
     end_session
 }
 
-building="building quillmor quillmor-asm quillmor-unit in $clone/build"
+building="building quillmor quillmor-asm quillmor-unit quillmor-dis in $clone/build"
 version=$(sed -nE 's/.*quillmor_version = "([^"]+)".*/\1/p' "$source_dir/src/base/version.h")
 
-# The run command, on the fresh copy: the first start builds the three
+# The run command, on the fresh copy: the first start builds the four
 # commands with one line saying so; a second start is quiet. --version
 # answers without the terminal, so its output can be read.
 run_setup_command() {
@@ -107,7 +107,7 @@ run_setup_command() {
             fail "first start: $(cat "$work_dir/err")"
         [ "$(cat "$work_dir/err")" = "$building" ] || fail "first start said: $(cat "$work_dir/err")"
         [ "$(cat "$work_dir/out")" = "quillmor $version" ] || fail "first start: $(cat "$work_dir/out")"
-        for tool in quillmor quillmor-asm quillmor-unit; do
+        for tool in quillmor quillmor-asm quillmor-unit quillmor-dis; do
             [ -x "$clone/build/$tool" ] || fail "the run command did not build $tool"
         done
         local started=$(date +%s%N)
@@ -244,6 +244,36 @@ run_firmware_command() {
     done
 }
 
+# Bringing old firmware in: in examples/ after `cd examples`, each command
+# succeeds; each source quillmor-dis writes LOADs in the program and
+# assembles there with " TOTAL ERRORS 0".
+old_firmware_dir="$clone"
+run_old_firmware_command() {
+    local command="$2"
+    case "$command" in
+    "cd "*) old_firmware_dir="$old_firmware_dir/${command#cd }" ;;
+    ../build/quillmor-* | "printf "* | "sed "*)
+        (cd "$old_firmware_dir" && bash -c "$command") </dev/null >"$work_dir/out" 2>&1 ||
+            fail "$command failed: $(cat "$work_dir/out")"
+        ;;
+    *) fail "no rule for the old firmware command: $command" ;;
+    esac
+    if [[ "$command" == ../build/quillmor-dis*" -o "* ]]; then
+        local name="${command##* -o }"
+        name="${name%% *}"
+        start_in_terminal "$old_firmware_dir" "'$clone/build/quillmor'"
+        wait_for_menu
+        send L
+        send "${name%.SRC}" Enter
+        wait_for " $name LOADED"
+        send A
+        wait_for " TOTAL ERRORS 0"
+        send q
+        wait_for_exit 0
+        end_session
+    fi
+}
+
 # Installing: at the top of the copy, with a home of its own for ~/.local.
 home="$work_dir/home"
 mkdir -p "$home"
@@ -278,6 +308,7 @@ for index in "${!commands[@]}"; do
     "A first hour"*) run_first_hour_command "$clone" "$command" ;;
     "Record files from other tools") run_records_command "$clone" "$command" "$index" ;;
     "Testing firmware without hardware") run_firmware_command "$clone" "$command" ;;
+    "Bringing old firmware in") run_old_firmware_command "$clone" "$command" ;;
     Installing) run_installing_command "$clone" "$command" ;;
     *) fail "the section '$section' has a command and no rule here: $command" ;;
     esac

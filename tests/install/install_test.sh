@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what lands there:
-# exactly bin/ and share/man/man1/ for quillmor, quillmor-asm and
-# quillmor-unit, and the user's manual in share/doc/quillmor; each installed
+# exactly bin/ and share/man/man1/ for quillmor, quillmor-asm,
+# quillmor-unit and quillmor-dis, and the user's manual in share/doc/quillmor; each installed
 # command answers --version with the version
 # of src/base/version.h; each page carries that version, reads under groff
 # without a warning, has the sections a manual page needs, names the
@@ -13,7 +13,7 @@ set -euo pipefail
 cmake_command="$1"
 build="$2"
 source_dir="$3"
-commands=(quillmor quillmor-asm quillmor-unit)
+commands=(quillmor quillmor-asm quillmor-unit quillmor-dis)
 status=0
 fail() { echo "$*"; status=1; }
 
@@ -56,7 +56,7 @@ for c in "${commands[@]}"; do
 done
 
 # The tools answer from the installed place; their pages describe each option.
-for c in quillmor-asm quillmor-unit; do
+for c in quillmor-asm quillmor-unit quillmor-dis; do
   answer=$("$prefix/bin/$c" --version) || fail "$c --version failed"
   [ "$answer" = "$c $version" ] || fail "$c --version says '$answer'"
   text=$(groff -man -Tascii -P-cbou -rLL=1000n "$prefix/share/man/man1/$c.1" 2>/dev/null)
@@ -68,7 +68,7 @@ done
 # the usage its --help prints, and its OPTIONS entries are the options --help
 # lists with their arguments, no more and no fewer.
 squeeze() { tr -s ' ' | sed -E 's/^ //; s/ $//; s/ ?\| ?/|/g'; }
-for c in quillmor-asm quillmor-unit; do
+for c in quillmor-asm quillmor-unit quillmor-dis; do
   help=$("$prefix/bin/$c" --help)
   # The usage: the first line and the indented lines after it, one form a line.
   usage=$(awk 'NR == 1 || /^ / { print; next } { exit }' <<<"$help" | tr '\n' ' ' |
@@ -79,7 +79,7 @@ for c in quillmor-asm quillmor-unit; do
              while IFS= read -r line; do squeeze <<<"$line"; done)
   [ "$synopsis" = "$usage" ] ||
     fail "$c.1: SYNOPSIS differs from the usage of --help:"$'\n'"$(diff <(echo "$usage") <(echo "$synopsis"))"
-  listed=$(sed -nE 's/^  (--[a-z][a-z-]*(\[=[A-Z]+\])?( [^ ]+)?)  +[^ ].*/\1/p' <<<"$help" | sort)
+  listed=$(sed -nE 's/^  (--?[a-z][a-z-]*(\[=[A-Z]+\])?( [^ ]+)?)  +[^ ].*/\1/p' <<<"$help" | sort)
   # Each .TP entry's tag line of the OPTIONS section, as "--name ARGUMENT".
   entries=$(awk '/^\.SH/ { on = ($2 == "OPTIONS") } on && tag { print; tag = 0 } on && /^\.TP/ { tag = 1 }' "$page" |
             sed -E 's/^\.[A-Z]+ //; s/\\-/-/g; s/"//g' | squeeze | sort)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` on the build: one .deb named after the program's version,
-# holding exactly the three commands, their compressed manual pages, the
+# holding exactly the four commands, their compressed manual pages, the
 # manual, the README, the examples, the copyright file and the changelog
 # under /usr, with no error from lintian; the examples' make check passes
 # with the package's tools; its Depends names the package of every shared library the
@@ -12,7 +12,7 @@ set -euo pipefail
 cpack_command="$1"
 build="$2"
 source_dir="$3"
-commands=(quillmor quillmor-asm quillmor-unit)
+commands=(quillmor quillmor-asm quillmor-unit quillmor-dis)
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 for tool in dpkg-deb dpkg-shlibdeps file lintian make; do

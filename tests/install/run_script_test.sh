@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/run.sh on a small stand-in project with the same three commands:
-# the first start says in one line that it builds and builds all three; a
+# scripts/run.sh on a small stand-in project with the same four commands:
+# the first start says in one line that it builds and builds all four; a
 # second start says nothing; a change builds again with one line; a broken
 # source shows the compiler's error and starts nothing; a missing package
 # is named in one line before it is installed, and a failing installation
@@ -19,7 +19,7 @@ cp "$source_dir/scripts/run.sh" "$top/scripts/run.sh"
 cat >"$top/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.20)
 project(stand_in CXX)
-foreach(command quillmor quillmor-asm quillmor-unit)
+foreach(command quillmor quillmor-asm quillmor-unit quillmor-dis)
   add_executable(${command} main.cpp)
 endforeach()
 CMAKE
@@ -43,13 +43,13 @@ run() {
 expect_file() {  # NAME EXPECTED-TEXT WHAT
   [ "$(cat "$work/$1")" = "$2" ] || fail "$3: $1 is '$(cat "$work/$1")', expected '$2'"
 }
-building="building quillmor quillmor-asm quillmor-unit in $top/build"
+building="building quillmor quillmor-asm quillmor-unit quillmor-dis in $top/build"
 
 write_program started
 [ "$(run DEMO /S)" = 0 ] || fail "first start failed: $(cat "$work/err")"
 expect_file err "$building" "first start"
 expect_file out "started DEMO /S" "first start"
-for command in quillmor quillmor-asm quillmor-unit; do
+for command in quillmor quillmor-asm quillmor-unit quillmor-dis; do
   [ -x "$top/build/$command" ] || fail "first start did not build $command"
 done
 

@@ -21,7 +21,7 @@ TEST(BackspaceKey, TheEraseCharacterWinsOverTheDescription) {
         {0x08, 0x08, 0x08, 0x7F},
         {0x15, 0x08, 0x08, 0x7F},  // an erase character of neither byte: kbs
         {-1, 0x08, 0x08, 0x7F},
-        {-1, -1, 0x7F, 0x08},      // neither known: DEL
+        {-1, -1, 0x7F, 0x08},  // neither known: DEL
         {0x15, 0x1B, 0x7F, 0x08},
     };
     for (const Case& c : cases) {

@@ -113,6 +113,20 @@ TEST(ToolOptions, TheUsageLineHoldsEveryOptionButTheAnsweringOnes) {
               "usage: demo-tool run IMAGE [--listing FILE] [--dump START:END] [--quiet]");
 }
 
+TEST(ToolOptions, ARequiredOptionStandsWithoutBrackets) {
+    static constexpr ToolOption with_output[] = {
+        {"-o", "FILE", "the output", false, true},
+        {"--quiet", nullptr, "nothing on standard output", false},
+    };
+    constexpr ToolOptions required{"demo-tool", "IMAGE", with_output, std::size(with_output)};
+    EXPECT_EQ(tool_usage_line(required), "usage: demo-tool IMAGE -o FILE [--quiet]");
+    const char* words[] = {"demo-tool", "IMAGE", "-o", "-"};
+    const ParsedArguments parsed = parse_tool_arguments(required, 4, words);
+    EXPECT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.options.size(), 1u);
+    EXPECT_EQ(parsed.options[0].argument, "-");
+}
+
 // Folded within 79 columns, the usage reads as the one-line usage; the
 // options that stand alone get their own line.
 TEST(ToolOptions, TheHelpUsageFoldsWithinTheLine) {
