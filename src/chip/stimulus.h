@@ -1,7 +1,11 @@
-// A stimulus: levels put on the unit's pins at given times, read from a
-// small text file. One event a line:
+// A stimulus: what the board around the chip does to its pins over time,
+// read from a small text file. One event a line:
 //
 //   TIME  TARGET  VALUE        # a comment to the end of the line
+//   TIME  PRESS   PIN PIN      # connects the two pins (also CONNECT)
+//   TIME  RELEASE PIN PIN      # ends their connection (also OPEN)
+//   TIME  SEND    PIN BAUD "TEXT" 0D ...   # serial bytes onto a pin
+//   PULL  PIN     LOW          # the pin's pull level, for the whole run
 //
 //   TIME    instruction cycles from the stimulus's time 0 (1000), or a
 //           number with a unit, us, ms or s (250us, 1.5ms, 2s), converted at
@@ -11,11 +15,25 @@
 //           PORTC; the interrupt pin IRQ; the timer pin TIMER (any case)
 //   VALUE   a pin's level, 0 or 1; a port's levels in hex, 00-FF (port C
 //           0-F), with or without a leading $
+//   PIN     PA0-PC3, IRQ or TIMER
+//   BAUD    the bit rate, 1 to the instruction clock
+//   TEXT    bytes in double quotes with C escapes (\r \n \xHH ...); hex
+//           bytes (0D, $0D) may stand beside or instead of it
+//   LEVEL   LOW or HIGH (0 or 1); PULL also takes a port, for all its pins
+//
+// A level the stimulus puts on a pin drives it from then on. While two pins
+// are connected they are one node, and an input reads the node's level:
+// low wins where drivers meet, and a node nothing drives reads its pull
+// level (chip/board.h). Every pin is pulled high unless a PULL line says
+// low. SEND drives the pin with 8N1 frames at the rate (idle high, a start
+// bit, eight data bits from bit 0, a stop bit), each bit's time worked out
+// from the line's time and rounded to a cycle; the pin is left high.
 //
 // Blank lines and lines that hold only a comment are skipped. Times go
-// forward: a line may not come before the one above it. Events of the same
-// time are applied in the order of their lines. A level driven onto a pin
-// counts only while the pin is an input (chip/chip.h).
+// forward: a line may not come before the one above it (a SEND line's time
+// is the time its first start bit begins). Events of the same time are
+// applied in the order of their lines. A level driven onto a pin counts
+// only while the pin is an input (chip/chip.h).
 #pragma once
 
 #include <cstddef>
@@ -23,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "chip/board.h"
 #include "chip/chip.h"
 #include "chip/cpu.h"
 
@@ -33,6 +52,9 @@ enum class StimulusTarget : uint8_t {
     port,       // every pin of a port
     irq_pin,    // the external interrupt pin
     timer_pin,  // the timer pin
+    connect,    // `pins` connected
+    disconnect, // `pins` no longer connected
+    board,      // the pull levels, at time 0
 };
 
 struct StimulusEvent {
@@ -41,7 +63,8 @@ struct StimulusEvent {
     uint8_t port;   // pin, port: 0 = A, 1 = B, 2 = C
     uint8_t bit;    // pin: its number in the port
     uint8_t value;  // pin, irq_pin, timer_pin: the level 0 or 1; port: the levels
-    uint32_t line;  // the line of the file it came from
+    uint8_t pins[2];  // connect, disconnect: the board's pin numbers (chip/board.h)
+    uint32_t line;    // the line of the file it came from
 };
 
 struct Stimulus {
@@ -50,6 +73,11 @@ struct Stimulus {
     // cpu.cycles at the stimulus's time 0: an event applies once cpu.cycles
     // reaches origin + its cycle.
     uint64_t origin = 0;
+    uint32_t pull_low = 0;  // the pins PULL lines pull low (chip/board.h)
+    // Some line connects pins: the chip's outputs then reach its inputs, so
+    // a run must look at the board after every instruction.
+    bool wired = false;
+    Board board;  // as the events so far have left it
 };
 
 struct StimulusError {
@@ -81,7 +109,13 @@ uint64_t stimulus_next_cycle(const Stimulus& stimulus);
 // cycles: the events due are applied between instructions, at the first
 // boundary at or after their cycle.
 RunResult stimulus_run(Cpu& cpu, const RunLimits& limits, Stimulus& stimulus);
-// Starts the stimulus again from its first event, with time 0 at `origin`.
+// The board's levels on the inputs again, after the chip's outputs changed
+// (a wired stimulus; board_outputs_key tells when).
+inline void stimulus_resolve(Cpu& cpu, const Stimulus& stimulus) {
+    board_resolve(cpu, stimulus.board);
+}
+// Starts the stimulus again from its first event, with time 0 at `origin`
+// and the board as the file builds it (nothing driven or connected).
 void stimulus_restart(Stimulus& stimulus, uint64_t origin);
 
 }  // namespace sim

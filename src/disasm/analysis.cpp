@@ -5,6 +5,7 @@
 
 #include "base/hex.h"
 #include "disasm/memory_image.h"
+#include "formats/symbol_file.h"
 
 namespace {
 
@@ -136,7 +137,56 @@ bool is_assembler_name(std::string_view name) {
     return true;
 }
 
+namespace {
+
+// The lines (1 on) of the text that hold words, in order: a symbol file's
+// entries stand on them.
+std::vector<uint32_t> lines_with_words(std::string_view text) {
+    std::vector<uint32_t> lines;
+    uint32_t number = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        ++number;
+        if (!words_of(text.substr(start, end - start)).empty()) lines.push_back(number);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A file the symbol file's reader takes whole: each entry a name.
+bool read_as_symbol_file(std::string_view text, uint16_t file, Analysis& analysis,
+                         AnalysisError& error) {
+    std::vector<SymbolEntry> entries;
+    SymbolFileError not_one;
+    if (!read_symbol_file(std::string(text), entries, not_one) || entries.empty()) return false;
+    // "code 0100" reads as NAME VALUE too, but is the analysis's own.
+    for (const SymbolEntry& entry : entries) {
+        if (entry.name == "comment") return false;
+        for (const Keyword& k : keywords) {
+            if (entry.name == k.word) return false;
+        }
+    }
+    const std::vector<uint32_t> lines = lines_with_words(text);
+    char value[8];
+    for (size_t i = 0; i < entries.size() && i < lines.size(); ++i) {
+        std::snprintf(value, sizeof value, "%04X", entries[i].value);
+        const AnalysisPlace place{file, lines[i]};
+        const std::string fault = read_name({entries[i].name, value}, place, analysis);
+        if (!fault.empty()) {
+            error = {true, place, fault};
+            return true;
+        }
+    }
+    error = {false, {file, 0}, ""};
+    return true;
+}
+
+}  // namespace
+
 AnalysisError read_analysis(std::string_view text, uint16_t file, Analysis& analysis) {
+    AnalysisError symbol_file_error;
+    if (read_as_symbol_file(text, file, analysis, symbol_file_error)) return symbol_file_error;
     uint32_t number = 0;
     size_t start = 0;
     while (start < text.size()) {

@@ -1,8 +1,9 @@
 // The user's analysis of an image, kept in a text file of its own so that a
 // new disassembly loses none of it. One entry a line, words separated by
 // blanks; ADDR is hexadecimal ("0123", "$123" or "0x123"):
-//   NAME ADDR               a name for an address (a symbol file line
-//                           NAME VALUE of quillmor-asm --symbols is one)
+//   NAME ADDR               a name for an address (a symbol file of
+//                           quillmor-asm --symbols is read by the symbol
+//                           file's own reader, formats/symbol_file.h)
 //   code ADDR [LAST]        code starts at ADDR (followed from there); with
 //                           LAST, every instruction from ADDR to LAST is code
 //   data FIRST LAST         bytes written as FCB, never taken as code

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/hex.h"
-#include "base/unit_protocol.h"
+#include "formats/hex_records.h"
+#include "formats/object_stream.h"
 
 namespace {
 
@@ -40,20 +40,6 @@ struct Placer {
     }
 };
 
-// The bytes of a record's hex digits; false for a character that is not one
-// or an odd count.
-bool record_bytes(std::string_view digits, std::vector<uint8_t>& bytes) {
-    if (digits.size() % 2 != 0) return false;
-    bytes.clear();
-    for (size_t i = 0; i < digits.size(); i += 2) {
-        const int high = hex_value(static_cast<uint8_t>(digits[i]));
-        const int low = hex_value(static_cast<uint8_t>(digits[i + 1]));
-        if (high < 0 || low < 0) return false;
-        bytes.push_back(static_cast<uint8_t>(high << 4 | low));
-    }
-    return true;
-}
-
 // The record lines of a text, CR LF or LF ended, blanks at either end taken off.
 std::vector<std::string_view> record_lines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -71,81 +57,60 @@ std::vector<std::string_view> record_lines(std::string_view text) {
     return lines;
 }
 
-// One S-record; false with the message set. `ended` on S9.
-bool read_s_record(std::string_view line, uint32_t number, Placer& placer, bool& ended) {
-    ImageReadResult& result = placer.result;
-    std::vector<uint8_t> bytes;
-    if (line.size() < 4 || line[0] != 'S' || !record_bytes(line.substr(2), bytes)) {
-        result.message = "not an S-record";
-        return false;
-    }
-    const char type = line[1];
-    if (bytes.empty() || bytes[0] + 1u != bytes.size()) {
-        result.message = "the record's length is not its count";
-        return false;
-    }
-    unsigned sum = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); ++i) sum += bytes[i];
-    if (static_cast<uint8_t>(~sum) != bytes.back()) {
-        result.message = "checksum does not match";
-        return false;
-    }
-    if (type == '0' || type == '5') return true;
-    if (type != '1' && type != '9') {
-        result.message = std::string("S") + type + " records are not read (S1 and S9 are)";
-        return false;
-    }
-    if (bytes.size() < 4) {
-        result.message = "the record has no address";
-        return false;
-    }
-    if (type == '9') {
-        ended = true;
-        return true;
-    }
-    const uint32_t address = static_cast<uint32_t>(bytes[1] << 8 | bytes[2]);
-    for (size_t i = 3; i + 1 < bytes.size(); ++i) {
-        if (!placer.place(address + static_cast<uint32_t>(i - 3), bytes[i], number, "line")) {
+// Places a data record's bytes; false with the message set.
+bool place_record(const RecordLine& record, uint32_t number, Placer& placer) {
+    for (size_t i = 0; i < record.data_count; ++i) {
+        if (!placer.place(record.address + static_cast<uint32_t>(i), record.data[i], number,
+                          "line")) {
             return false;
         }
     }
     return true;
 }
 
-// One Intel HEX record; false with the message set. `ended` on type 01.
-bool read_hex_record(std::string_view line, uint32_t number, Placer& placer, bool& ended) {
-    ImageReadResult& result = placer.result;
-    std::vector<uint8_t> bytes;
-    if (line.size() < 11 || line[0] != ':' || !record_bytes(line.substr(1), bytes)) {
-        result.message = "not an Intel HEX record";
+// One S-record; false with the message set. `ended` on S9. S0 (a header)
+// and S5 (a count) are passed over; the other kinds carry addresses the
+// chip has not.
+bool take_s_record(std::string_view line, uint32_t number, Placer& placer, bool& ended) {
+    RecordLine record;
+    if (const char* fault = read_s_record(line, record)) {
+        placer.result.message = fault;
         return false;
     }
-    if (bytes[0] + 5u != bytes.size()) {
-        result.message = "the record's length is not its count";
-        return false;
-    }
-    unsigned sum = 0;
-    for (const uint8_t byte : bytes) sum += byte;
-    if ((sum & 0xFFu) != 0) {
-        result.message = "checksum does not match";
-        return false;
-    }
-    const uint8_t type = bytes[3];
-    if (type == 0x01) {
-        ended = true;
-        return true;
-    }
-    if (type != 0x00) {
-        result.message = "record type " + hex3(type).substr(1) + " is not read (00 and 01 are)";
-        return false;
-    }
-    const uint32_t address = static_cast<uint32_t>(bytes[1] << 8 | bytes[2]);
-    for (size_t i = 4; i + 1 < bytes.size(); ++i) {
-        if (!placer.place(address + static_cast<uint32_t>(i - 4), bytes[i], number, "line")) {
+    switch (record.type) {
+        case 0:
+        case 5:
+            return true;
+        case 9:
+            ended = true;
+            return true;
+        case 1:
+            return place_record(record, number, placer);
+        default:
+            placer.result.message = "S" + std::to_string(record.type) +
+                                    " records are not read (S1 and S9 are)";
             return false;
-        }
     }
-    return true;
+}
+
+// One Intel HEX record; false with the message set. `ended` on type 01.
+bool take_hex_record(std::string_view line, uint32_t number, Placer& placer, bool& ended) {
+    RecordLine record;
+    if (const char* fault = read_intel_hex_record(line, record)) {
+        placer.result.message = fault;
+        return false;
+    }
+    switch (record.type) {
+        case 0x00:
+            return place_record(record, number, placer);
+        case 0x01:
+            ended = true;
+            return true;
+        default:
+            placer.result.message =
+                "record type " + hex3(record.type).substr(1) + " is not read (00 and 01 are)";
+            return false;
+    }
 }
 
 void read_records(std::string_view input, ImageReadResult& result) {
@@ -168,8 +133,8 @@ void read_records(std::string_view input, ImageReadResult& result) {
         }
         any = true;
         const bool read = result.kind == ImageKind::intel_hex
-                              ? read_hex_record(line, number, placer, ended)
-                              : read_s_record(line, number, placer, ended);
+                              ? take_hex_record(line, number, placer, ended)
+                              : take_s_record(line, number, placer, ended);
         if (!read) {
             result.line = number;
             return;
@@ -187,39 +152,33 @@ void read_records(std::string_view input, ImageReadResult& result) {
 void read_object_stream(std::string_view input, ImageReadResult& result) {
     result.kind = ImageKind::object_stream;
     Placer placer{result};
+    ObjectStreamReader reader;
     uint32_t address = 0;
-    size_t i = 0;
-    auto byte = [&](size_t k) { return static_cast<uint8_t>(input[k]); };
-    while (i < input.size()) {
+    for (size_t i = 0; i < input.size(); ++i) {
         const auto offset = static_cast<uint32_t>(i + 1);
-        uint8_t value = byte(i);
-        if (value == object_escape) {
-            if (i + 1 >= input.size()) break;
-            const uint8_t record = byte(i + 1);
-            if (record == object_end_record) {
+        const ObjectStep step = object_stream_take(reader, static_cast<uint8_t>(input[i]));
+        switch (step.event) {
+            case ObjectEvent::none:
+                break;
+            case ObjectEvent::address:
+                address = step.address;
+                break;
+            case ObjectEvent::end:
                 result.ok = true;
                 return;
-            }
-            if (record == object_address_record) {
-                if (i + 3 >= input.size()) break;
-                address = static_cast<uint32_t>(byte(i + 2) << 8 | byte(i + 3));
-                i += 4;
-                continue;
-            }
-            if (record != object_escape) {
-                result.message = "byte " + std::to_string(offset) + ": 00 " +
-                                 hex3(record).substr(1) + " is no record of the object stream";
+            case ObjectEvent::unknown_pair:
+                result.message = "byte " + std::to_string(offset - 1) + ": 00 " +
+                                 hex3(static_cast<uint8_t>(input[i])).substr(1) +
+                                 " is no record of the object stream";
                 return;
-            }
-            value = 0;
-            ++i;
+            case ObjectEvent::data:
+                if (!placer.place(address, step.value, offset, "byte")) {
+                    result.message = "byte " + std::to_string(offset) + ": " + result.message;
+                    return;
+                }
+                ++address;
+                break;
         }
-        if (!placer.place(address, value, offset, "byte")) {
-            result.message = "byte " + std::to_string(offset) + ": " + result.message;
-            return;
-        }
-        ++address;
-        ++i;
     }
     result.message = "the object stream ends without its end record (00 FF)";
 }

@@ -31,7 +31,7 @@ int put_line_characters(TextPos pos, RowText& text, int column, int max_count) {
             end = static_cast<const uint8_t*>(cr);
         }
         const auto run = static_cast<int>(end - span.bytes);
-        std::memcpy(text + column - 1, span.bytes, static_cast<size_t>(run));
+        std::memcpy(text + (column - 1), span.bytes, static_cast<size_t>(run));
         column += run;
         room -= run;
         if (static_cast<uint32_t>(run) < count) break;  // at the CR or LF
@@ -52,7 +52,7 @@ void line_row(TextPos line, RowText& text) {
             column = put_line_characters(line, text, 1, last_column);
         }
     }
-    std::memset(text + column - 1, byte_blank, static_cast<size_t>(last_column - column + 1));
+    std::memset(text + (column - 1), byte_blank, static_cast<size_t>(last_column - column + 1));
 }
 
 // The cursor row out of the edit buffer: its characters, then the stored

@@ -3,6 +3,8 @@
 
 #include "base/ascii.h"
 #include "base/hex.h"
+#include "base/quoted_text.h"
+#include "firmware_test/uart_decoder.h"
 #include "chip/chip.h"
 #include "chip/decode_table.h"
 #include "chip/stimulus.h"
@@ -101,9 +103,30 @@ uint64_t found_value(const Expectation& expectation, const Cpu& cpu) {
         case Watched::cycles:
             return cpu.cycles;
         case Watched::stop:
+        case Watched::uart:
             break;
     }
     return 0;
+}
+
+// UART=4F4B0D0A or UART="OK\r\n".
+bool parse_uart_bytes(const std::string& value, Expectation& expectation, std::string& error) {
+    expectation.what = Watched::uart;
+    if (!value.empty() && value.front() == '"') return unquote_text(value, expectation.word, error);
+    if (value.size() % 2 != 0) {
+        error = "UART takes hex digits, two a byte, or a quoted text";
+        return false;
+    }
+    for (size_t i = 0; i < value.size(); i += 2) {
+        const int high = hex_value(static_cast<uint8_t>(value[i]));
+        const int low = hex_value(static_cast<uint8_t>(value[i + 1]));
+        if (high < 0 || low < 0) {
+            error = "UART takes hex digits, two a byte, or a quoted text";
+            return false;
+        }
+        expectation.word += static_cast<char>(high * 16 + low);
+    }
+    return true;
 }
 
 }  // namespace
@@ -124,6 +147,7 @@ bool parse_expectation(const std::string& text, RunNames& names, uint64_t crysta
     const std::string name = upper(given);
     const std::string value = text.substr(equals + 1);
     expectation = {text, name, Watched::memory, 0, 0, ""};
+    if (name == "UART") return parse_uart_bytes(value, expectation, error);
     const NamedRegister* entry = nullptr;
     for (const NamedRegister& candidate : named) {
         if (name == candidate.name) entry = &candidate;
@@ -204,6 +228,12 @@ std::string check_expectation(const Expectation& expectation, const Cpu& cpu,
     if (found == expectation.value) return "";
     return "expected " + name + "=" + value_text(expectation, expectation.value) + ", found " +
            name + "=" + value_text(expectation, found);
+}
+
+std::string check_uart_expectation(const Expectation& expectation, const std::string& bytes) {
+    if (bytes == expectation.word) return "";
+    return "expected UART=" + uart_hex(expectation.word) + " " + quote_text(expectation.word) +
+           ", found UART=" + uart_hex(bytes) + " " + quote_text(bytes);
 }
 
 }  // namespace sim

@@ -8,6 +8,9 @@
 // forms (leading zeros allowed, A=0004) that fit what they are compared
 // with; CYCLES is a decimal count or a time (20ms); STOP one of
 // stop_reason_words. Anything else is refused with the accepted list.
+// UART is the bytes the serial line's receiver decoded (--uart-out), as hex
+// digits two a byte (UART=4F4B0D0A) or a quoted text with C escapes
+// (UART="OK\r\n").
 #pragma once
 
 #include <cstdint>
@@ -29,6 +32,7 @@ enum class Watched : uint8_t {
     memory,  // the byte at `index`
     cycles,
     stop,
+    uart,  // the bytes decoded from the serial line
 };
 
 // The stop reasons an expectation may name; ILLEGAL-OPCODE stands for any
@@ -45,7 +49,7 @@ struct Expectation {
     Watched what;
     uint16_t index;
     uint64_t value;
-    std::string word;  // the expected STOP reason
+    std::string word;  // the expected STOP reason, or the serial line's bytes
 };
 
 // Reads "NAME=VALUE" with the symbols of `names` (which may gain a warning);
@@ -57,5 +61,8 @@ bool parse_expectation(const std::string& text, RunNames& names, uint64_t crysta
 // is the report's stop reason.
 std::string check_expectation(const Expectation& expectation, const Cpu& cpu,
                               const std::string& stop);
+
+// The same for UART, against the bytes decoded.
+std::string check_uart_expectation(const Expectation& expectation, const std::string& bytes);
 
 }  // namespace sim

@@ -11,6 +11,7 @@
 #include "chip/instruction_table.h"
 #include "firmware_test/profile.h"
 #include "firmware_test/run_checks.h"
+#include "firmware_test/uart_decoder.h"
 #include "firmware_test/vcd_writer.h"
 
 namespace sim {
@@ -50,7 +51,10 @@ constexpr unsigned watch_vcd_pc = 4;  // the dump shows the program counter
 constexpr unsigned watch_profile = 8;
 constexpr unsigned watch_stops = 16;  // --until or --until-halt
 constexpr unsigned watch_checks = 32;  // the checks and --until-write (unit/run_checks.h)
-constexpr unsigned watch_sets = 64;
+// The world around the chip: a wired stimulus (its board looked at after
+// each instruction) or a serial line's receiver.
+constexpr unsigned watch_world = 64;
+constexpr unsigned watch_sets = 128;
 
 template <unsigned watch>
 class WatchedRun {
@@ -60,6 +64,7 @@ class WatchedRun {
     static constexpr bool with_profile = (watch & watch_profile) != 0;
     static constexpr bool with_stops = (watch & watch_stops) != 0;
     static constexpr bool with_checks = (watch & watch_checks) != 0;
+    static constexpr bool with_world = (watch & watch_world) != 0;
 
   public:
     WatchedRun(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers)
@@ -97,6 +102,10 @@ class WatchedRun {
         const uint64_t cycle_limit = plan_.cycle_limit;
         const int32_t until = plan_.until;
         const bool until_halt = plan_.until_halt;
+        Stimulus* const wired =
+            plan_.stimulus != nullptr && plan_.stimulus->wired ? plan_.stimulus : nullptr;
+        UartDecoder* const uart = watchers_.uart;
+        uint64_t outputs = board_outputs_key(cpu);
         // The cycle limit and the stimulus's next event in one comparison.
         uint64_t next_stop = next_due_ < cycle_limit ? next_due_ : cycle_limit;
         for (;;) {
@@ -140,6 +149,18 @@ class WatchedRun {
                 apply_stimulus(*plan_.stimulus);
                 next_stop = next_due_ < cycle_limit ? next_due_ : cycle_limit;
             }
+            if constexpr (with_world) {
+                // An output changed reaches the inputs connected to it at the
+                // end of the instruction that changed it.
+                if (wired != nullptr) {
+                    const uint64_t now = board_outputs_key(cpu);
+                    if (now != outputs) {
+                        outputs = now;
+                        stimulus_resolve(cpu, *wired);
+                    }
+                }
+                if (uart != nullptr) uart_observe(*uart, cpu, cpu.cycles);
+            }
             if constexpr (with_vcd) {
                 uint64_t low;
                 uint64_t high;
@@ -178,6 +199,9 @@ class WatchedRun {
             stimulus_apply_due(cpu_, stimulus);
             if constexpr (with_checks) {
                 checks_stimulus_events(*watchers_.checks, cpu_, stimulus, first, stimulus.next);
+            }
+            if constexpr (with_world) {
+                if (watchers_.uart != nullptr) uart_observe(*watchers_.uart, cpu_, due);
             }
             cpu_.cycles = now;
             if constexpr (with_vcd) vcd_record_inputs(*watchers_.vcd, cpu_, due);
@@ -242,9 +266,11 @@ bool run_halted(const Cpu& cpu, bool stimulus_left) {
 }
 
 RunEnd run_program(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
+    const bool world =
+        watchers.uart != nullptr || (plan.stimulus != nullptr && plan.stimulus->wired);
     const bool watched = watchers.trace != nullptr || watchers.vcd != nullptr ||
                          watchers.profile != nullptr || watchers.checks != nullptr ||
-                         plan.until_halt;
+                         plan.until_halt || world;
     if (watched) {
         unsigned watch = 0;
         if (watchers.trace != nullptr) watch |= watch_trace;
@@ -253,6 +279,7 @@ RunEnd run_program(Cpu& cpu, const RunPlan& plan, const RunWatchers& watchers) {
         if (watchers.profile != nullptr) watch |= watch_profile;
         if (plan.until >= 0 || plan.until_halt) watch |= watch_stops;
         if (watchers.checks != nullptr) watch |= watch_checks;
+        if (world) watch |= watch_world;
         return watched_runners[watch](cpu, plan, watchers);
     }
     const uint16_t breakpoint = static_cast<uint16_t>(plan.until);

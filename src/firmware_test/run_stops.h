@@ -15,6 +15,7 @@ namespace sim {
 
 struct Profile;
 struct RunChecks;
+struct UartDecoder;
 struct VcdWriter;
 
 enum class RunEnd : uint8_t {
@@ -44,6 +45,7 @@ struct RunWatchers {
     // The checks of unit/run_checks.h and the watchpoint of --until-write
     // (RunEnd::write), or nullptr.
     RunChecks* checks = nullptr;
+    UartDecoder* uart = nullptr;  // a serial line's receiver on a pin, or nullptr
 };
 
 // Whether the program is halted: the instruction at PC branches or jumps to

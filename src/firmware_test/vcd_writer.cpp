@@ -419,6 +419,7 @@ void vcd_start(VcdWriter& vcd, const Cpu& cpu, uint64_t crystal_hz, const VcdCho
     vcd.to_time = window_time(vcd, cpu.cycles, choice.to);
     if (vcd.to_time < vcd.from_time) vcd.to_time = vcd.from_time;
     vcd.opened = false;
+    vcd.changed = 0;
     if (vcd.from_time <= vcd.last_time) open_window(vcd);
     vcd_key(vcd, cpu, vcd.key_low, vcd.key_high);
 }
@@ -446,6 +447,7 @@ void change(VcdWriter& vcd, uint32_t k, uint16_t value, uint64_t time) {
         vcd.last_time = time;
     }
     vcd.values[k] = value;
+    vcd.changed |= bit_of(k);
     length += value_text(signals[k], k, value, text + length);
     vcd.used += length;
 }

@@ -75,6 +75,7 @@ struct VcdWriter {
     uint64_t from_time;  // the window, in timescale units
     uint64_t to_time;
     bool opened;                        // the values at the window's start are written
+    uint64_t changed;                   // the signals that changed in the dump
     uint16_t values[vcd_signal_limit];  // as last written
 };
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -24,10 +25,12 @@
 
 #include "base/ascii.h"
 #include "base/hex.h"
+#include "base/quoted_text.h"
 #include "formats/symbol_file.h"
 #include "base/version.h"
 #include "chip/chip.h"
 #include "chip/stimulus.h"
+#include "firmware_test/gtkw_file.h"
 #include "firmware_test/profile.h"
 #include "firmware_test/record_loader.h"
 #include "firmware_test/run_checks.h"
@@ -36,6 +39,7 @@
 #include "firmware_test/run_report.h"
 #include "firmware_test/run_stops.h"
 #include "firmware_test/run_verdict.h"
+#include "firmware_test/uart_decoder.h"
 #include "firmware_test/vcd_writer.h"
 #include "tools/bounded_read.h"
 #include "tools/tool_options.h"
@@ -93,7 +97,12 @@ struct Options {
     uint64_t vcd_signals = vcd_default_signals();
     std::string vcd_from;  // times, read once the clock is known
     std::string vcd_to;
-    std::string gtkw;
+    std::string gtkw;  // "" for the dump's name with .gtkw
+    bool uart = false;  // --uart-out
+    uint8_t uart_port = 0;
+    uint8_t uart_bit = 0;
+    uint64_t uart_baud = 0;
+    std::string uart_file;  // "" for none, "-" for standard output
     std::string profile;
     std::string listing;
     std::string symbols;
@@ -149,6 +158,33 @@ bool parse_count(const std::string& text, uint64_t& count) {
     if (text.empty() || text.size() > 19) return false;
     if (text.find_first_not_of("0123456789") != std::string::npos) return false;
     count = std::stoull(text);
+    return true;
+}
+
+// PIN:BAUD[:FILE], the pin PA0-PC3, BAUD decimal from 1.
+bool parse_uart_out(const std::string& text, Options& options) {
+    const size_t colon = text.find(':');
+    if (colon != 3) return false;
+    const char port = ascii_upper(text[1]);
+    const char bit = text[2];
+    if (ascii_upper(text[0]) != 'P' || port < 'A' || port > 'C' || bit < '0' ||
+        bit > (port == 'C' ? '3' : '7')) {
+        return false;
+    }
+    const size_t second = text.find(':', colon + 1);
+    const std::string rate = text.substr(colon + 1, second == std::string::npos
+                                                        ? std::string::npos
+                                                        : second - colon - 1);
+    if (rate.size() > 9 || !parse_count(rate, options.uart_baud) || options.uart_baud == 0) {
+        return false;
+    }
+    if (second != std::string::npos) {
+        options.uart_file = text.substr(second + 1);
+        if (options.uart_file.empty()) return false;
+    }
+    options.uart = true;
+    options.uart_port = static_cast<uint8_t>(port - 'A');
+    options.uart_bit = static_cast<uint8_t>(bit - '0');
     return true;
 }
 
@@ -230,6 +266,19 @@ bool apply_option(size_t index, const std::string& value, Options& options, std:
             return true;
         case unit_option_vcd_to:
             options.vcd_to = value;
+            return true;
+        case unit_option_gtkw:
+            options.gtkw = value;
+            return true;
+        case unit_option_uart_out:
+            if (options.uart) {
+                error = given + ": one serial line is decoded";
+                return false;
+            }
+            if (!parse_uart_out(value, options)) {
+                error = given + ": not PIN:BAUD[:FILE], a pin PA0-PC3 and a bit rate";
+                return false;
+            }
             return true;
         case unit_option_profile:
             options.profile = value;
@@ -321,6 +370,10 @@ bool resolve_words(Options& options, RunNames& names, std::string& error) {
             error = "--expect " + word + ": " + why;
             return false;
         }
+        if (expectation.what == Watched::uart && !options.uart) {
+            error = "--expect " + word + " goes with --uart-out PIN:BAUD";
+            return false;
+        }
         options.expectations.push_back(expectation);
     }
     return true;
@@ -352,13 +405,19 @@ bool parse_options(const ParsedArguments& parsed, Options& options, std::string&
     if (options.vcd.empty()) {
         for (const GivenOption& given : parsed.options) {
             if (given.index == unit_option_vcd_pc || given.index == unit_option_vcd_signals ||
-                given.index == unit_option_vcd_from || given.index == unit_option_vcd_to) {
+                given.index == unit_option_vcd_from || given.index == unit_option_vcd_to ||
+                given.index == unit_option_gtkw) {
                 error = std::string(unit_options[given.index].name) + " adds to a --vcd FILE";
                 return false;
             }
         }
     }
     if (options.vcd_pc) options.vcd_signals |= vcd_program_counter_signal();
+    if (options.uart &&
+        options.uart_baud > options.crystal_hz / crystal_cycles_per_instruction_cycle) {
+        error = "--uart-out: the bit rate is above the instruction clock";
+        return false;
+    }
     return true;
 }
 
@@ -489,6 +548,41 @@ struct Output {
     }
 };
 
+// A save file no larger than this is one the tool could have written.
+constexpr size_t gtkw_limit = 1 << 20;
+
+// Writes the GTKWave save file beside the dump: the one named, or for a dump
+// in a plain file the dump's name with .gtkw. A file there that the tool did
+// not write, or that was changed since, stays as it is, with a warning.
+bool write_gtkw(const Options& options, const VcdWriter& vcd, std::vector<std::string>& warnings,
+                std::string& error) {
+    std::error_code failed;
+    const bool plain = std::filesystem::is_regular_file(options.vcd, failed);
+    if (options.gtkw.empty() && !plain) return true;
+    const std::string path = options.gtkw.empty() ? gtkw_name_for(options.vcd) : options.gtkw;
+    std::string old;
+    std::string why;
+    if (std::filesystem::exists(path, failed) &&
+        (!read_bounded(path, gtkw_limit, "no save file of the tool is that large", old, why) ||
+         !gtkw_is_ours(old))) {
+        warnings.push_back(path +
+                           " is not the save file this tool wrote, or was changed since: left as "
+                           "it is");
+        return true;
+    }
+    const std::filesystem::path absolute = std::filesystem::absolute(options.vcd, failed);
+    const GtkwView view{failed ? options.vcd : absolute.lexically_normal().string(), vcd.selected,
+                        vcd.changed,
+                        vcd.from_time < vcd.last_time ? vcd.from_time : vcd.last_time,
+                        vcd.last_time,
+                        std::stoull(vcd_timescale(options.crystal_hz))};
+    const std::string text = gtkw_text(view);
+    Output file;
+    if (!file.open(path, error)) return false;
+    std::fwrite(text.data(), 1, text.size(), file.file);
+    return file.close(error);
+}
+
 }  // namespace
 
 constexpr char help_introduction[] =
@@ -594,6 +688,16 @@ int main(int argc, char** argv) {
         if (!vcd_file.open(options.vcd, error)) return fail(error);
         vcd_start(vcd, cpu, options.crystal_hz, vcd_choice, {write_to_file, vcd_file.file});
     }
+    Output uart_file;
+    static UartDecoder uart;
+    if (options.uart) {
+        if (!options.uart_file.empty() && options.uart_file != "-" &&
+            !uart_file.open(options.uart_file, error)) {
+            return fail(error);
+        }
+        uart_start(uart, cpu, options.uart_port, options.uart_bit, options.uart_baud,
+                   options.crystal_hz / crystal_cycles_per_instruction_cycle);
+    }
     static Profile profile;
     const TraceSink trace{write_to_file, stdout};
     const bool bounded = options.steps_given || options.cycles_given;
@@ -605,12 +709,27 @@ int main(int argc, char** argv) {
     const RunWatchers watchers{options.trace ? &trace : nullptr,
                                options.vcd.empty() ? nullptr : &vcd,
                                options.profile.empty() ? nullptr : &profile,
-                               checked ? &checks : nullptr};
+                               checked ? &checks : nullptr,
+                               options.uart ? &uart : nullptr};
     const RunEnd end = run_program(cpu, plan, watchers);
+    if (options.uart) {
+        uart_finish(uart, cpu.cycles);
+        if (options.uart_file == "-") std::fwrite(uart.bytes.data(), 1, uart.bytes.size(), stdout);
+        if (uart_file.file != nullptr) {
+            std::fwrite(uart.bytes.data(), 1, uart.bytes.size(), uart_file.file);
+            if (!uart_file.close(error)) return fail(error);
+        }
+        const std::string pin = std::string("P") + static_cast<char>('A' + options.uart_port) +
+                                static_cast<char>('0' + options.uart_bit);
+        for (const UartWarning& warning : uart.warnings) {
+            warnings.push_back("UART " + pin + ": " + warning.text);
+        }
+    }
     std::fflush(stdout);
     if (!options.vcd.empty()) {
         vcd_finish(vcd, cpu);
         if (!vcd_file.close(error)) return fail(error);
+        if (!write_gtkw(options, vcd, warnings, error)) return fail(error);
     }
     if (!options.profile.empty()) {
         Output profile_file;
@@ -644,6 +763,9 @@ int main(int argc, char** argv) {
                   << " (--ram-fill random:" << fill.seed << " repeats it)\n";
     }
     std::cout << state_line(cpu, reason) << '\n';
+    if (options.uart) {
+        std::cout << "UART=" << uart_hex(uart.bytes) << ' ' << quote_text(uart.bytes) << '\n';
+    }
     if (options.dump) std::cout << dump_lines(cpu, options.dump_first, options.dump_last);
     std::cout.flush();
 
@@ -654,7 +776,9 @@ int main(int argc, char** argv) {
         status = exit_expectation_failed;
     }
     for (const Expectation& expectation : options.expectations) {
-        const std::string failure = check_expectation(expectation, cpu, reason);
+        const std::string failure = expectation.what == Watched::uart
+                                        ? check_uart_expectation(expectation, uart.bytes)
+                                        : check_expectation(expectation, cpu, reason);
         if (failure.empty()) continue;
         std::cerr << options.image << ": " << failure << '\n';
         status = exit_expectation_failed;

@@ -30,6 +30,8 @@ enum UnitOptionIndex : size_t {
     unit_option_vcd_signals,
     unit_option_vcd_from,
     unit_option_vcd_to,
+    unit_option_gtkw,
+    unit_option_uart_out,
     unit_option_profile,
     unit_option_listing,
     unit_option_symbols,
@@ -73,6 +75,14 @@ inline constexpr ToolOption unit_options[] = {
      "TDR and PC on request; DEFAULT for the default)", false},
     {"--vcd-from", "TIME", "the dump starts at TIME (cycles, or 5ms ...)", false},
     {"--vcd-to", "TIME", "the dump ends at TIME", false},
+    {"--gtkw", "FILE",
+     "the GTKWave save file of the dump (default: the\n"
+     "dump's name with .gtkw; one the user changed is\n"
+     "left as it is)", false},
+    {"--uart-out", "PIN:BAUD[:FILE]",
+     "decode 8N1 serial output on PIN (PB0:1200): the\n"
+     "bytes in the report and in FILE (- for standard\n"
+     "output); --expect UART=hex or UART=\"text\"", false},
     {"--profile", "FILE", "write each executed address, its count, cycles", false},
     {"--listing", "FILE",
      "the assembler's listing: its labels are names; with\n"

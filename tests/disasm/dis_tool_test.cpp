@@ -108,7 +108,7 @@ const Refusal refusals[] = {
      {{"IN.S19", "S1050080A6FFD5\nS1050081FF5A21\n"}, {}},
      "IN.S19 -o OUT.SRC",
      1,
-     "IN.S19:2: error: checksum does not match"},
+     "IN.S19:2: error: bad checksum"},
     {"an analysis line that does not read",
      {{"IN.S19", "S1050080A6FFD5\nS9030000FC\n"}, {"NAMES", "* mine\nSTART 0080\nlow 0081\n"}},
      "IN.S19 --names NAMES -o OUT.SRC",

@@ -65,8 +65,8 @@ struct BadInput {
 const BadInput bad_inputs[] = {
     {"a checksum that does not match", "S1050080A6FFD5\r\nS1050081FF5A21\r\n", records, 2,
      "checksum"},
-    {"records that overlap with different bytes", "S1050080A6FFD5\r\n:020081005A23\r\n", records,
-     2, "not an S-record"},
+    {"an Intel HEX line among S-records", "S1050080A6FFD5\r\n:020081005A23\r\n", records, 2,
+     "not an S record"},
     {"two S-records putting different bytes at one address",
      "S1050080A6FFD5\r\nS1040081EE8C\r\n", records, 2, "where line 1 put FF"},
     {"bytes outside 000-7FF", "S10407FF01F4\r\nS1040800AA49\r\n", records, 2,

@@ -227,7 +227,8 @@ run_records_command() {
 
 # Testing firmware without hardware: in examples/ after `cd examples`, each
 # command succeeds (make check, the runs with their expectations, the dump
-# and the profile they write).
+# and the profile they write), and sigrok-cli decodes the serial example's
+# dump into the text it sends.
 firmware_dir="$clone"
 run_firmware_command() {
     local command="$2"
@@ -236,6 +237,12 @@ run_firmware_command() {
     "make check" | ../build/quillmor-unit*)
         (cd "$firmware_dir" && bash -c "$command") </dev/null >"$work_dir/out" 2>&1 ||
             fail "$command failed: $(cat "$work_dir/out")"
+        ;;
+    "sigrok-cli "*)
+        (cd "$firmware_dir" && bash -c "$command") </dev/null >"$work_dir/out" 2>&1 ||
+            fail "$command failed: $(cat "$work_dir/out")"
+        [ "$(grep -o '[0-9A-F][0-9A-F]$' "$work_dir/out" | tr -d '\n')" = 4F4B0D0A ] ||
+            fail "$command did not decode OK CR LF: $(cat "$work_dir/out")"
         ;;
     *) fail "no rule for the firmware testing command: $command" ;;
     esac

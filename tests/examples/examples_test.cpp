@@ -19,7 +19,7 @@ std::string read_example(const std::string& name) {
 // The source files follow the conventions of the program's own files: CR LF
 // line ends, upper-case names of at most eight characters and ".SRC".
 TEST(Examples, AreProgramFilesOfTheirOwn) {
-    for (const char* name : {"TIMER.SRC", "SEGMENT.SRC", "BITS.SRC", "STACK.SRC"}) {
+    for (const char* name : {"TIMER.SRC", "SEGMENT.SRC", "BITS.SRC", "STACK.SRC", "KEYPAD.SRC", "SERIAL.SRC"}) {
         const std::string text = read_example(name);
         for (size_t k = 0; k < text.size(); ++k) {
             if (text[k] == '\n') {

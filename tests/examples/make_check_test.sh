@@ -15,7 +15,7 @@ set -euo pipefail
 mode="$1"; examples="$2"; asm="$3"; unit="$4"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillmor-make-check-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cp "$examples"/Makefile "$examples"/*.SRC "$work/"
+cp "$examples"/Makefile "$examples"/*.SRC "$examples"/*.STI "$work/"
 cd "$work"
 
 case "$mode" in
@@ -23,7 +23,7 @@ case "$mode" in
     status=0
     make check ASM="$asm" UNIT="$unit" >out 2>err || status=$?
     [ "$status" -eq 0 ] || { echo "make check failed ($status):"; cat out err; exit 1; }
-    for example in TIMER SEGMENT BITS STACK; do
+    for example in TIMER SEGMENT BITS STACK KEYPAD SERIAL; do
       grep -q "^PC=.* STOP=" <(grep -A2 "run $example.S19" out) ||
         { echo "no report for $example:"; cat out; exit 1; }
     done

@@ -156,7 +156,7 @@ TEST_F(QuillmorUnitCommand, UsageErrorsNameTheFaultAndExitWithTwo) {
         {"run " + good + " --expect Q=1", "--expect Q=1: unknown name Q"},
         {"run " + good + " --expect 800=04", "--expect 800=04: 800 is 0800, above 7FF"},
         {"run " + good + " --expect 12345=04", "--expect 12345=04: unknown name 12345"},
-        {"run " + good + " --expect UART=04", "--expect UART=04: UART is reserved"},
+        {"run " + good + " --expect UART=04", "--expect UART=04 goes with --uart-out PIN:BAUD"},
         {"run " + good + " --expect A=100", "--expect A=100: the value: 100 is 0100, above FF"},
         {"run " + good + " --expect A=", "--expect A=: the value: an empty name or number"},
         {"run " + good + " --expect A=X", "--expect A=X: the value: X is a reserved name, not a value"},

@@ -422,6 +422,46 @@ TEST_F(UnitVcd, AWindowHoldsTheWholeDumpsChangesBetweenItsTimes) {
     }
 }
 
+// Beside the dump, the GTKWave save file: it names the dump, groups the
+// pins by port (the wires combined into the port's vector), is replaced by
+// the next run while nobody changed it, and is left alone, with a warning,
+// once someone did.
+TEST_F(UnitVcd, ASaveFileForGtkwaveStandsBesideTheDump) {
+    const std::string image = timer_image();
+    const std::string run = "run " + quoted(image) + " --steps 2500 --vcd " + quoted(folder + "/t.vcd");
+    const Outcome first = unit(run);
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(first.err, "");
+    const std::string saved = read_file(folder + "/t.gtkw");
+    EXPECT_NE(saved.find("\n[dumpfile] \"" + folder + "/t.vcd\"\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\n@800200\n-Port A\n@22\n#{mc68705p3.PORTA[7:0]} mc68705p3.PA7 "
+                         "mc68705p3.PA6 mc68705p3.PA5 mc68705p3.PA4 mc68705p3.PA3 mc68705p3.PA2 "
+                         "mc68705p3.PA1 mc68705p3.PA0\n@28\nmc68705p3.PA0\n"),
+              std::string::npos)
+        << saved;
+    // Port B does not move: its group is closed.
+    EXPECT_NE(saved.find("\n@c00200\n-Port B\n"), std::string::npos);
+    EXPECT_NE(saved.find("\nmc68705p3.TIR\n"), std::string::npos);
+    // A run of its own replaces it.
+    ASSERT_EQ(unit("run " + quoted(image) + " --steps 500 --vcd " + quoted(folder + "/t.vcd")).status,
+              0);
+    EXPECT_NE(read_file(folder + "/t.gtkw"), saved);
+    // Changed by the user, it stays.
+    const std::string changed = read_file(folder + "/t.gtkw") + "@28\nmc68705p3.PB0\n";
+    write_file(folder + "/t.gtkw", changed);
+    const Outcome kept = unit(run);
+    EXPECT_EQ(kept.status, 0);
+    EXPECT_EQ(kept.err, image + ": warning: " + folder +
+                            "/t.gtkw is not the save file this tool wrote, or was changed since: "
+                            "left as it is\n");
+    EXPECT_EQ(read_file(folder + "/t.gtkw"), changed);
+    // --gtkw names another; a dump that is no plain file gets none.
+    ASSERT_EQ(unit(run + " --gtkw " + quoted(folder + "/other.gtkw")).status, 0);
+    EXPECT_NE(read_file(folder + "/other.gtkw").find("-Port A"), std::string::npos);
+    ASSERT_EQ(unit("run " + quoted(image) + " --steps 10 --vcd /dev/null").status, 0);
+    EXPECT_EQ(run_command("test -e /dev/null.gtkw"), 1);
+}
+
 TEST_F(UnitVcd, AStimulusLineThatDoesNotReadIsNamed) {
     const std::string image = quoted(file("p.s19", image_at_100(write_port_a)));
     const std::string stimulus = file("bad.sti", "# fine\n100 PA0 1\n200 PD0 1\n");
