@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <random>
 
+#include "core/text_store.h"
 #include "disasm/code_finder.h"
+#include "disasm/source_layout.h"
 #include "disasm_support.h"
 #include "formats/instruction_text.h"
 #include "program_generator.h"
@@ -22,8 +24,13 @@ void expect_round_trip(const MemoryImage& image, const std::string& what,
     ASSERT_TRUE(trip.result.ok) << what << ": " << trip.result.message;
     EXPECT_TRUE(trip.checked) << what << ": " << trip.check_message << "\n" << trip.result.source;
     EXPECT_LE(trip.result.source.size(), load_limit) << what;
-    // The figure the disassembler gives is the stream the assembler made.
+    // The figure the disassembler gives is the stream the assembler made,
+    // and the listing it allows for is at least the listing ASSEMBLE writes.
     EXPECT_EQ(trip.result.object_stream_bytes, trip.object_length) << what;
+    ASSERT_TRUE(assemble_to_image(trip.result.source).ok);
+    EXPECT_GE(listing_bound(trip.result.source), listing_buffer.length) << what;
+    EXPECT_LE(listing_bound(trip.result.source), listing_buffer.length + listing_buffer.length / 8)
+        << what;
 }
 
 TEST(RoundTrip, EveryExampleComesBackExactly) {

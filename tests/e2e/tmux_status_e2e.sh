@@ -21,22 +21,25 @@ inner_text | grep -qF "[O] OTHERS" || fail "no main menu in the inner pane: $(in
     fail "the inner pane is $(tmux -L "$inner" display -p -t in '#{pane_width} x #{pane_height}')"
 ! inner_text | grep -qF "Please enlarge" || fail "the program asks to enlarge an 80 x 23 pane"
 
-# TARGET on the simulated unit; the opening break brings its prompt.
+# TARGET on the simulated unit; the opening break brings its registers and
+# its prompt. Each register line ends in the stack pointer, S=7F.
+register_lines() { inner_text | grep -c 'S=7F'; }
+last_line() { inner_text | grep -v '^ *$' | tail -1; }
 send T
 for _ in $(seq 1 200); do
-    [ "$(inner_text | grep -c '^\[P\]=')" -ge 1 ] && break
+    [ "$(register_lines)" -ge 1 ] && [ "$(last_line)" = ":" ] && break
     sleep 0.05
 done
-[ "$(inner_text | grep -c '^\[P\]=')" = 1 ] || fail "no opening answer: $(inner_text)"
+[ "$(register_lines)" = 1 ] && [ "$(last_line)" = ":" ] || fail "no opening answer: $(inner_text)"
 # Ctrl-B twice: tmux's prefix, then Ctrl-B itself to the program: a second
 # short break, a second register line.
 send C-b
 send C-b
 for _ in $(seq 1 200); do
-    [ "$(inner_text | grep -c '^\[P\]=')" -ge 2 ] && break
+    [ "$(register_lines)" -ge 2 ] && break
     sleep 0.05
 done
-[ "$(inner_text | grep -c '^\[P\]=')" = 2 ] || fail "Ctrl-B Ctrl-B did not reach the unit: $(inner_text)"
+[ "$(register_lines)" = 2 ] || fail "Ctrl-B Ctrl-B did not reach the unit: $(inner_text)"
 send Escape
 for _ in $(seq 1 200); do
     [ "$(inner_text | grep -c 'OTHERS')" -ge 2 ] && break
