@@ -34,13 +34,10 @@ constexpr std::string_view label_not_found_message = "LABEL NOT FOUND";
 constexpr TextView address_view{true, listing_address_column + 1};
 
 // The monitor's window and prompt, from "W" to ESC: made afresh each time.
+// The window shows the listing's lines from `top` on, one a row, and blank
+// rows past the listing's end; it is drawn from this record after every key.
 struct MonitorState {
-    TextPos position{};               // after a redraw: start of the bottom row's line, or the
-                                      // listing's end when the window is not full
-    bool at_top = false;              // the window starts at the listing's first line: Up and
-                                      // PgUp do nothing
-    bool at_end = false;              // a forward move reached the listing's end: Down and PgDn
-                                      // do nothing
+    TextPos top{};                    // the line on the window's top row
     int prompt_row = 0;               // screen row of "ASM>:"; the window is the rows above it
     char typed_label[label_limit]{};  // the label typed at the prompt
     int typed_length = 0;             // characters in typed_label
@@ -55,18 +52,9 @@ int window_bottom_row(const MonitorState& monitor) {
     return monitor.prompt_row - 1;
 }
 
-void clear_window(const MonitorState& monitor) {
-    screen_scroll_up(window_top_row(monitor), 1, window_bottom_row(monitor), screen_columns, 0,
-                     attribute_normal);
-}
-
 void new_line() {
     screen_teletype(byte_cr);
     screen_teletype(byte_lf);
-}
-
-void show_listing_line(TextPos line) {
-    show_line(listing_buffer, line, screen_columns);
 }
 
 // Moves `line` forward `count` lines; true when the listing's end came first.
@@ -111,82 +99,76 @@ void rewrite_prompt(const MonitorState& monitor) {
     write_prompt(monitor);
 }
 
-// The line that goes to the window's top row: the position itself, or, when
-// fewer than 8 lines are left from it, 7 lines back from the listing's end so
-// that the last lines fill the window.
-TextPos window_top_line(const MonitorState& monitor) {
-    TextPos probe = monitor.position;
-    if (!forward_lines(probe, page_lines)) return monitor.position;
+// The line on the window's bottom row: 7 lines after the top line, or the
+// listing's end when the window is not full.
+TextPos bottom_line(const MonitorState& monitor) {
+    TextPos line = monitor.top;
+    forward_lines(line, page_lines);
+    return line;
+}
+
+// The window starts at the listing's first line: Up and PgUp do nothing.
+bool at_top(const MonitorState& monitor) {
+    return monitor.top == text_start();
+}
+
+// The bottom row is blank, the listing's end reached: Down and PgDn do nothing.
+bool at_end(const MonitorState& monitor) {
+    return is_listing_end(bottom_line(monitor));
+}
+
+// The top line of a window placed on `line`: the line itself, or, when fewer
+// than 8 lines are left from it, 7 lines back from the listing's end so that
+// the last lines fill the window.
+TextPos window_top_for(TextPos line) {
+    TextPos probe = line;
+    if (!forward_lines(probe, page_lines)) return line;
     TextPos top = text_end(listing_buffer);
     back_lines(top, page_lines);
     return top;
 }
 
-// Draws the window from scratch with the position's line at the top (or the
-// last lines), leaving the position on the bottom row's line. Both flags
-// follow from what was drawn, so that a label jump never keeps the flags of
-// the window it replaced.
-void redraw(MonitorState& monitor) {
-    screen_show_cursor(false);
-    clear_window(monitor);
-    screen_set_cursor(window_top_row(monitor), 1);
-    monitor.position = window_top_line(monitor);
-    monitor.at_top = monitor.position == text_start();
-    bool end = is_listing_end(monitor.position);
-    for (int row = 1; row < window_rows && !end; ++row) {
-        show_listing_line(monitor.position);
-        new_line();
-        end = forward_lines(monitor.position, 1);
+// The window's rows from the record: each row written whole, the line's
+// characters (a listing line never reaches column 80) and blanks.
+void draw_window(const MonitorState& monitor) {
+    TextPos line = monitor.top;
+    for (int row = window_top_row(monitor); row <= window_bottom_row(monitor); ++row) {
+        uint8_t text[screen_columns];
+        int column = 0;
+        for (TextPos pos = line; column < screen_columns && !is_listing_end(pos);
+             step_forward(pos)) {
+            const uint8_t c = byte_at(listing_buffer, pos);
+            if (c == byte_cr) break;
+            text[column++] = c;
+        }
+        for (; column < screen_columns; ++column) text[column] = byte_blank;
+        screen_put_row(row, text, attribute_normal);
+        if (!is_listing_end(line)) forward_lines(line, 1);
     }
-    // The bottom row gets no CR LF: the screen must not scroll.
-    if (!end) show_listing_line(monitor.position);
-    monitor.at_end = end;
-    screen_show_cursor(true);
 }
 
 // Down: one line forward; the bottom row stays blank once the end is reached.
 void scroll_forward(MonitorState& monitor) {
-    if (monitor.at_end) return;
-    screen_show_cursor(false);
-    screen_scroll_up(window_top_row(monitor), 1, window_bottom_row(monitor), screen_columns, 1,
-                     attribute_normal);
-    monitor.at_end = forward_lines(monitor.position, 1);
-    screen_set_cursor(window_bottom_row(monitor), 1);
-    if (!monitor.at_end) show_listing_line(monitor.position);
-    monitor.at_top = false;
-    screen_show_cursor(true);
+    if (!at_end(monitor)) forward_lines(monitor.top, 1);
 }
 
-// Up: one line back; the new top row's line lies 7 lines before the new
-// bottom line.
+// Up: one line back.
 void scroll_back(MonitorState& monitor) {
-    if (monitor.at_top) return;
-    screen_show_cursor(false);
-    if (back_lines(monitor.position, 1)) monitor.at_top = true;
-    TextPos top = monitor.position;
-    if (back_lines(top, page_lines)) monitor.at_top = true;
-    screen_scroll_down(window_top_row(monitor), 1, window_bottom_row(monitor), screen_columns, 1,
-                       attribute_normal);
-    screen_set_cursor(window_top_row(monitor), 1);
-    show_listing_line(top);
-    monitor.at_end = false;
-    screen_show_cursor(true);
+    if (!at_top(monitor)) back_lines(monitor.top, 1);
 }
 
 // PgDn: the bottom line becomes the top line.
 void page_forward(MonitorState& monitor) {
-    if (monitor.at_end) return;
-    redraw(monitor);
-    monitor.at_top = false;
+    if (!at_end(monitor)) monitor.top = window_top_for(bottom_line(monitor));
 }
 
 // PgUp: the top line becomes the bottom line (or the window starts at the
 // listing's first line).
 void page_back(MonitorState& monitor) {
-    if (monitor.at_top) return;
-    back_lines(monitor.position, page_back_lines);
-    redraw(monitor);
-    monitor.at_end = false;
+    if (at_top(monitor)) return;
+    TextPos line = bottom_line(monitor);
+    back_lines(line, page_back_lines);
+    monitor.top = window_top_for(line);
 }
 
 struct MonitorKey {
@@ -271,14 +253,13 @@ void report_label_not_found(MonitorState& monitor) {
 }
 
 // CR: the window jumps to the first line whose label field holds the typed
-// label; a failed search leaves window, position and flags as they were.
+// label; a failed search leaves the window as it was.
 void find_typed_label(MonitorState& monitor) {
     TextPos found = text_start();
     TextPos line_start = found;
     if (search_text(listing_buffer, listing_view, found, line_start, SearchMode::label_field,
                     typed_label(monitor))) {
-        monitor.position = found;
-        redraw(monitor);
+        monitor.top = window_top_for(found);
     } else {
         report_label_not_found(monitor);
     }
@@ -309,6 +290,7 @@ void run_key_loop(MonitorState& monitor) {
     while (!monitor.leaving) {
         place_cursor_at_prompt(monitor);
         handle_key(monitor, read_key());
+        draw_window(monitor);
     }
 }
 
@@ -359,9 +341,9 @@ MonitorEnd asm_monitor(const std::string& program_counter) {
         return MonitorEnd::back_to_terminal;
     }
     MonitorState monitor;
-    monitor.position = opening_line(program_counter);
+    monitor.top = window_top_for(opening_line(program_counter));
     open_window(monitor);
-    redraw(monitor);
+    draw_window(monitor);
     write_prompt(monitor);
     run_key_loop(monitor);
     close_window(monitor);
