@@ -211,8 +211,9 @@ class WatchedRun {
     void trace(const uint8_t* bytes, uint16_t pc, bool external, bool executed) {
         if (used_ + trace_line_capacity > trace_block_size) flush_trace();
         char* line = trace_block_.data() + used_;
-        used_ += executed ? instruction_trace_line(bytes, pc, cpu_, line)
-                          : interrupt_trace_line(pc, external, cpu_, line);
+        const TraceNames* names = watchers_.trace->names;
+        used_ += executed ? instruction_trace_line(bytes, pc, cpu_, names, line)
+                          : interrupt_trace_line(pc, external, cpu_, names, line);
     }
 
     void flush_trace() {

@@ -12,16 +12,18 @@ namespace sim {
 namespace {
 
 constexpr size_t address_column = 0;
-constexpr size_t bytes_column = 6;       // after "PPPP  "
-constexpr size_t text_column = 16;       // after the 8-column bytes field and 2 blanks
-constexpr size_t registers_column = 36;  // after the 20-column text field
-constexpr size_t text_field_width = registers_column - text_column;
+constexpr size_t bytes_column = 6;  // after "PPPP  "
+constexpr size_t text_column = 16;  // after the 8-column bytes field and 2 blanks
+// The text field: 20 columns, 32 where operands are names.
+constexpr size_t text_field_width = 20;
+constexpr size_t named_text_field_width = 32;
 // Branch targets where the 11-bit program counter takes them.
 constexpr InstructionTextOptions trace_text_options{address_mask, {nullptr, nullptr}};
-// A whole line before its fields are put in.
-constexpr char line_pattern[] = "                                    A=.. X=.. SP=.. CC=..\n";
-constexpr size_t line_length = sizeof line_pattern - 1;
-static_assert(line_length <= trace_line_capacity);
+// The registers and the cycles after the text field.
+constexpr char registers_pattern[] = "A=.. X=.. SP=.. CC=.. CYCLES=";
+constexpr size_t registers_length = sizeof registers_pattern - 1;
+static_assert(text_column + named_text_field_width + registers_length + 20 + 1 <=
+              trace_line_capacity);
 
 // Two hex digits for each byte value.
 struct HexPairs {
@@ -42,22 +44,46 @@ char* put_pair(char* out, uint8_t value) {
     return out + 2;
 }
 
-// The registers part of a line, from registers_column to the line end.
-void put_registers(char* out, const Cpu& after) {
-    char* registers = out + registers_column;
-    std::memcpy(registers, line_pattern + registers_column, line_length - registers_column);
+size_t registers_column_of(const TraceNames* names) {
+    return text_column + (names != nullptr ? named_text_field_width : text_field_width);
+}
+
+// The registers and cycles from `column` on, and the line end; returns the
+// line's length.
+size_t put_registers(char* out, size_t column, const Cpu& after) {
+    char* registers = out + column;
+    std::memcpy(registers, registers_pattern, registers_length);
     put_pair(registers + 2, after.a);
     put_pair(registers + 7, after.x);
     put_pair(registers + 13, after.sp);
     put_pair(registers + 19, after.cc);
+    char digits[20];
+    size_t count = 0;
+    uint64_t cycles = after.cycles;
+    do {
+        digits[count++] = static_cast<char>('0' + cycles % 10);
+        cycles /= 10;
+    } while (cycles != 0);
+    char* at = registers + registers_length;
+    while (count > 0) *at++ = digits[--count];
+    *at++ = '\n';
+    return static_cast<size_t>(at - out);
 }
 
-// The line's pattern with the address and the registers put in.
-void start_line(char* out, uint16_t pc, const Cpu& after) {
+// The line's blanks with the address put in.
+void start_line(char* out, uint16_t pc, size_t registers_column) {
     std::memset(out, ' ', registers_column);
     put_pair(put_pair(out + address_column, static_cast<uint8_t>(pc >> 8)),
              static_cast<uint8_t>(pc));
-    put_registers(out, after);
+}
+
+const char* name_in_trace(const void* context, uint16_t address, AddressRole role) {
+    const auto& names = *static_cast<const TraceNames*>(context);
+    const std::string& name = names.of_address[address & address_mask];
+    if (name.empty() || name.size() > address_name_capacity) return nullptr;
+    // An offset of an indexed form is named only by a symbol of its own.
+    if (role == AddressRole::offset && name.find('+') != std::string::npos) return nullptr;
+    return name.c_str();
 }
 
 }  // namespace
@@ -66,19 +92,35 @@ size_t instruction_text(const uint8_t* bytes, uint16_t pc, char* out) {
     return format_instruction(bytes, pc, trace_text_options, out);
 }
 
-size_t instruction_trace_line(const uint8_t* bytes, uint16_t pc, const Cpu& after, char* out) {
-    start_line(out, pc, after);
+TraceNames trace_names(const RunNames& names) {
+    TraceNames result;
+    result.of_address.resize(address_space_size);
+    for (uint16_t address = 0; address < address_space_size; ++address) {
+        result.of_address[address] = name_of_address(names, address);
+    }
+    return result;
+}
+
+size_t instruction_trace_line(const uint8_t* bytes, uint16_t pc, const Cpu& after,
+                              const TraceNames* names, char* out) {
+    const size_t registers_column = registers_column_of(names);
+    start_line(out, pc, registers_column);
     const uint8_t length = opcode_forms[bytes[0]].length;
     for (uint8_t k = 0; k < length; ++k) put_pair(out + bytes_column + 3 * k, bytes[k]);
     // The text stays inside its field, a blank before the registers.
     char text[instruction_text_capacity];
-    const size_t text_length = instruction_text(bytes, pc, text);
-    std::memcpy(out + text_column, text, std::min(text_length, text_field_width - 1));
-    return line_length;
+    const InstructionTextOptions options =
+        names != nullptr ? InstructionTextOptions{address_mask, {name_in_trace, names}}
+                         : trace_text_options;
+    const size_t text_length = format_instruction(bytes, pc, options, text);
+    std::memcpy(out + text_column, text, std::min(text_length, registers_column - text_column - 1));
+    return put_registers(out, registers_column, after);
 }
 
-size_t interrupt_trace_line(uint16_t pc, bool external, const Cpu& after, char* out) {
-    start_line(out, pc, after);
+size_t interrupt_trace_line(uint16_t pc, bool external, const Cpu& after, const TraceNames* names,
+                            char* out) {
+    const size_t registers_column = registers_column_of(names);
+    start_line(out, pc, registers_column);
     constexpr char irq[] = "* IRQ INTERRUPT";
     constexpr char timer[] = "* TIMER INTERRUPT";
     if (external) {
@@ -86,7 +128,7 @@ size_t interrupt_trace_line(uint16_t pc, bool external, const Cpu& after, char* 
     } else {
         std::memcpy(out + text_column, timer, sizeof timer - 1);
     }
-    return line_length;
+    return put_registers(out, registers_column, after);
 }
 
 }  // namespace sim

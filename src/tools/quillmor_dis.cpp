@@ -259,11 +259,9 @@ int main(int argc, char** argv) {
         return exit_success;
     }
     if (options.output != "-") {
-        for (const std::string& input : [&] {
-                 std::vector<std::string> inputs = options.names;
-                 inputs.push_back(options.image);
-                 return inputs;
-             }()) {
+        std::vector<std::string> inputs = options.names;
+        inputs.push_back(options.image);
+        for (const std::string& input : inputs) {
             if (same_file(input, options.output)) {
                 return fail("-o " + options.output + " would overwrite the input " + input);
             }
@@ -287,8 +285,9 @@ int main(int argc, char** argv) {
     if (names_status >= 0) return names_status;
     for (const uint16_t entry : options.entries) {
         if (!read.image.present[entry]) {
-            return fail("--entry " + std::string(1, hex_digit(entry >> 8u)) +
-                        hex_digit(entry >> 4u) + hex_digit(entry) + ": the image has no byte there");
+            const char digits[] = {hex_digit(entry >> 8u), hex_digit(entry >> 4u), hex_digit(entry),
+                                   '\0'};
+            return fail("--entry " + std::string(digits) + ": the image has no byte there");
         }
     }
 

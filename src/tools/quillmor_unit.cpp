@@ -587,13 +587,18 @@ bool write_gtkw(const Options& options, const VcdWriter& vcd, std::vector<std::s
 
 constexpr char help_introduction[] =
     "Loads IMAGE into the simulated MC68705P3 unit, resets it and runs it without\n"
-    "pacing, then prints PC=ppp A=aa X=xx SP=ss CC=cc CYCLES=n STEPS=n STOP=reason.\n"
+    "pacing, then prints a line naming IMAGE and the stop, and\n"
+    "PC=ppp A=aa X=xx SP=ss CC=cc CYCLES=n STEPS=n STOP=reason.\n"
     "IMAGE is S1-S9 or Intel HEX record text. Without --steps or --cycles a run\n"
-    "ends at the latest after 10000000 instructions (STOP=LIMIT).\n";
+    "ends at the latest after 10000000 instructions (STOP=LIMIT). An address or\n"
+    "value is 1-4 hex digits ($ or 0x allowed) or a name from --symbols or\n"
+    "--listing, with an optional +N or -N.\n";
 constexpr char help_end[] =
-    "STOP is STEPS, CYCLES, UNTIL, HALT, LIMIT or ILLEGAL-OPCODE-xx. Exit status:\n"
-    "0 ran and every expectation held, 1 an expectation failed (a line each on\n"
-    "standard error), 2 usage or file error.\n";
+    "STOP is STEPS, CYCLES, UNTIL, HALT, WRITE, LIMIT or ILLEGAL-OPCODE-xx. The\n"
+    "stops asked for are --until, --until-halt, --until-write (else --steps and\n"
+    "--cycles) and those of --expect STOP=; another fails the run. Exit status:\n"
+    "0 it stopped as asked and every expectation held, 1 it did not (a line each\n"
+    "on standard error), 2 usage or file error. Warnings do not change it.\n";
 
 int main(int argc, char** argv) {
     const ParsedArguments parsed = parse_tool_arguments(unit_tool_options, argc, argv);
@@ -699,7 +704,10 @@ int main(int argc, char** argv) {
                    options.crystal_hz / crystal_cycles_per_instruction_cycle);
     }
     static Profile profile;
-    const TraceSink trace{write_to_file, stdout};
+    static TraceNames trace_names_of_run;
+    if (options.trace && !names.symbols.empty()) trace_names_of_run = trace_names(names);
+    const TraceSink trace{write_to_file, stdout,
+                          names.symbols.empty() ? nullptr : &trace_names_of_run};
     const bool bounded = options.steps_given || options.cycles_given;
     const RunPlan plan{
         bounded ? (options.steps_given ? options.steps : UINT64_MAX) : default_step_limit,

@@ -246,9 +246,9 @@ TEST_F(QuillmorUnitCommand, TraceShowsEachInstructionBeforeTheReport) {
     const Outcome ran = run("run " + quoted(image) + " --trace --expect STOP=ILLEGAL-OPCODE-42");
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.out,
-              "0100  A6 5A     LDA #$5A            A=5A X=00 SP=7F CC=E8\n"
-              "0102  B7 40     STA <$40            A=5A X=00 SP=7F CC=E8\n"
-              "0104  5C        INCX                A=5A X=01 SP=7F CC=E8\n" +
+              "0100  A6 5A     LDA #$5A            A=5A X=00 SP=7F CC=E8 CYCLES=2\n"
+              "0102  B7 40     STA <$40            A=5A X=00 SP=7F CC=E8 CYCLES=7\n"
+              "0104  5C        INCX                A=5A X=01 SP=7F CC=E8 CYCLES=11\n" +
                   image + ": stopped by ILLEGAL-OPCODE-42 at 105\n"
               "PC=105 A=5A X=01 SP=7F CC=E8 CYCLES=11 STEPS=3 STOP=ILLEGAL-OPCODE-42\n");
     EXPECT_EQ(ran.err, "");
@@ -259,9 +259,9 @@ TEST_F(QuillmorUnitCommand, TraceStopsWithTheStepCount) {
     const std::string image = file("p.hex", intel(0x200, {0x4C, 0x20, 0xFD}) + intel_end);
     const Outcome ran = run("run " + quoted(image) + " --pc 200 --trace --steps 3 --dump 200:202");
     EXPECT_EQ(ran.out,
-              "0200  4C        INCA                A=01 X=00 SP=7F CC=E8\n"
-              "0201  20 FD     BRA $0200           A=01 X=00 SP=7F CC=E8\n"
-              "0200  4C        INCA                A=02 X=00 SP=7F CC=E8\n" +
+              "0200  4C        INCA                A=01 X=00 SP=7F CC=E8 CYCLES=4\n"
+              "0201  20 FD     BRA $0200           A=01 X=00 SP=7F CC=E8 CYCLES=8\n"
+              "0200  4C        INCA                A=02 X=00 SP=7F CC=E8 CYCLES=12\n" +
                   image + ": stopped by STEPS at 201\n"
               "PC=201 A=02 X=00 SP=7F CC=E8 CYCLES=12 STEPS=3 STOP=STEPS\n"
               "200: 4C 20 FD\n");

@@ -322,5 +322,27 @@ TEST_F(Verdict, ClocksAndTimesTakeUnits) {
     EXPECT_EQ(unit("run " + image + " --cycles 5 --expect CYCLES=8us").status, 0);
 }
 
+// With names known, the trace writes operands and targets by name in a wider
+// field, and the profile names the label each address belongs to.
+TEST_F(Verdict, TheTraceAndTheProfileNameTheLabels) {
+    const std::string image = quoted(assemble("COUNT", counter_source));
+    const Outcome ran =
+        unit("run " + image + symbols("COUNT") + " --until FIN --ram-fill 0 --trace" +
+             " --profile " + quoted(folder + "/p.txt"));
+    EXPECT_EQ(ran.out.substr(0, ran.out.find(image.substr(1, image.size() - 2))),
+              "0100  3C 10     INC <TICKS                      A=00 X=00 SP=7F CC=E8 CYCLES=6\n"
+              "0102  3C 10     INC <TICKS                      A=00 X=00 SP=7F CC=E8 CYCLES=12\n"
+              "0104  B6 10     LDA <TICKS                      A=02 X=00 SP=7F CC=E8 CYCLES=16\n");
+    const Outcome branch = unit("run " + image + symbols("COUNT") + " --pc FIN --steps 1 --trace");
+    EXPECT_EQ(branch.out.substr(0, branch.out.find('\n')),
+              "0106  20 FE     BRA FIN                         A=00 X=00 SP=7F CC=E8 CYCLES=4");
+    EXPECT_EQ(read_file(folder + "/p.txt"),
+              "ADDR       COUNT      CYCLES\n"
+              "0100           1           6  START\n"
+              "0102           1           6  START+2\n"
+              "0104           1           4  START+4\n"
+              "ALL            3          16\n");
+}
+
 }  // namespace
 }  // namespace unit_test

@@ -106,7 +106,10 @@ TEST(Trace, EachOperandFormHasItsHandCheckedLine) {
         for (size_t k = 0; k < c.code.size(); ++k) cpu.memory[c.pc + k] = c.code[k];
         for (const Preset& preset : c.memory) cpu.memory[preset.address] = preset.value;
         cpu.x = c.x;
-        EXPECT_EQ(traced(cpu, 1), std::string(c.line) + "\n");
+        // The cycles so far: the instruction's own, from a fresh power-on.
+        EXPECT_EQ(traced(cpu, 1),
+                  std::string(c.line) + " CYCLES=" +
+                      std::to_string(decode_table[c.code[0]].cycles) + "\n");
     }
 }
 
@@ -118,13 +121,13 @@ TEST(Trace, InterruptsTakenHaveALineOfTheirOwn) {
     };
     const Case cases[] = {
         {true,
-         "0100  9A        CLI                 A=00 X=00 SP=7F CC=E0\n"
-         "0101            * IRQ INTERRUPT     A=00 X=00 SP=7A CC=E8\n"
-         "0180  9D        NOP                 A=00 X=00 SP=7A CC=E8\n"},
+         "0100  9A        CLI                 A=00 X=00 SP=7F CC=E0 CYCLES=2\n"
+         "0101            * IRQ INTERRUPT     A=00 X=00 SP=7A CC=E8 CYCLES=13\n"
+         "0180  9D        NOP                 A=00 X=00 SP=7A CC=E8 CYCLES=15\n"},
         {false,
-         "0100  9A        CLI                 A=00 X=00 SP=7F CC=E0\n"
-         "0101            * TIMER INTERRUPT   A=00 X=00 SP=7A CC=E8\n"
-         "0190  9D        NOP                 A=00 X=00 SP=7A CC=E8\n"},
+         "0100  9A        CLI                 A=00 X=00 SP=7F CC=E0 CYCLES=2\n"
+         "0101            * TIMER INTERRUPT   A=00 X=00 SP=7A CC=E8 CYCLES=13\n"
+         "0190  9D        NOP                 A=00 X=00 SP=7A CC=E8 CYCLES=15\n"},
     };
     for (const Case& c : cases) {
         Cpu cpu = cpu_at(0x100);
@@ -149,7 +152,7 @@ TEST(Trace, AnOpcodeOutsideTheTableEndsTheTraceWithoutALine) {
     cpu.memory[0x101] = 0x42;
     std::string text;
     EXPECT_EQ(run_traced(cpu, 100, text), RunEnd::illegal_opcode);
-    EXPECT_EQ(text, "0100  9D        NOP                 A=00 X=00 SP=7F CC=E8\n");
+    EXPECT_EQ(text, "0100  9D        NOP                 A=00 X=00 SP=7F CC=E8 CYCLES=2\n");
 }
 
 // An instruction at the top of memory reads its operand from address 0.
@@ -158,7 +161,8 @@ TEST(Trace, OperandBytesWrapAtTheTopOfMemory) {
     cpu.memory[0x7FF] = 0xCC;
     cpu.memory[0x000] = 0x01;
     cpu.memory[0x001] = 0x23;
-    EXPECT_EQ(traced(cpu, 1), "07FF  CC 01 23  JMP $0123           A=00 X=00 SP=7F CC=E8\n");
+    EXPECT_EQ(traced(cpu, 1),
+              "07FF  CC 01 23  JMP $0123           A=00 X=00 SP=7F CC=E8 CYCLES=4\n");
 }
 
 // Random code from the whole opcode table, run traced and untraced from
