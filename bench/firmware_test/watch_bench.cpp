@@ -10,6 +10,9 @@
 // has a change of TDR at every instruction: the dearest case; with timer:0
 // it stands still, and only port A changes. The dump shows its default
 // signals (all:0), which leave the counter out, or every signal (all:1).
+// The world around the chip: a stimulus that connects PA0 to PC0 (world:0;
+// the board is looked at after every instruction and PC0 follows each
+// toggle), a serial line's receiver on PA0 (world:1), or both (world:2).
 // The cost of a watcher is its instructions/s against unwatched's.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,7 @@
 #include "chip/stimulus.h"
 #include "firmware_test/profile.h"
 #include "firmware_test/run_stops.h"
+#include "firmware_test/uart_decoder.h"
 #include "firmware_test/vcd_writer.h"
 
 using namespace sim;
@@ -131,6 +135,28 @@ void profile(benchmark::State& state) {
     set_rate(state, steps);
 }
 
+void world(benchmark::State& state) {
+    const Cpu prepared = prepared_cpu(timer_control_of(state.range(0)), state.range(1));
+    static Stimulus wires;
+    StimulusError error{};
+    if (!parse_stimulus("0 CONNECT PA0 PC0\n", default_crystal_hz, wires, error)) std::abort();
+    const bool wired = state.range(2) != 1;
+    const bool decoded = state.range(2) != 0;
+    static UartDecoder uart;
+    uint64_t steps = 0;
+    for (auto _ : state) {
+        static Cpu cpu;
+        cpu = prepared;
+        stimulus_restart(wires, cpu.cycles);
+        uart_start(uart, cpu, 0, 0, 1200, 1'000'000);
+        const RunPlan world_plan{instructions, UINT64_MAX, -1, false, wired ? &wires : nullptr};
+        run_program(cpu, world_plan, {nullptr, nullptr, nullptr, nullptr, decoded ? &uart : nullptr});
+        benchmark::DoNotOptimize(cpu.a);
+        steps += cpu.steps;
+    }
+    set_rate(state, steps);
+}
+
 BENCHMARK(unwatched)
     ->ArgsProduct({{128, 1, 0}, {0, 1}})
     ->ArgNames({"timer", "program"})
@@ -145,5 +171,10 @@ BENCHMARK(profile)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK(world)
+    ->ArgsProduct({{128, 1}, {0, 1}, {0, 1, 2}})
+    ->ArgNames({"timer", "program", "world"})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

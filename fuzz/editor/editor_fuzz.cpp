@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/products.h"
+#include "core/run_records.h"
 #include "core/shared_state.h"
 #include "core/text_store.h"
 #include "editor/editor.h"
@@ -199,9 +200,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clock_use_virtual(true);
     sound_ring_bell(false);
     sound_clear_record();
-    shared = SharedState{};
+    reset_run_records();
     shared.current_file_name = "FUZZ.SRC";
-    discard_products();
     load_text(start_text(data[0]));
     keyboard_use_script({});
     try {

@@ -3,11 +3,8 @@
 #include "app/config_file.h"
 #include "app/main_menu.h"
 #include "base/ascii.h"
-#include "core/products.h"
-#include "core/run_notes.h"
+#include "core/run_records.h"
 #include "core/shared_state.h"
-#include "core/source_on_disc.h"
-#include "core/text_store.h"
 #include "editor/editor_state.h"
 #include "link/target_commands.h"
 #include "platform/screen.h"
@@ -32,15 +29,12 @@ void read_command_tail(const std::string& command_tail) {
     shared.batch_file_name = name;
 }
 
-// Every record of the run as a new run finds it.
+// Every record of the run as a new run finds it: the shared ones, then the
+// two subsystems' records kept from one command to the next.
 void reset_run_state() {
-    shared = SharedState{};
-    make_empty(source_buffer);
-    note_source_on_disc();
+    reset_run_records();
     reset_editor_state();
-    discard_products();
     reset_target_link();
-    forget_run_notes();
 }
 
 }  // namespace

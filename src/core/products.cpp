@@ -5,8 +5,6 @@
 #include "base/ascii.h"
 #include "formats/object_stream.h"
 
-Products products;
-
 namespace {
 
 // The data bytes among whole records.

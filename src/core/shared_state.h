@@ -1,7 +1,7 @@
 // The program-wide state that every command reads and writes through the one
-// record `shared`. A new run starts from a fresh record (start-up assigns
-// SharedState{}), and so does every test session. The text stores live in
-// core/text_store.h, the assembler's products in core/products.h.
+// record `shared`. A new run starts from a fresh record (run_records.h), and
+// so does every test session. The text stores live in core/text_store.h, the
+// assembler's products in core/products.h.
 #pragma once
 
 #include <string>

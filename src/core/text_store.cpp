@@ -6,11 +6,6 @@
 
 namespace {
 
-uint8_t source_block1[block1_size];
-uint8_t source_block2[source_capacity + 2 - block1_size];
-uint8_t listing_block1[block1_size];
-uint8_t listing_block2[listing_capacity + 2 - block1_size];
-
 // Address of the byte at a linear index, and how many bytes follow it
 // contiguously in the same storage block (up to `limit`).
 uint8_t* run_at(const TextStore& store, uint32_t index, uint32_t limit, uint32_t& run) {
@@ -25,9 +20,6 @@ uint8_t* run_at(const TextStore& store, uint32_t index, uint32_t limit, uint32_t
 }
 
 }  // namespace
-
-TextStore source_buffer{source_block1, source_block2, sizeof source_block2, 0, 0, 0};
-TextStore listing_buffer{listing_block1, listing_block2, sizeof listing_block2, 0, 0, 0};
 
 void set_text_length(TextStore& store, uint32_t length) {
     assert(length <= storage_size(store));

@@ -1,6 +1,7 @@
 // Writing and recognising the GTKWave save file of a dump.
 #include "firmware_test/gtkw_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -19,8 +20,9 @@ constexpr char scope[] = "mc68705p3.";
 // The window, and the wave pane's share of its width.
 constexpr int window_width = 1200;
 constexpr int window_height = 760;
-constexpr int signals_width = 190;
-constexpr int wave_width = window_width - signals_width - 90;
+constexpr int least_signals_width = 190;
+constexpr int margin_width = 90;
+constexpr int pixels_per_character = 8;
 
 // GTKWave's flags for a row: a wire, a vector in hex, a group's start and
 // end.
@@ -28,6 +30,7 @@ constexpr char wire_flags[] = "@28";
 constexpr char vector_flags[] = "@22";
 constexpr char group_begin[] = "@800200";
 constexpr char closed_group_begin[] = "@c00200";
+constexpr char comment_flags[] = "@200";
 constexpr char group_end[] = "@1000200";
 
 uint32_t digest_of(const std::string& text) {
@@ -103,6 +106,12 @@ std::string gtkw_text(const GtkwView& view) {
     body += "[timestart] " + std::to_string(start) + "\n";
     body += "[size] " + std::to_string(window_width) + " " + std::to_string(window_height) + "\n";
     body += "[pos] -1 -1\n";
+    // The signal pane is as wide as its longest row; the waves have the rest.
+    size_t longest = 0;
+    for (const std::string& note : view.notes) longest = note.size() > longest ? note.size() : longest;
+    const int signals_width =
+        std::max(least_signals_width, 16 + pixels_per_character * static_cast<int>(longest));
+    const int wave_width = window_width - signals_width - margin_width;
     // GTKWave shows 2^-zoom / 200 of its units a pixel (as measured on its
     // pictures): the whole run across the pane.
     const double span = view.end > view.start
@@ -127,6 +136,9 @@ std::string gtkw_text(const GtkwView& view) {
         const bool wire = name == "IRQ" || name == "TIMER" || name == "TIR" || name == "I";
         body += std::string(wire ? wire_flags : vector_flags) + "\n" + scope +
                 (wire ? name : vector_name(name)) + "\n";
+    }
+    for (const std::string& note : view.notes) {
+        body += std::string(comment_flags) + "\n-" + note + "\n";
     }
     body += "[pattern_trace] 1\n[pattern_trace] 0\n";
     return std::string(mark) + digest_text(digest_of(body)) + "\n" +

@@ -4,7 +4,8 @@
 // vector when it holds one, else the wires combined) and each wire, open
 // where a pin of the port changed and closed where none did, then
 // the interrupt and timer pins, the timer's request and the interrupt mask
-// and whatever else the dump holds, zoomed to the whole run.
+// and whatever else the dump holds, zoomed to the whole run; notes (the
+// bytes a serial line carried) stand as rows of text under them.
 //
 // The file's first line marks it as the tool's own, with a digest of the
 // rest: a later run replaces a file so marked and unchanged, and leaves any
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -25,6 +27,9 @@ struct GtkwView {
     // The timescale's number (1, 10 or 100 of "100 ns"): GTKWave counts in
     // its unit (ns), the dump's times times this.
     uint64_t scale;
+    // Lines of text shown as rows of their own under the pins (the bytes a
+    // serial line's receiver decoded, say).
+    std::vector<std::string> notes = {};
 };
 
 // The whole save file, its mark first.

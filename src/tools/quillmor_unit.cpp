@@ -554,8 +554,8 @@ constexpr size_t gtkw_limit = 1 << 20;
 // Writes the GTKWave save file beside the dump: the one named, or for a dump
 // in a plain file the dump's name with .gtkw. A file there that the tool did
 // not write, or that was changed since, stays as it is, with a warning.
-bool write_gtkw(const Options& options, const VcdWriter& vcd, std::vector<std::string>& warnings,
-                std::string& error) {
+bool write_gtkw(const Options& options, const VcdWriter& vcd, const std::string& uart_note,
+                std::vector<std::string>& warnings, std::string& error) {
     std::error_code failed;
     const bool plain = std::filesystem::is_regular_file(options.vcd, failed);
     if (options.gtkw.empty() && !plain) return true;
@@ -571,11 +571,12 @@ bool write_gtkw(const Options& options, const VcdWriter& vcd, std::vector<std::s
         return true;
     }
     const std::filesystem::path absolute = std::filesystem::absolute(options.vcd, failed);
-    const GtkwView view{failed ? options.vcd : absolute.lexically_normal().string(), vcd.selected,
+    GtkwView view{failed ? options.vcd : absolute.lexically_normal().string(), vcd.selected,
                         vcd.changed,
                         vcd.from_time < vcd.last_time ? vcd.from_time : vcd.last_time,
                         vcd.last_time,
                         std::stoull(vcd_timescale(options.crystal_hz))};
+    if (!uart_note.empty()) view.notes.push_back(uart_note);
     const std::string text = gtkw_text(view);
     Output file;
     if (!file.open(path, error)) return false;
@@ -737,7 +738,14 @@ int main(int argc, char** argv) {
     if (!options.vcd.empty()) {
         vcd_finish(vcd, cpu);
         if (!vcd_file.close(error)) return fail(error);
-        if (!write_gtkw(options, vcd, warnings, error)) return fail(error);
+        std::string note;
+        if (options.uart) {
+            note = "UART P" + std::string(1, static_cast<char>('A' + options.uart_port)) +
+                   static_cast<char>('0' + options.uart_bit) + " " +
+                   std::to_string(options.uart_baud) + ": " + uart_hex(uart.bytes) + " " +
+                   quote_text(uart.bytes);
+        }
+        if (!write_gtkw(options, vcd, note, warnings, error)) return fail(error);
     }
     if (!options.profile.empty()) {
         Output profile_file;

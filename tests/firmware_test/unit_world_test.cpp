@@ -170,6 +170,9 @@ TEST_F(UnitWorld, TheTransmitterExampleIsDecodedByUsAndBySigrok) {
     EXPECT_EQ(uart_line(ran), "UART=4F4B0D0A \"OK\\r\\n\"");
     EXPECT_EQ(read_file(text), "OK\r\n");
     EXPECT_EQ(sigrok_uart(vcd, "PB0", 1200), "OK\r\n");
+    // The save file beside the dump shows the bytes under the pins.
+    EXPECT_NE(read_file(folder + "/s.gtkw").find("\n@200\n-UART PB0 1200: 4F4B0D0A \"OK\\r\\n\"\n"),
+              std::string::npos);
     // The bytes on standard output, before the report.
     const Outcome out = unit("run " + quoted(image) + " --until-halt --uart-out PB0:1200:-");
     EXPECT_EQ(out.out.rfind("OK\r\n" + image + ": stopped by HALT", 0), 0u) << out.out;

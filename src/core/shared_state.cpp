@@ -1,3 +1,0 @@
-#include "core/shared_state.h"
-
-SharedState shared;
