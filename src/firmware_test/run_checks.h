@@ -144,6 +144,7 @@ struct RunChecks {
     bool pins = true;
     int32_t write_address = -1;  // --until-write: the byte watched, or -1
     int32_t write_value = -1;    // and the value it must get, or -1 for any
+    int32_t exit_address = -1;   // --exit-code: the byte the program's verdict goes to, or -1
 
     // RAM bytes written since the start; the caller marks those the load
     // wrote, and every other address counts as written.
@@ -163,6 +164,10 @@ struct RunChecks {
     // The write that ended the run (--until-write).
     uint16_t writer_pc = 0;
     uint8_t written_value = 0;
+    // The write of the exit code that ended the run (--exit-code).
+    bool exited = false;
+    uint16_t exit_pc = 0;
+    uint8_t exit_value = 0;
 };
 
 // Before a step at cpu.pc (interrupt entry or instruction): `access` and
@@ -196,7 +201,8 @@ bool checks_after_rest(RunChecks& checks, const Cpu& cpu, const StepAccess& step
             return checks_after_rest(checks, cpu, step, executed);
         }
         if (access.writes) {
-            if (static_cast<int32_t>(address) == checks.write_address) {
+            if (static_cast<int32_t>(address) == checks.write_address ||
+                static_cast<int32_t>(address) == checks.exit_address) {
                 return checks_after_rest(checks, cpu, step, executed);
             }
             checks.written[address] = true;

@@ -19,6 +19,7 @@ enum UnitOptionIndex : size_t {
     unit_option_until,
     unit_option_until_halt,
     unit_option_until_write,
+    unit_option_exit_code,
     unit_option_expect,
     unit_option_stimulus,
     unit_option_clock,
@@ -54,6 +55,9 @@ inline constexpr ToolOption unit_options[] = {
     {"--until-write", "ADDR[=VALUE]",
      "stop after the first instruction that writes the\n"
      "byte at ADDR (with VALUE); STOP=WRITE", false},
+    {"--exit-code", "ADDR",
+     "the program ends the run by writing its verdict to\n"
+     "ADDR: 00 passes, another value fails; STOP=EXIT", false},
     {"--expect", "NAME=VALUE",
      "check when the run stops; NAME is A X SP CC PC,\n"
      "PORTA PORTB PORTC (latches), PINA PINB PINC (pins),\n"

@@ -322,6 +322,38 @@ TEST_F(Verdict, ClocksAndTimesTakeUnits) {
     EXPECT_EQ(unit("run " + image + " --cycles 5 --expect CYCLES=8us").status, 0);
 }
 
+// The program gives its own verdict: it ends the run by writing a byte to
+// the exit code's address (here an unused register address, which keeps
+// nothing); 00 passes, another value fails with the value in the line.
+TEST_F(Verdict, TheProgramsExitCodeDecides) {
+    struct Case {
+        const char* code;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"0", 0, ""},
+        {"3", 1, ": the program's exit code is 03, written to 00F VERDICT by 102 START+2\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string image = assemble("EXIT", std::string("VERDICT EQU   $0F\n"
+                                                               "        ORG   $100\n"
+                                                               "START   LDA   #") +
+                                                       c.code +
+                                                       "\n"
+                                                       "        STA   <VERDICT\n"
+                                                       "        FCB   $9E\n"
+                                                       "        ORG   $7FE\n"
+                                                       "        FDB   START\n"
+                                                       "        END\n");
+        SCOPED_TRACE(c.code);
+        const Outcome ran = unit("run " + quoted(image) + symbols("EXIT") + " --exit-code VERDICT");
+        EXPECT_EQ(ran.status, c.status);
+        EXPECT_EQ(ran.err, *c.line != '\0' ? image + c.line : "");
+        EXPECT_EQ(report_of(ran).substr(report_of(ran).rfind(' ') + 1), "STOP=EXIT");
+    }
+}
+
 // With names known, the trace writes operands and targets by name in a wider
 // field, and the profile names the label each address belongs to.
 TEST_F(Verdict, TheTraceAndTheProfileNameTheLabels) {
