@@ -32,11 +32,12 @@ struct OpcodeAccess {
     uint8_t pushes;  // bytes it pushes on the stack
     uint8_t pulls;   // bytes it pulls from it
     bool stack;      // pushes or pulls
+    bool plain;      // none of the above: nothing to check after it
     AddressingMode mode;
 };
 
 constexpr OpcodeAccess access_of(const Decoded& decoded) {
-    OpcodeAccess access{false, false, 0, 0, false, decoded.mode};
+    OpcodeAccess access{false, false, 0, 0, false, false, decoded.mode};
     const bool memory_operand =
         decoded.mode == AddressingMode::direct || decoded.mode == AddressingMode::extended ||
         decoded.mode == AddressingMode::indexed16 || decoded.mode == AddressingMode::indexed8 ||
@@ -96,6 +97,7 @@ constexpr OpcodeAccess access_of(const Decoded& decoded) {
             break;
     }
     access.stack = access.pushes > 0 || access.pulls > 0;
+    access.plain = !access.reads && !access.writes && !access.stack;
     return access;
 }
 
@@ -195,6 +197,7 @@ bool checks_after_rest(RunChecks& checks, const Cpu& cpu, const StepAccess& step
 [[gnu::always_inline]] inline bool checks_after(RunChecks& checks, const Cpu& cpu,
                                                 const StepAccess& step, bool executed) {
     const OpcodeAccess& access = opcode_accesses[step.opcode];
+    if (access.plain && executed) return false;
     if (executed && !access.stack) {
         const uint16_t address = step.address;
         if (access.reads && !checks.settled[address]) {

@@ -86,6 +86,7 @@ struct Options {
     std::string until_write_word;
     std::string exit_code_word;
     bool unchecked = false;
+    bool warnings_as_errors = false;
     std::vector<std::string> expect_words;
     std::string stimulus;
     uint64_t crystal_hz = default_crystal_hz;
@@ -208,6 +209,9 @@ bool apply_option(size_t index, const std::string& value, Options& options, std:
             return true;
         case unit_option_unchecked:
             options.unchecked = true;
+            return true;
+        case unit_option_warnings_as_errors:
+            options.warnings_as_errors = true;
             return true;
         case unit_option_until_write:
             options.until_write_word = value;
@@ -842,7 +846,7 @@ int main(int argc, char** argv) {
     if (options.dump) std::cout << dump_lines(cpu, options.dump_first, options.dump_last);
     std::cout.flush();
 
-    int status = 0;
+    int status = options.warnings_as_errors && !warnings.empty() ? exit_expectation_failed : 0;
     if (!stop_asked(request, end, reason)) {
         std::cerr << options.image << ": "
                   << stop_failure_line(request, end, reason, cpu, names, checks) << '\n';

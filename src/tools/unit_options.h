@@ -38,6 +38,7 @@ enum UnitOptionIndex : size_t {
     unit_option_symbols,
     unit_option_ram_fill,
     unit_option_unchecked,
+    unit_option_warnings_as_errors,
     unit_option_help,
     unit_option_version,
     unit_option_count
@@ -98,6 +99,7 @@ inline constexpr ToolOption unit_options[] = {
     {"--unchecked", nullptr,
      "leave out the checks made on every instruction (RAM\n"
      "read before written, stack wrap, stimulus on outputs)", false},
+    {"--warnings-as-errors", nullptr, "a warning fails the run (status 1), as in CI", false},
     {"--help", nullptr, "this text", true},
     {"--version", nullptr, "the name and version", true},
 };

@@ -165,15 +165,18 @@ TEST_F(Verdict, ALabelWithTwoMeaningsIsWarnedAboutOnce) {
                                        "        END\n");
     const Outcome ran = unit("run " + quoted(image) + symbols("TWO") +
                              " --until FIN --expect BE=07 --expect BE=7 --expect '$BE=00' "
-                             "--expect PORTA=00 --expect @PORTA=07 --expect DDRA=00");
-    EXPECT_EQ(ran.status, 0) << ran.err;
+                             "--expect PORTA=00 --expect @PORTA=07 --expect DDRA=00 "
+                             "--expect @BE=08");
+    // The one failure, by @BE, names the symbol without its @.
+    EXPECT_EQ(ran.status, 1) << ran.err;
     EXPECT_EQ(ran.err,
               image +
                   ": warning: BE is a symbol (0020) and a hex number: the symbol is meant; $BE "
                   "is the number\n" +
                   image +
                   ": warning: PORTA is a reserved name and a symbol (0021): the reserved "
-                  "name is meant; @PORTA is the symbol\n");
+                  "name is meant; @PORTA is the symbol\n" +
+                  image + ": expected BE=08, found BE=07\n");
 }
 
 // The silent mistakes: each gives a warning on standard error, and the
@@ -235,6 +238,22 @@ TEST_F(Verdict, SilentMistakesGiveWarnings) {
     const Outcome unchecked =
         unit("run " + quoted(counter) + symbols("COUNT") + " --until FIN --unchecked");
     EXPECT_EQ(unchecked.err, "");
+    EXPECT_EQ(unchecked.status, 0);
+    // --warnings-as-errors makes a warning fail the run.
+    const Outcome strict =
+        unit("run " + quoted(counter) + symbols("COUNT") + " --until FIN --warnings-as-errors");
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(unit("run " + quoted(counter) + symbols("COUNT") +
+                   " --until FIN --warnings-as-errors --unchecked")
+                  .status,
+              0);
+    // A symbol file that does not read is named with its line.
+    const Outcome bad = unit("run " + quoted(counter) + " --symbols " +
+                             quoted(file("bad.sym", "TICKS 0010\nFIN\n")) + " --until 106");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "quillmor-unit: " + folder +
+                           "/bad.sym:2: error: expected NAME VALUE, VALUE in 1-4 hex digits, as "
+                           "in 'TICKS 0010'\n");
 }
 
 // --ram-fill shows what a program that forgets to clear its counter gets.
