@@ -4,6 +4,7 @@
 // so that the step is inlined into the loop.
 #include "chip/cpu.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -459,30 +460,54 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
 // indirect call instead of two dispatches.
 // Each handler starts a cache line of its own, so that the speed of a run
 // does not hang on where the linker happens to place them.
-template <uint8_t opcode>
+// An instruction that can go back to itself and, doing so, leaves
+// everything it reads as it was: BRA, JMP, and the bit tests (BRSET,
+// BRCLR) of a byte other than the timer's, which counts on by itself.
+constexpr bool can_loop_on_itself(const Decoded& decoded) {
+    return decoded.mnemonic == Mnemonic::BRA || decoded.mnemonic == Mnemonic::JMP ||
+           decoded.mode == AddressingMode::bit_test_branch;
+}
+
+// The plain run's handlers (in_plain_run) also say when an instruction went
+// back to itself (StepOutcome::looped).
+template <uint8_t opcode, bool in_plain_run>
 [[gnu::aligned(64)]] StepOutcome execute_opcode(Cpu& cpu) {
     constexpr Decoded decoded = decode_table[opcode];
     if constexpr (decoded.mode == AddressingMode::none) {
         return StepOutcome::illegal_opcode;
     } else {
+        [[maybe_unused]] const uint16_t start = cpu.pc;
         cpu.pc = (cpu.pc + 1) & address_mask;
-        execute(cpu, decoded, operand_address(cpu, decoded.mode));
+        const uint16_t address = operand_address(cpu, decoded.mode);
+        // An operand in TDR or TCR: the timer as it stands before this
+        // instruction. (A relative operand is a displacement, not an address.)
+        if constexpr (decoded.mode != AddressingMode::inherent &&
+                      decoded.mode != AddressingMode::relative) {
+            if ((address | 1) == timer_control) cpu_timer_catch_up(cpu);
+        }
+        execute(cpu, decoded, address);
         cpu.cycles += decoded.cycles;
         ++cpu.steps;
-        cpu_count_instruction_cycles(cpu, decoded.cycles);
+        cpu_timer_check(cpu);
+        if constexpr (in_plain_run && can_loop_on_itself(decoded)) {
+            if (cpu.pc == start && (address | 1) != timer_control) return StepOutcome::looped;
+        }
         return StepOutcome::executed;
     }
 }
 
-template <size_t... opcodes>
+template <bool in_plain_run, size_t... opcodes>
 constexpr std::array<OpcodeHandler, 256> make_opcode_handlers(std::index_sequence<opcodes...>) {
-    return {&execute_opcode<static_cast<uint8_t>(opcodes)>...};
+    return {&execute_opcode<static_cast<uint8_t>(opcodes), in_plain_run>...};
 }
+
+constexpr std::array<OpcodeHandler, 256> plain_run_handlers =
+    make_opcode_handlers<true>(std::make_index_sequence<256>{});
 
 }  // namespace
 
 constexpr std::array<OpcodeHandler, 256> cpu_opcode_handlers =
-    make_opcode_handlers(std::make_index_sequence<256>{});
+    make_opcode_handlers<false>(std::make_index_sequence<256>{});
 
 namespace {
 
@@ -493,18 +518,22 @@ namespace {
     cpu.irq_latched = false;
     enter_interrupt(cpu, external ? external_interrupt_vector : timer_vector);
     cpu.cycles += interrupt_cycles;
-    cpu_advance_timer(cpu, interrupt_cycles);
+    cpu_timer_check(cpu);
     return StepOutcome::interrupt_entered;
 }
 
 // The step itself; inlined into the run loop, which is where the time goes.
 // cpu_step_inline (chip/cpu_step.h) is the same step for the loops outside
 // this file.
+template <bool in_plain_run = false>
 [[gnu::always_inline]] inline StepOutcome step(Cpu& cpu) {
     if (!(cpu.cc & cc_interrupt_mask) && cpu_interrupt_pending(cpu)) {
         return enter_pending_interrupt(cpu);
     }
-    return cpu_opcode_handlers[cpu.memory[cpu.pc]](cpu);
+    // A program that runs into the registers fetches TDR or TCR as code.
+    if (__builtin_expect(cpu.pc <= timer_control, 0)) cpu_timer_catch_up(cpu);
+    const auto& handlers = in_plain_run ? plain_run_handlers : cpu_opcode_handlers;
+    return handlers[cpu.memory[cpu.pc]](cpu);
 }
 
 // Returns the index of the breakpoint at the address, or -1.
@@ -518,7 +547,9 @@ int breakpoint_at(const RunLimits& limits, uint16_t address) {
 }  // namespace
 
 StepOutcome cpu_step(Cpu& cpu) {
-    return step(cpu);
+    const StepOutcome outcome = step(cpu);
+    cpu_timer_catch_up(cpu);
+    return outcome;
 }
 
 StepOutcome cpu_enter_pending_interrupt(Cpu& cpu) {
@@ -527,14 +558,79 @@ StepOutcome cpu_enter_pending_interrupt(Cpu& cpu) {
 
 namespace {
 
-// The run without a stimulus: the loop where the time goes, in a function of
-// its own so that what stands beside it cannot change how fast it runs.
-[[gnu::noinline, gnu::aligned(64)]] RunResult run_plain(Cpu& cpu, const RunLimits& limits) {
-    bool passing = limits.pass_address >= 0;
+// The most cycles one step takes: the longest instruction or an interrupt
+// entry.
+constexpr uint64_t longest_step_cycles() {
+    uint64_t longest = interrupt_cycles;
+    for (const Decoded& entry : decode_table)
+        longest = entry.cycles > longest ? entry.cycles : longest;
+    return longest;
+}
+constexpr uint64_t max_step_cycles = longest_step_cycles();
+
+// Turns of `cycles` each from `done` until `limit` is reached (at least
+// one when it is not reached yet).
+uint64_t turns_until(uint64_t done, uint64_t limit, uint64_t cycles) {
+    if (done >= limit) return 0;
+    const uint64_t left = limit - done;
+    return left / cycles + (left % cycles != 0);
+}
+
+// The instruction at PC has just gone back to itself: it will go on doing
+// so, each turn the same, until a limit or an interrupt (a timer request
+// that can be taken; an external one would have been taken already). Those
+// turns are counted at once; the timer then catches up as it would have.
+void count_turns_at_once(Cpu& cpu, const RunLimits& limits) {
+    const uint64_t cycles = decode_table[cpu.memory[cpu.pc]].cycles;
+    uint64_t turns = turns_until(cpu.cycles, limits.cycle_limit, cycles);
+    if (limits.step_limit - cpu.steps < turns) turns = limits.step_limit - cpu.steps;
+    const bool timer_can_interrupt =
+        !(cpu.cc & cc_interrupt_mask) && !(cpu.memory[timer_control] & tcr_mask);
+    if (timer_can_interrupt && cpu.timer_due != UINT64_MAX) {
+        turns = std::min(turns, turns_until(cpu.cycles, cpu.timer_due, cycles));
+    }
+    cpu.cycles += turns * cycles;
+    cpu.steps += turns;
+    cpu_timer_check(cpu);
+}
+
+// The plain run once no breakpoint is being passed. The limits are looked at
+// once for a stretch of steps that cannot reach either of them (each step
+// takes at most max_step_cycles), so that a step costs the step and, with
+// breakpoints set, their check.
+template <bool with_breakpoints>
+[[gnu::noinline, gnu::aligned(64)]] RunResult run_stretches(Cpu& cpu, const RunLimits& limits) {
     for (;;) {
         if (cpu.steps >= limits.step_limit) return {RunStop::step_limit, 0};
         if (cpu.cycles >= limits.cycle_limit) return {RunStop::cycle_limit, 0};
-        if (limits.breakpoint_count > 0 && !(passing && cpu.pc == limits.pass_address)) {
+        uint64_t stretch = (limits.cycle_limit - cpu.cycles) / max_step_cycles;
+        if (stretch > limits.step_limit - cpu.steps) stretch = limits.step_limit - cpu.steps;
+        if (stretch == 0) stretch = 1;  // both limits lie beyond the next step
+        for (; stretch > 0; --stretch) {
+            if constexpr (with_breakpoints) {
+                const int index = breakpoint_at(limits, cpu.pc);
+                if (index >= 0) return {RunStop::breakpoint, static_cast<uint8_t>(index)};
+            }
+            const StepOutcome outcome = step<true>(cpu);
+            if (outcome == StepOutcome::executed) continue;
+            if (outcome == StepOutcome::illegal_opcode) return {RunStop::illegal_opcode, 0};
+            if (outcome == StepOutcome::looped) {
+                // At a breakpoint the next turn stops the run instead.
+                if (with_breakpoints && breakpoint_at(limits, cpu.pc) >= 0) continue;
+                count_turns_at_once(cpu, limits);
+                break;  // the limits again
+            }
+        }
+    }
+}
+
+// The run without a stimulus: first, step by step, past the breakpoint it
+// may start on (until an instruction has run), then in stretches.
+RunResult run_plain(Cpu& cpu, const RunLimits& limits) {
+    for (bool passing = limits.pass_address >= 0; passing;) {
+        if (cpu.steps >= limits.step_limit) return {RunStop::step_limit, 0};
+        if (cpu.cycles >= limits.cycle_limit) return {RunStop::cycle_limit, 0};
+        if (limits.breakpoint_count > 0 && cpu.pc != limits.pass_address) {
             const int index = breakpoint_at(limits, cpu.pc);
             if (index >= 0) return {RunStop::breakpoint, static_cast<uint8_t>(index)};
         }
@@ -542,12 +638,16 @@ namespace {
         if (outcome == StepOutcome::illegal_opcode) return {RunStop::illegal_opcode, 0};
         if (outcome == StepOutcome::executed) passing = false;
     }
+    return limits.breakpoint_count > 0 ? run_stretches<true>(cpu, limits)
+                                       : run_stretches<false>(cpu, limits);
 }
 
 }  // namespace
 
 RunResult cpu_run(Cpu& cpu, const RunLimits& limits) {
-    return run_plain(cpu, limits);
+    const RunResult result = run_plain(cpu, limits);
+    cpu_timer_catch_up(cpu);
+    return result;
 }
 
 }  // namespace sim

@@ -33,8 +33,9 @@ struct Cpu {
     uint8_t sp;   // 0x60..0x7F
     uint16_t pc;  // 11 bits
     // The whole address space. Registers live at their own addresses (the
-    // timer keeps its count in memory[timer_data]), so every read is a plain
-    // load; writes go through the memory map. The bootstrap ROM bytes stay 0.
+    // timer keeps its count in memory[timer_data], brought up to date before
+    // anything reads it), so every read is a plain load; writes go through
+    // the memory map. The bootstrap ROM bytes stay 0.
     uint8_t memory[address_space_size];
     uint64_t cycles;     // machine cycles since power-on (1 MHz on the unit)
     uint64_t steps;      // instructions executed since power-on
@@ -42,6 +43,11 @@ struct Cpu {
     bool irq_latched;    // a falling edge waits to be served
     uint32_t prescaler;  // cycles counted towards the next timer decrement
     TimerWrite timer_write;
+    // The timer is brought up to date when needed (chip/cpu_timer.h): the
+    // cycle count it stands at, and the one at which it must be looked at
+    // next.
+    uint64_t timer_cycles;
+    uint64_t timer_due;
     // The last port_log_capacity writes to port data registers, oldest first
     // once the ring has wrapped; port_write_count counts all of them.
     PortWrite port_log[port_log_capacity];
@@ -57,6 +63,10 @@ enum class StepOutcome : uint8_t {
     executed,           // one instruction ran
     interrupt_entered,  // an interrupt was taken; no instruction ran
     illegal_opcode,     // the opcode at PC is outside the table; nothing changed
+    // One instruction ran and went back to itself (HERE BRA HERE, a JMP to
+    // itself, a bit test waiting on a byte the loop does not change): said
+    // only inside the plain run, which then counts the turns at once.
+    looped,
 };
 
 // A write by the running program: registers and RAM only (EPROM is read-only).

@@ -53,6 +53,19 @@ bool is_timer_register(uint16_t address) {
     return address == timer_data || address == timer_control;
 }
 
+// Whether machine cycles reach the timer now (chip/chip.h: TIN and TIE).
+bool timer_counts_cycles(const Cpu& cpu) {
+    const uint8_t control = cpu.memory[timer_control];
+    if (control & tcr_external_input) return false;
+    return !(control & tcr_external_enable) || cpu.timer_pin_high;
+}
+
+// Decrements from the count to zero: from zero it takes 256 to get there again.
+uint32_t decrements_to_zero(const Cpu& cpu) {
+    const uint8_t count = cpu.memory[timer_data];
+    return count == 0 ? 256 : count;
+}
+
 bool in_bootstrap_rom(uint32_t address) {
     return address >= bootstrap_start && address <= bootstrap_end;
 }
@@ -82,7 +95,34 @@ void cpu_reset(Cpu& cpu) {
     cpu.memory[timer_data] = 0xFF;
     cpu.memory[timer_control] = tcr_mask;
     cpu.prescaler = 0;
+    cpu.timer_write.pending = false;
+    cpu.timer_cycles = cpu.cycles;
+    cpu_timer_schedule(cpu);
     cpu.irq_latched = false;
+}
+
+void cpu_timer_schedule(Cpu& cpu) {
+    if (cpu.timer_write.pending) {
+        cpu.timer_due = 0;
+        return;
+    }
+    if ((cpu.memory[timer_control] & tcr_request) || !timer_counts_cycles(cpu)) {
+        cpu.timer_due = UINT64_MAX;
+        return;
+    }
+    const uint32_t shift = cpu.memory[timer_control] & tcr_prescaler_select;
+    const uint64_t cycles_to_zero = (uint64_t{decrements_to_zero(cpu)} << shift) - cpu.prescaler;
+    cpu.timer_due = cpu.timer_cycles + cycles_to_zero;
+}
+
+void cpu_timer_update(Cpu& cpu) {
+    cpu_timer_catch_up(cpu);
+    if (cpu.timer_write.pending) {
+        // The writing instruction's cycles have counted: the value lands now.
+        cpu.timer_write.pending = false;
+        store_register(cpu, cpu.timer_write.address, cpu.timer_write.value);
+    }
+    cpu_timer_schedule(cpu);
 }
 
 void cpu_set_irq_pin(Cpu& cpu, bool high) {
@@ -123,15 +163,23 @@ uint8_t cpu_port_direction(const Cpu& cpu, uint8_t port) {
 }
 
 void cpu_set_timer_pin(Cpu& cpu, bool high) {
+    // The cycles so far counted at the old level.
+    cpu_timer_catch_up(cpu);
     const uint8_t mode = cpu.memory[timer_control] & (tcr_external_input | tcr_external_enable);
     const bool rising = !cpu.timer_pin_high && high;
     cpu.timer_pin_high = high;
     if (rising && mode == (tcr_external_input | tcr_external_enable)) cpu_count_timer_input(cpu, 1);
+    cpu_timer_schedule(cpu);
 }
 
 bool cpu_store_by_unit(Cpu& cpu, uint32_t address, uint8_t value) {
     if (address >= address_space_size || in_bootstrap_rom(address)) return false;
-    if (address < ram_start) return store_register(cpu, static_cast<uint16_t>(address), value);
+    if (address < ram_start) {
+        cpu_timer_catch_up(cpu);
+        const bool stored = store_register(cpu, static_cast<uint16_t>(address), value);
+        cpu_timer_schedule(cpu);
+        return stored;
+    }
     cpu.memory[address] = value;
     return true;
 }
@@ -143,16 +191,12 @@ void cpu_store_by_program(Cpu& cpu, uint16_t address, uint8_t value) {
     }
     if (is_timer_register(address)) {
         cpu.timer_write = {true, address, value};
+        cpu.timer_due = 0;  // stored once the instruction's cycles are counted
         return;
     }
     if (store_register(cpu, address, value) && address <= port_c_data) {
         log_port_write(cpu, address, value);
     }
-}
-
-void cpu_finish_timer_write(Cpu& cpu) {
-    cpu.timer_write.pending = false;
-    store_register(cpu, cpu.timer_write.address, cpu.timer_write.value);
 }
 
 }  // namespace sim

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "chip/cpu.h"
+#include "chip/cpu_timer.h"
 
 namespace sim {
 
@@ -21,12 +22,18 @@ inline bool cpu_interrupt_pending(const Cpu& cpu) {
     return cpu.irq_latched || (cpu.memory[timer_control] & (tcr_request | tcr_mask)) == tcr_request;
 }
 
-// cpu_step, inline.
+// cpu_step, inline. Like cpu_step it leaves the timer's registers up to
+// date, for the watchers that read them after every step.
 [[gnu::always_inline]] inline StepOutcome cpu_step_inline(Cpu& cpu) {
     if (!(cpu.cc & cc_interrupt_mask) && cpu_interrupt_pending(cpu)) {
-        return cpu_enter_pending_interrupt(cpu);
+        const StepOutcome entered = cpu_enter_pending_interrupt(cpu);
+        cpu_timer_catch_up(cpu);
+        return entered;
     }
-    return cpu_opcode_handlers[cpu.memory[cpu.pc]](cpu);
+    if (__builtin_expect(cpu.pc <= timer_control, 0)) cpu_timer_catch_up(cpu);
+    const StepOutcome outcome = cpu_opcode_handlers[cpu.memory[cpu.pc]](cpu);
+    cpu_timer_catch_up(cpu);
+    return outcome;
 }
 
 }  // namespace sim

@@ -394,6 +394,9 @@ struct Reader {
                 return connection(words, false);
             }
             if (same_ignoring_case(verb, "SEND")) return send(words);
+            if (same_ignoring_case(verb, "PULL")) {
+                return fail("a PULL line has no time: the pull level holds for the whole run");
+            }
         }
         return level(words);
     }

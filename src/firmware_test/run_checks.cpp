@@ -28,10 +28,20 @@ void note_read(RunChecks& checks, uint16_t address, uint16_t pc) {
 }
 
 // The value a write to `address` gave: a port's latch, a timer register's
-// write (which reaches the timer after the instruction), else the byte.
-uint8_t value_written(const Cpu& cpu, uint16_t address) {
+// write (which reaches the timer after the instruction), the byte; where
+// the chip keeps nothing (an unused register address, the EPROM), the
+// register a store wrote, so that a program may give its exit code there.
+uint8_t value_written(const Cpu& cpu, const StepAccess& step, uint16_t address) {
     if (address <= port_c_data) return cpu_port_latch(cpu, static_cast<uint8_t>(address));
     if (address == timer_data || address == timer_control) return cpu.timer_write.value;
+    const bool kept = in_ram(address) || address == port_a_direction ||
+                      address == port_b_direction || address == port_c_direction ||
+                      address == programming_control;
+    if (!kept) {
+        const Mnemonic mnemonic = decode_table[step.opcode].mnemonic;
+        if (mnemonic == Mnemonic::STA) return cpu.a;
+        if (mnemonic == Mnemonic::STX) return cpu.x;
+    }
     return cpu_read(cpu, address);
 }
 
@@ -54,8 +64,15 @@ bool checks_after_rest(RunChecks& checks, const Cpu& cpu, const StepAccess& step
     auto wrote = [&](uint16_t address) {
         checks.written[address] = true;
         checks.settled[address] = true;
+        if (static_cast<int32_t>(address) == checks.exit_address && !hit) {
+            hit = true;
+            checks.exited = true;
+            checks.exit_pc = step.pc;
+            checks.exit_value = value_written(cpu, step, address);
+            return;
+        }
         if (static_cast<int32_t>(address) != checks.write_address || hit) return;
-        const uint8_t value = value_written(cpu, address);
+        const uint8_t value = value_written(cpu, step, address);
         if (checks.write_value >= 0 && value != checks.write_value) return;
         hit = true;
         checks.writer_pc = step.pc;

@@ -32,11 +32,12 @@ struct OpcodeAccess {
     uint8_t pushes;  // bytes it pushes on the stack
     uint8_t pulls;   // bytes it pulls from it
     bool stack;      // pushes or pulls
+    bool plain;      // none of the above: nothing to check after it
     AddressingMode mode;
 };
 
 constexpr OpcodeAccess access_of(const Decoded& decoded) {
-    OpcodeAccess access{false, false, 0, 0, false, decoded.mode};
+    OpcodeAccess access{false, false, 0, 0, false, false, decoded.mode};
     const bool memory_operand =
         decoded.mode == AddressingMode::direct || decoded.mode == AddressingMode::extended ||
         decoded.mode == AddressingMode::indexed16 || decoded.mode == AddressingMode::indexed8 ||
@@ -96,6 +97,7 @@ constexpr OpcodeAccess access_of(const Decoded& decoded) {
             break;
     }
     access.stack = access.pushes > 0 || access.pulls > 0;
+    access.plain = !access.reads && !access.writes && !access.stack;
     return access;
 }
 
@@ -144,6 +146,7 @@ struct RunChecks {
     bool pins = true;
     int32_t write_address = -1;  // --until-write: the byte watched, or -1
     int32_t write_value = -1;    // and the value it must get, or -1 for any
+    int32_t exit_address = -1;   // --exit-code: the byte the program's verdict goes to, or -1
 
     // RAM bytes written since the start; the caller marks those the load
     // wrote, and every other address counts as written.
@@ -163,6 +166,10 @@ struct RunChecks {
     // The write that ended the run (--until-write).
     uint16_t writer_pc = 0;
     uint8_t written_value = 0;
+    // The write of the exit code that ended the run (--exit-code).
+    bool exited = false;
+    uint16_t exit_pc = 0;
+    uint8_t exit_value = 0;
 };
 
 // Before a step at cpu.pc (interrupt entry or instruction): `access` and
@@ -190,13 +197,15 @@ bool checks_after_rest(RunChecks& checks, const Cpu& cpu, const StepAccess& step
 [[gnu::always_inline]] inline bool checks_after(RunChecks& checks, const Cpu& cpu,
                                                 const StepAccess& step, bool executed) {
     const OpcodeAccess& access = opcode_accesses[step.opcode];
+    if (access.plain && executed) return false;
     if (executed && !access.stack) {
         const uint16_t address = step.address;
         if (access.reads && !checks.settled[address]) {
             return checks_after_rest(checks, cpu, step, executed);
         }
         if (access.writes) {
-            if (static_cast<int32_t>(address) == checks.write_address) {
+            if (static_cast<int32_t>(address) == checks.write_address ||
+                static_cast<int32_t>(address) == checks.exit_address) {
                 return checks_after_rest(checks, cpu, step, executed);
             }
             checks.written[address] = true;

@@ -4,10 +4,10 @@
 #include "base/ascii.h"
 #include "base/hex.h"
 #include "base/quoted_text.h"
-#include "firmware_test/uart_decoder.h"
 #include "chip/chip.h"
 #include "chip/decode_table.h"
 #include "chip/stimulus.h"
+#include "firmware_test/uart_decoder.h"
 #include "unit/monitor_text.h"
 
 namespace sim {
@@ -168,10 +168,11 @@ bool parse_expectation(const std::string& text, RunNames& names, uint64_t crysta
         std::string digits;
         append_hex(digits, address, 3);
         // A number is reported in the unit's three digits, a symbol by name.
-        const bool prefixed = given[0] == '$' || given.rfind("0x", 0) == 0 || given.rfind("0X", 0) == 0;
+        const bool prefixed =
+            given[0] == '$' || given.rfind("0x", 0) == 0 || given.rfind("0X", 0) == 0;
         const bool number = prefixed || (find_symbol(names, given) == nullptr &&
                                          given.find_first_of("@+-") == std::string::npos);
-        expectation.name = number ? digits : name;
+        expectation.name = number ? digits : (name[0] == '@' ? name.substr(1) : name);
     } else {
         // A register's name that is a symbol too: the register is meant, and
         // a symbol at the register's own address names the same thing.

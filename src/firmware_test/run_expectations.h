@@ -38,7 +38,7 @@ enum class Watched : uint8_t {
 // The stop reasons an expectation may name; ILLEGAL-OPCODE stands for any
 // ILLEGAL-OPCODE-xx, which may be named too.
 inline constexpr const char* stop_reason_words[] = {"STEPS", "CYCLES", "UNTIL", "HALT",
-                                                    "WRITE", "LIMIT", "ILLEGAL-OPCODE"};
+                                                    "WRITE", "EXIT", "LIMIT", "ILLEGAL-OPCODE"};
 
 // Whether the report's stop reason `stop` is the one `word` names.
 bool stop_reason_matches(const std::string& word, const std::string& stop);

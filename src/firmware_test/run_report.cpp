@@ -22,6 +22,8 @@ std::string stop_reason_text(RunEnd end, bool steps_given, uint8_t opcode) {
             return "HALT";
         case RunEnd::write:
             return "WRITE";
+        case RunEnd::exit:
+            return "EXIT";
     }
     return "";
 }

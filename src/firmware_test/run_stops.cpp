@@ -175,7 +175,7 @@ class WatchedRun {
             }
             if constexpr (with_trace) trace(bytes, pc, external, executed);
             if constexpr (with_checks) {
-                if (written) return RunEnd::write;
+                if (written) return checks->exited ? RunEnd::exit : RunEnd::write;
             }
         }
     }

@@ -25,6 +25,7 @@ enum class RunEnd : uint8_t {
     halt,            // the program loops on one instruction for good
     illegal_opcode,  // the opcode at PC is outside the table
     write,           // an instruction wrote the byte watched (--until-write)
+    exit,            // the program wrote its exit code (--exit-code)
 };
 
 struct RunPlan {

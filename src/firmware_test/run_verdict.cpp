@@ -31,7 +31,7 @@ bool stop_asked(const StopRequest& request, RunEnd end, const std::string& reaso
     for (const std::string& word : request.expected) {
         if (stop_reason_matches(word, reason)) return true;
     }
-    const bool goals = request.until || request.halt || request.write;
+    const bool goals = request.until || request.halt || request.write || request.exit;
     switch (end) {
         case RunEnd::until:
             return request.until;
@@ -39,6 +39,8 @@ bool stop_asked(const StopRequest& request, RunEnd end, const std::string& reaso
             return request.halt;
         case RunEnd::write:
             return request.write;
+        case RunEnd::exit:
+            return request.exit;
         case RunEnd::steps:
             return request.steps && !goals;
         case RunEnd::cycles:
@@ -62,7 +64,23 @@ std::string stop_line(RunEnd end, const std::string& reason, const Cpu& cpu, con
                address_with_name(names, static_cast<uint16_t>(checks.write_address)) + " by " +
                address_with_name(names, checks.writer_pc) + ", at " + where;
     }
+    if (end == RunEnd::exit) {
+        std::string value;
+        append_hex(value, checks.exit_value, 2);
+        return "stopped by EXIT with code " + value + " written to " +
+               address_with_name(names, static_cast<uint16_t>(checks.exit_address)) + " by " +
+               address_with_name(names, checks.exit_pc) + ", at " + where;
+    }
     return "stopped by " + reason + " at " + where;
+}
+
+std::string exit_code_failure(RunEnd end, const RunChecks& checks, const RunNames& names) {
+    if (end != RunEnd::exit || checks.exit_value == 0) return "";
+    std::string value;
+    append_hex(value, checks.exit_value, 2);
+    return "the program's exit code is " + value + ", written to " +
+           address_with_name(names, static_cast<uint16_t>(checks.exit_address)) + " by " +
+           address_with_name(names, checks.exit_pc);
 }
 
 std::string stop_failure_line(const StopRequest& request, RunEnd end, const std::string& reason,

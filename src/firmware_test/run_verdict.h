@@ -30,12 +30,18 @@ struct StopRequest {
     bool until;
     bool halt;
     bool write;
+    bool exit;                          // --exit-code given
     std::vector<std::string> expected;  // the words of --expect STOP=...
     uint64_t limit;                     // the instructions a run without a bound may take
 };
 
 // Whether the stop `end` (the report's `reason`) is one asked for.
 bool stop_asked(const StopRequest& request, RunEnd end, const std::string& reason);
+
+// A run ended by its exit code (--exit-code) passes with 0; for another
+// value, the line that says so: "the program's exit code is 03, written to
+// 7F0 by 123". "" when the run did not end so or the code is 0.
+std::string exit_code_failure(RunEnd end, const RunChecks& checks, const RunNames& names);
 
 // Where the run ended, for the report's first line: "stopped by HALT at 105
 // IDLE", "reached the limit of 10000000 instructions at 091".

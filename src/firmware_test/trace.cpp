@@ -39,6 +39,20 @@ constexpr HexPairs make_hex_pairs() {
 }
 constexpr HexPairs hex_pairs = make_hex_pairs();
 
+// Two decimal digits for each number below 100.
+struct DecimalPairs {
+    char digits[100][2];
+};
+constexpr DecimalPairs make_decimal_pairs() {
+    DecimalPairs pairs{};
+    for (int value = 0; value < 100; ++value) {
+        pairs.digits[value][0] = static_cast<char>('0' + value / 10);
+        pairs.digits[value][1] = static_cast<char>('0' + value % 10);
+    }
+    return pairs;
+}
+constexpr DecimalPairs decimal_pairs = make_decimal_pairs();
+
 char* put_pair(char* out, uint8_t value) {
     std::memcpy(out, hex_pairs.digits[value], 2);
     return out + 2;
@@ -57,15 +71,24 @@ size_t put_registers(char* out, size_t column, const Cpu& after) {
     put_pair(registers + 7, after.x);
     put_pair(registers + 13, after.sp);
     put_pair(registers + 19, after.cc);
+    // The cycles in decimal, two digits at a time from the right.
     char digits[20];
-    size_t count = 0;
+    size_t start = sizeof digits;
     uint64_t cycles = after.cycles;
-    do {
-        digits[count++] = static_cast<char>('0' + cycles % 10);
-        cycles /= 10;
-    } while (cycles != 0);
+    while (cycles >= 100) {
+        start -= 2;
+        std::memcpy(digits + start, decimal_pairs.digits[cycles % 100], 2);
+        cycles /= 100;
+    }
+    if (cycles >= 10) {
+        start -= 2;
+        std::memcpy(digits + start, decimal_pairs.digits[cycles], 2);
+    } else {
+        digits[--start] = static_cast<char>('0' + cycles);
+    }
     char* at = registers + registers_length;
-    while (count > 0) *at++ = digits[--count];
+    std::memcpy(at, digits + start, sizeof digits - start);
+    at += sizeof digits - start;
     *at++ = '\n';
     return static_cast<size_t>(at - out);
 }

@@ -26,10 +26,19 @@ constexpr double microseconds_per_second = 1e6;
 // The longest span the unit advances in one call: its replies are stamped
 // with the end of the span they came in.
 constexpr uint64_t unit_step_nanoseconds = 2'000'000;
-// How soon to look again while a program runs on the unit: it must be
-// advanced all the time, but in steps, so that waiting never spins.
+// How soon to look again when the unit has something to do now that no
+// byte on the line announces: in steps, so that waiting never spins.
 constexpr uint64_t unit_horizon_microseconds = 10'000;
 constexpr size_t transmitter_capacity = 2;  // bytes the PC's side holds
+// While a program runs on the unit nothing it does can be seen until it
+// stops (a breakpoint or an opcode outside the table: its reply goes out)
+// or something reaches it (a byte, a break, a new stimulus). So the line
+// runs a copy of the unit this far ahead and sleeps until the copy's first
+// reply or the end of the span; the unit itself stays where it was and,
+// when the clock gets there with nothing having reached it, takes the
+// copy's place without running the span again. Anything that reaches the
+// unit earlier brings the unit itself up to that moment and drops the copy.
+constexpr uint64_t look_ahead_nanoseconds = 1'000'000'000;
 
 struct ByteOnWire {
     uint8_t byte;
@@ -52,6 +61,21 @@ struct SimLine {
 
 SimLine line;
 
+// The copy of a running unit (see look_ahead_nanoseconds). The unit itself
+// stands at `from` and does nothing that can be seen before `quiet_until`;
+// a copy that replied then (within the span ending at `reply_at`) is only a
+// forecast of when, and the unit runs there itself.
+struct LookAhead {
+    bool valid = false;
+    bool replies = false;
+    uint64_t from = 0;
+    uint64_t quiet_until = 0;
+    uint64_t reply_at = 0;
+    sim::Unit unit;
+};
+
+LookAhead ahead;
+
 uint64_t line_time_of_clock() {
     const uint64_t clock = clock_microseconds();
     if (clock < line.power_on_microseconds) return 0;
@@ -69,11 +93,23 @@ double unit_seconds_of(uint64_t time) {
 }
 
 void advance_unit_to(uint64_t time) {
+    if (ahead.valid) {
+        if (time < ahead.quiet_until) return;  // nothing to see yet: the unit catches up later
+        if (!ahead.replies) line.unit = std::move(ahead.unit);  // where the unit would be now
+        ahead.valid = false;
+    }
     const int64_t target = static_cast<int64_t>(time / nanoseconds_per_microsecond);
     const int64_t current = std::llround(sim::unit_time(line.unit) * microseconds_per_second);
     if (target <= current) return;
     sim::unit_advance_time(line.unit,
                            static_cast<double>(target - current) / microseconds_per_second);
+}
+
+// Before something reaches the unit: the unit itself up to line.now, its
+// copy dropped.
+void unit_to_line_now() {
+    if (ahead.valid && line.now < ahead.quiet_until) ahead.valid = false;
+    advance_unit_to(line.now);
 }
 
 // Everything due at line.now: a byte reaching the PC (kept only while the
@@ -85,6 +121,7 @@ void settle_line() {
         line.to_pc_busy = false;
     }
     while (line.to_unit_count > 0 && line.to_unit[0].arrival <= line.now) {
+        unit_to_line_now();
         sim::unit_receive_byte(line.unit, line.to_unit[0].byte);
         std::copy(line.to_unit + 1, line.to_unit + line.to_unit_count, line.to_unit);
         --line.to_unit_count;
@@ -108,7 +145,11 @@ void run_line_until(uint64_t target) {
     for (;;) {
         settle_line();
         uint64_t next = std::min(target, next_arrival());
-        next = std::min(next, line.now + unit_step_nanoseconds);
+        // Replies are stamped with the end of their span; a unit that is
+        // quiet until a later time sends none before it.
+        uint64_t step_end = line.now + unit_step_nanoseconds;
+        if (ahead.valid && ahead.quiet_until > step_end) step_end = ahead.quiet_until;
+        next = std::min(next, step_end);
         if (next <= line.now) return;
         advance_unit_to(next);
         line.now = next;
@@ -127,6 +168,7 @@ void wait_for_line_time(uint64_t time) {
 }
 
 void power_on() {
+    ahead.valid = false;
     sim::unit_reset_power_on(line.unit);
     line.powered = true;
     line.power_on_microseconds = clock_microseconds();
@@ -192,6 +234,7 @@ SerialOpenResult sim_open(const std::string& stimulus_path, const SerialRate& ra
         if (loaded != SerialOpenResult::opened) return loaded;
     }
     if (!line.powered) power_on();
+    unit_to_line_now();
     if (stimulus_path.empty()) {
         sim::unit_clear_stimulus(line.unit);
     } else {
@@ -231,6 +274,7 @@ bool sim_write_byte(uint8_t byte) {
 // unit drops them.
 bool sim_set_break(bool on) {
     run_line_to_clock();
+    unit_to_line_now();
     const double time = unit_seconds_of(line.now);
     if (on) {
         sim::unit_break_begin(line.unit, time);
@@ -248,10 +292,43 @@ int sim_descriptor() {
     return -1;
 }
 
-// When the unit acts by itself next (a break being settled, an upload or a
-// load timing out); within a short horizon while a program runs; never when
-// it only waits for bytes.
+bool replied(const sim::Unit& unit) {
+    return sim::unit_pending_output(unit) > 0 || !sim::unit_program_running(unit);
+}
+
+// Runs a copy of the running unit ahead from line.now (see
+// look_ahead_nanoseconds): the whole span at once, and only when the copy
+// replies within it, again span by span as the line would take its reply.
+void look_ahead() {
+    ahead.from = line.now;
+    ahead.replies = false;
+    ahead.unit = line.unit;
+    sim::unit_advance_time(ahead.unit, unit_seconds_of(look_ahead_nanoseconds));
+    ahead.quiet_until = line.now + look_ahead_nanoseconds;
+    ahead.valid = true;
+    if (!replied(ahead.unit)) return;
+    ahead.unit = line.unit;
+    for (uint64_t time = line.now; time < line.now + look_ahead_nanoseconds;
+         time += unit_step_nanoseconds) {
+        sim::unit_advance_time(ahead.unit, unit_seconds_of(unit_step_nanoseconds));
+        if (replied(ahead.unit)) {
+            ahead.quiet_until = time;
+            ahead.reply_at = time + unit_step_nanoseconds;
+            break;
+        }
+    }
+    ahead.replies = true;
+    ahead.unit = sim::Unit{};
+}
+
+// When the unit acts by itself next: a break being settled, an upload or a
+// load timing out, a running program's first reply or the end of the span
+// its copy ran quiet; never when it only waits for bytes.
 uint64_t unit_own_event_microseconds() {
+    if (sim::unit_program_running(line.unit) && sim::unit_pending_output(line.unit) == 0) {
+        if (!ahead.valid) look_ahead();
+        return clock_of_line_time(ahead.replies ? ahead.reply_at : ahead.quiet_until);
+    }
     const double event = sim::unit_next_event_time(line.unit);
     if (!std::isfinite(event)) return UINT64_MAX;
     if (event <= sim::unit_time(line.unit)) return clock_microseconds() + unit_horizon_microseconds;
@@ -281,9 +358,11 @@ const SerialBackend serial_sim_backend = {
 bool serial_sim_power_off() {
     if (line.open) return false;
     line.powered = false;
+    ahead.valid = false;
     return true;
 }
 
 const sim::Unit& serial_sim_unit() {
+    if (line.powered) unit_to_line_now();
     return line.unit;
 }

@@ -84,7 +84,9 @@ struct Options {
     std::string until_word;
     bool until_halt = false;
     std::string until_write_word;
+    std::string exit_code_word;
     bool unchecked = false;
+    bool warnings_as_errors = false;
     std::vector<std::string> expect_words;
     std::string stimulus;
     uint64_t crystal_hz = default_crystal_hz;
@@ -112,6 +114,7 @@ struct Options {
     int32_t until = -1;
     int32_t write_address = -1;
     int32_t write_value = -1;
+    int32_t exit_address = -1;
     bool dump = false;
     uint16_t dump_first = 0;
     uint16_t dump_last = 0;
@@ -207,8 +210,14 @@ bool apply_option(size_t index, const std::string& value, Options& options, std:
         case unit_option_unchecked:
             options.unchecked = true;
             return true;
+        case unit_option_warnings_as_errors:
+            options.warnings_as_errors = true;
+            return true;
         case unit_option_until_write:
             options.until_write_word = value;
+            return true;
+        case unit_option_exit_code:
+            options.exit_code_word = value;
             return true;
         case unit_option_pc:
             options.pc_word = value;
@@ -338,6 +347,12 @@ bool resolve_words(Options& options, RunNames& names, std::string& error) {
             options.write_value = static_cast<int32_t>(value);
         }
     }
+    if (!options.exit_code_word.empty()) {
+        if (!read_address(names, "--exit-code", options.exit_code_word, address, error)) {
+            return false;
+        }
+        options.exit_address = address;
+    }
     if (!options.dump_word.empty()) {
         const size_t colon = options.dump_word.find(':');
         if (colon == std::string::npos) {
@@ -465,6 +480,10 @@ StopRequest stop_request(const Options& options) {
     if (options.write_address >= 0) {
         request.write = true;
         request.goals.push_back("--until-write " + options.until_write_word);
+    }
+    if (options.exit_address >= 0) {
+        request.exit = true;
+        request.goals.push_back("--exit-code " + options.exit_code_word);
     }
     for (const Expectation& expectation : options.expectations) {
         if (expectation.what == Watched::stop) request.expected.push_back(expectation.word);
@@ -595,11 +614,12 @@ constexpr char help_introduction[] =
     "value is 1-4 hex digits ($ or 0x allowed) or a name from --symbols or\n"
     "--listing, with an optional +N or -N.\n";
 constexpr char help_end[] =
-    "STOP is STEPS, CYCLES, UNTIL, HALT, WRITE, LIMIT or ILLEGAL-OPCODE-xx. The\n"
-    "stops asked for are --until, --until-halt, --until-write (else --steps and\n"
-    "--cycles) and those of --expect STOP=; another fails the run. Exit status:\n"
-    "0 it stopped as asked and every expectation held, 1 it did not (a line each\n"
-    "on standard error), 2 usage or file error. Warnings do not change it.\n";
+    "STOP is STEPS, CYCLES, UNTIL, HALT, WRITE, EXIT, LIMIT or ILLEGAL-OPCODE-xx.\n"
+    "The stops asked for are --until, --until-halt, --until-write, --exit-code\n"
+    "(else --steps and --cycles) and those of --expect STOP=; another fails the\n"
+    "run. Exit status: 0 it stopped as asked and every expectation held, 1 it\n"
+    "did not (a line each on standard error), 2 usage or file error. Warnings\n"
+    "do not change it.\n";
 
 int main(int argc, char** argv) {
     const ParsedArguments parsed = parse_tool_arguments(unit_tool_options, argc, argv);
@@ -671,6 +691,7 @@ int main(int argc, char** argv) {
     checks.reads = checks.stack = checks.pins = !options.unchecked;
     checks.write_address = options.write_address;
     checks.write_value = options.write_value;
+    checks.exit_address = options.exit_address;
     static bool loaded[address_space_size];
     for (uint16_t address = ram_start; address <= ram_end; ++address) {
         loaded[address] = probe.memory[address] == cpu.memory[address];
@@ -714,7 +735,8 @@ int main(int argc, char** argv) {
         bounded ? (options.steps_given ? options.steps : UINT64_MAX) : default_step_limit,
         options.cycles, options.until, options.until_halt,
         options.stimulus.empty() ? nullptr : &stimulus};
-    const bool checked = !options.unchecked || options.write_address >= 0;
+    const bool checked =
+        !options.unchecked || options.write_address >= 0 || options.exit_address >= 0;
     const RunWatchers watchers{options.trace ? &trace : nullptr,
                                options.vcd.empty() ? nullptr : &vcd,
                                options.profile.empty() ? nullptr : &profile,
@@ -785,10 +807,15 @@ int main(int argc, char** argv) {
     if (options.dump) std::cout << dump_lines(cpu, options.dump_first, options.dump_last);
     std::cout.flush();
 
-    int status = 0;
+    int status = options.warnings_as_errors && !warnings.empty() ? exit_expectation_failed : 0;
     if (!stop_asked(request, end, reason)) {
         std::cerr << options.image << ": "
                   << stop_failure_line(request, end, reason, cpu, names, checks) << '\n';
+        status = exit_expectation_failed;
+    }
+    const std::string exit_failure_line = exit_code_failure(end, checks, names);
+    if (!exit_failure_line.empty()) {
+        std::cerr << options.image << ": " << exit_failure_line << '\n';
         status = exit_expectation_failed;
     }
     for (const Expectation& expectation : options.expectations) {

@@ -19,6 +19,7 @@ enum UnitOptionIndex : size_t {
     unit_option_until,
     unit_option_until_halt,
     unit_option_until_write,
+    unit_option_exit_code,
     unit_option_expect,
     unit_option_stimulus,
     unit_option_clock,
@@ -37,6 +38,7 @@ enum UnitOptionIndex : size_t {
     unit_option_symbols,
     unit_option_ram_fill,
     unit_option_unchecked,
+    unit_option_warnings_as_errors,
     unit_option_help,
     unit_option_version,
     unit_option_count
@@ -54,6 +56,9 @@ inline constexpr ToolOption unit_options[] = {
     {"--until-write", "ADDR[=VALUE]",
      "stop after the first instruction that writes the\n"
      "byte at ADDR (with VALUE); STOP=WRITE", false},
+    {"--exit-code", "ADDR",
+     "the program ends the run by writing its verdict to\n"
+     "ADDR: 00 passes, another value fails; STOP=EXIT", false},
     {"--expect", "NAME=VALUE",
      "check when the run stops; NAME is A X SP CC PC,\n"
      "PORTA PORTB PORTC (latches), PINA PINB PINC (pins),\n"
@@ -94,6 +99,7 @@ inline constexpr ToolOption unit_options[] = {
     {"--unchecked", nullptr,
      "leave out the checks made on every instruction (RAM\n"
      "read before written, stack wrap, stimulus on outputs)", false},
+    {"--warnings-as-errors", nullptr, "a warning fails the run (status 1), as in CI", false},
     {"--help", nullptr, "this text", true},
     {"--version", nullptr, "the name and version", true},
 };

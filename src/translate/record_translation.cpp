@@ -24,7 +24,7 @@ struct Translation {
     const TextStore* source;
     TextStore* listing;
     Products* products;
-    ErrorMark error_mark;
+    TranslationResult result;
     TextPos read_position;
     uint8_t record[record_capacity];
     uint32_t record_length;
@@ -113,8 +113,8 @@ void record_data_byte(uint8_t value) {
 
 void report_failure(const char* message) {
     show_failure(message);
-    shared.batch_mode = false;
-    translation.error_mark.error_flag = true;
+    translation.result.ends_batch = true;
+    translation.result.error_mark.error_flag = true;
     clear_products(*translation.listing, *translation.products);
 }
 
@@ -126,7 +126,7 @@ void start_translation(const char* title, const TextStore& source, TextStore& li
     translation.source = &source;
     translation.listing = &listing;
     translation.products = &made;
-    translation.error_mark = ErrorMark{};
+    translation.result = TranslationResult{};
     translation.read_position = text_start();
     translation.cut_off = false;
     translation.damaged_records = 0;
@@ -161,7 +161,7 @@ RecordResult append_end_record() {
 }
 
 RecordResult read_s_record() {
-    translation.error_mark.error_line_position = translation.read_position;
+    translation.result.error_mark.error_line_position = translation.read_position;
     if (read_char() != 'S' || translation.cut_off) return RecordResult::failed;
     const uint8_t kind = read_char();
     start_check();
@@ -185,7 +185,7 @@ RecordResult read_s_record() {
 }
 
 RecordResult read_intel_record() {
-    translation.error_mark.error_line_position = translation.read_position;
+    translation.result.error_mark.error_line_position = translation.read_position;
     if (read_char() != ':' || translation.cut_off) return RecordResult::failed;
     start_check();
     const uint8_t count = read_pair();
@@ -210,11 +210,11 @@ RecordResult read_intel_record() {
 void warn_of_damaged_records() {
     show_failure(" WARNING: " + std::to_string(translation.damaged_records) +
                  " BAD RECORD(S) (CHECKSUM OR DIGIT)");
-    shared.batch_mode = false;
+    translation.result.ends_batch = true;
 }
 
-ErrorMark run_translation(const char* title, RecordResult (*read_record)(), const TextStore& source,
-                          TextStore& listing, Products& made) {
+TranslationResult run_translation(const char* title, RecordResult (*read_record)(),
+                                  const TextStore& source, TextStore& listing, Products& made) {
     start_translation(title, source, listing, made);
     for (;;) {
         const RecordResult result = read_record();
@@ -222,10 +222,10 @@ ErrorMark run_translation(const char* title, RecordResult (*read_record)(), cons
         if (result == RecordResult::finished) {
             show_result(" TRANSLATION OK");
             if (translation.damaged_records > 0) warn_of_damaged_records();
-        } else if (!translation.error_mark.error_flag) {
+        } else if (!translation.result.error_mark.error_flag) {
             report_format_error();
         }
-        return translation.error_mark;
+        return translation.result;
     }
 }
 
@@ -235,20 +235,31 @@ void report_format_error() {
     report_failure(" FORMAT ERROR ");
 }
 
-ErrorMark translate_records(RecordFormat format, const TextStore& source, TextStore& listing,
-                            Products& made) {
+TranslationResult translate_records(RecordFormat format, const TextStore& source,
+                                    TextStore& listing, Products& made) {
     if (format == RecordFormat::s_records) {
         return run_translation("S1-S9 TRANSLATION", read_s_record, source, listing, made);
     }
     return run_translation("INTEL HEX TRANSLATION", read_intel_record, source, listing, made);
 }
 
+namespace {
+
+// The translation of the run's source into its products: the mark kept for
+// the editor, and a batch run stopped where the translation says so.
+void translation_command(RecordFormat format) {
+    const TranslationResult result =
+        translate_records(format, source_buffer, listing_buffer, products);
+    products.error_mark = result.error_mark;
+    if (result.ends_batch) shared.batch_mode = false;
+}
+
+}  // namespace
+
 void translate_s_records() {
-    products.error_mark =
-        translate_records(RecordFormat::s_records, source_buffer, listing_buffer, products);
+    translation_command(RecordFormat::s_records);
 }
 
 void translate_intel_hex() {
-    products.error_mark =
-        translate_records(RecordFormat::intel_hex, source_buffer, listing_buffer, products);
+    translation_command(RecordFormat::intel_hex);
 }

@@ -118,6 +118,10 @@ double unit_next_event_time(const Unit& unit) {
     return seconds_of(next);
 }
 
+bool unit_program_running(const Unit& unit) {
+    return unit.dialog == Dialog::running;
+}
+
 size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity) {
     const size_t count = capacity < unit.output.size() ? capacity : unit.output.size();
     if (count == 0) return 0;

@@ -31,6 +31,9 @@
 //                       while a program runs (its time must pass without a
 //                       pause); +infinity while the unit only waits for bytes
 //                       or for the line to leave break.
+// unit_program_running  whether a program runs (V R), so that nothing the
+//                       unit does can be seen until it stops or something
+//                       reaches it.
 // unit_take_output      moves up to `capacity` bytes the unit has sent, in
 //                       order, into `destination`; returns how many. Bytes
 //                       left over stay queued for the next call.
@@ -61,6 +64,7 @@ void unit_break_end(Unit& unit, double time);
 void unit_advance_time(Unit& unit, double seconds);
 double unit_time(const Unit& unit);
 double unit_next_event_time(const Unit& unit);
+bool unit_program_running(const Unit& unit);
 size_t unit_take_output(Unit& unit, uint8_t* destination, size_t capacity);
 size_t unit_pending_output(const Unit& unit);
 void unit_set_stimulus(Unit& unit, const Stimulus& stimulus);

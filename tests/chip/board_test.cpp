@@ -147,6 +147,7 @@ TEST(StimulusBoardLines, NamesTheLineItCannotReadAndWhy) {
         {"PULL PC1", 1, "expected PULL, a pin or port and LOW or HIGH"},
         {"PULL PC1 UP", 1, "the pull level is LOW or HIGH, not 'UP'"},
         {"PULL PD1 LOW", 1, "unknown pin or port 'PD1'"},
+        {"5ms PULL PC1 LOW", 1, "a PULL line has no time"},
         {"10 SEND PC0 1200", 1, "expected a time, SEND, a pin, a bit rate and the bytes"},
         {"10 SEND PORTC 1200 41", 1, "unknown pin 'PORTC'"},
         {"10 SEND PC0 0 41", 1, "the bit rate is 1 to 1000000"},

@@ -18,9 +18,9 @@ wait_for_menu
 
 send X
 wait_long "RUNNING FROM 080"
-# The unit's CPU is simulated as the program runs: about 1 % of a host core,
-# some 7 % in a sanitizer build. A ceiling of a third of a core still fails
-# a loop that spins.
+# The unit's CPU is simulated a second ahead at a time while the program
+# runs, a small fraction of a host core (more in a sanitizer build). A
+# ceiling of a third of a core still fails a loop that spins.
 check_sleeps "EXEC with the program running" 1000
 send C-b
 wait_long "[P]=08"

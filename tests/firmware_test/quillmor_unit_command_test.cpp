@@ -164,7 +164,7 @@ TEST_F(QuillmorUnitCommand, UsageErrorsNameTheFaultAndExitWithTwo) {
         {"run " + good + " --expect PINC=1F", "--expect PINC=1F: the value: 1F is 1F, above F"},
         {"run " + good + " --expect PORTC=10", "--expect PORTC=10: the value: 10 is 10, above F"},
         {"run " + good + " --expect CYCLES=1F", "--expect CYCLES=1F: CYCLES takes a decimal count or a time"},
-        {"run " + good + " --expect STOP=CYCLE", "--expect STOP=CYCLE: unknown stop reason CYCLE (STEPS CYCLES UNTIL HALT WRITE LIMIT ILLEGAL-OPCODE or ILLEGAL-OPCODE-xx"},
+        {"run " + good + " --expect STOP=CYCLE", "--expect STOP=CYCLE: unknown stop reason CYCLE (STEPS CYCLES UNTIL HALT WRITE EXIT LIMIT ILLEGAL-OPCODE or ILLEGAL-OPCODE-xx"},
         {"run " + good + " --expect STOP=", "--expect STOP=: no stop reason after = (STEPS"},
         {"run " + good + " --expect STOP=ILLEGAL-OPCODE-9D", "--expect STOP=ILLEGAL-OPCODE-9D: unknown stop reason"},
         {"run " + good + " --vcd-pc", "--vcd-pc adds to a --vcd FILE"},

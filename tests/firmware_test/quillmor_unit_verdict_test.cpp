@@ -165,15 +165,18 @@ TEST_F(Verdict, ALabelWithTwoMeaningsIsWarnedAboutOnce) {
                                        "        END\n");
     const Outcome ran = unit("run " + quoted(image) + symbols("TWO") +
                              " --until FIN --expect BE=07 --expect BE=7 --expect '$BE=00' "
-                             "--expect PORTA=00 --expect @PORTA=07 --expect DDRA=00");
-    EXPECT_EQ(ran.status, 0) << ran.err;
+                             "--expect PORTA=00 --expect @PORTA=07 --expect DDRA=00 "
+                             "--expect @BE=08");
+    // The one failure, by @BE, names the symbol without its @.
+    EXPECT_EQ(ran.status, 1) << ran.err;
     EXPECT_EQ(ran.err,
               image +
                   ": warning: BE is a symbol (0020) and a hex number: the symbol is meant; $BE "
                   "is the number\n" +
                   image +
                   ": warning: PORTA is a reserved name and a symbol (0021): the reserved "
-                  "name is meant; @PORTA is the symbol\n");
+                  "name is meant; @PORTA is the symbol\n" +
+                  image + ": expected BE=08, found BE=07\n");
 }
 
 // The silent mistakes: each gives a warning on standard error, and the
@@ -235,6 +238,22 @@ TEST_F(Verdict, SilentMistakesGiveWarnings) {
     const Outcome unchecked =
         unit("run " + quoted(counter) + symbols("COUNT") + " --until FIN --unchecked");
     EXPECT_EQ(unchecked.err, "");
+    EXPECT_EQ(unchecked.status, 0);
+    // --warnings-as-errors makes a warning fail the run.
+    const Outcome strict =
+        unit("run " + quoted(counter) + symbols("COUNT") + " --until FIN --warnings-as-errors");
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(unit("run " + quoted(counter) + symbols("COUNT") +
+                   " --until FIN --warnings-as-errors --unchecked")
+                  .status,
+              0);
+    // A symbol file that does not read is named with its line.
+    const Outcome bad = unit("run " + quoted(counter) + " --symbols " +
+                             quoted(file("bad.sym", "TICKS 0010\nFIN\n")) + " --until 106");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "quillmor-unit: " + folder +
+                           "/bad.sym:2: error: expected NAME VALUE, VALUE in 1-4 hex digits, as "
+                           "in 'TICKS 0010'\n");
 }
 
 // --ram-fill shows what a program that forgets to clear its counter gets.
@@ -320,6 +339,38 @@ TEST_F(Verdict, ClocksAndTimesTakeUnits) {
             0);
     }
     EXPECT_EQ(unit("run " + image + " --cycles 5 --expect CYCLES=8us").status, 0);
+}
+
+// The program gives its own verdict: it ends the run by writing a byte to
+// the exit code's address (here an unused register address, which keeps
+// nothing); 00 passes, another value fails with the value in the line.
+TEST_F(Verdict, TheProgramsExitCodeDecides) {
+    struct Case {
+        const char* code;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"0", 0, ""},
+        {"3", 1, ": the program's exit code is 03, written to 00F VERDICT by 102 START+2\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string image = assemble("EXIT", std::string("VERDICT EQU   $0F\n"
+                                                               "        ORG   $100\n"
+                                                               "START   LDA   #") +
+                                                       c.code +
+                                                       "\n"
+                                                       "        STA   <VERDICT\n"
+                                                       "        FCB   $9E\n"
+                                                       "        ORG   $7FE\n"
+                                                       "        FDB   START\n"
+                                                       "        END\n");
+        SCOPED_TRACE(c.code);
+        const Outcome ran = unit("run " + quoted(image) + symbols("EXIT") + " --exit-code VERDICT");
+        EXPECT_EQ(ran.status, c.status);
+        EXPECT_EQ(ran.err, *c.line != '\0' ? image + c.line : "");
+        EXPECT_EQ(report_of(ran).substr(report_of(ran).rfind(' ') + 1), "STOP=EXIT");
+    }
 }
 
 // With names known, the trace writes operands and targets by name in a wider

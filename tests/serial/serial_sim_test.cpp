@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chip/decode_table.h"
 #include "serial_test_support.h"
 #include "unit/sim_link.h"
 #include "unit/unit.h"
@@ -222,6 +223,109 @@ TEST_F(SerialTest, BytesSentWhileClosedReachNoOne) {
     ASSERT_EQ(serial_open("COM1", "9600"), SerialOpenResult::opened);
     EXPECT_EQ(exchange(""), "");
     EXPECT_EQ(sim::unit_pending_output(serial_sim_unit()), 0u);
+}
+
+// Waits as the link's terminal does, asleep until the line's next event,
+// for `span` or until `wanted` has come: what came, when its first byte
+// came, and how often the wait woke.
+struct Waited {
+    std::string text;
+    uint64_t first_arrival = 0;
+    int wakes = 0;
+};
+
+Waited wait_as_the_link_does(uint64_t span, const std::string& wanted = "") {
+    const uint64_t end = clock_microseconds() + span;
+    Waited waited;
+    while (clock_microseconds() < end) {
+        const uint64_t now = clock_microseconds();
+        const uint64_t next = std::min(end, serial_next_event_microseconds());
+        if (next > now) clock_wait_microseconds(next - now);
+        ++waited.wakes;
+        serial_poll();
+        SerialEvent event;
+        while (serial_take_event(event)) {
+            if (waited.text.empty()) waited.first_arrival = clock_microseconds();
+            waited.text.push_back(static_cast<char>(event.byte));
+        }
+        if (!wanted.empty() && waited.text.find(wanted) != std::string::npos) break;
+    }
+    return waited;
+}
+
+// Keys that put `code` at 080 with the memory dialog.
+std::string code_at_080(const std::vector<std::string>& bytes) {
+    std::string keys = "M080\r";
+    for (const std::string& byte : bytes) keys += byte + "\r";
+    return keys + std::string(1, escape);
+}
+
+// Starts the code at 080 (V R); true when the unit says it runs.
+bool run_from_080(const std::vector<std::string>& bytes, const std::string& more_keys = "") {
+    exchange(code_at_080(bytes) + more_keys);
+    exchange("RP080\r");
+    return exchange("VR").find("RUNNING FROM 080") != std::string::npos;
+}
+
+// The unit's machine cycles since its run started, against the microseconds
+// of the clock since then (one cycle a microsecond).
+void expect_unit_at_clock(const std::string& where) {
+    const sim::Unit& unit = serial_sim_unit();
+    const auto ran = static_cast<double>(unit.cpu.cycles - unit.run_start_cycles);
+    const auto passed =
+        static_cast<double>(static_cast<int64_t>(clock_microseconds()) - unit.run_start_time);
+    EXPECT_NEAR(ran, passed, 12) << where;
+}
+
+TEST_F(SerialTest, AProgramThatOnlyLoopsLetsTheLinkSleep) {
+    ASSERT_EQ(serial_open("COM1", "9600"), SerialOpenResult::opened);
+    ASSERT_TRUE(run_from_080({"20", "FE"}));  // HERE BRA HERE, interrupts masked
+    const Waited waited = wait_as_the_link_does(10'000'000);
+    EXPECT_EQ(waited.text, "");
+    // A wake a second at most, where a look every few milliseconds made 1000.
+    EXPECT_LE(waited.wakes, 11);
+    expect_unit_at_clock("after 10 s");
+    // A break stops it where the clock stands, and the unit answers as ever.
+    hold_break();
+    EXPECT_NE(text_of(run_for(break_answer_delay + reply_window, coarse_step)).find("[P]=080"),
+              std::string::npos);
+}
+
+TEST_F(SerialTest, ABreakpointsReplyComesWhenTheProgramGetsThere) {
+    ASSERT_EQ(serial_open("COM1", "9600"), SerialOpenResult::opened);
+    // 080 DECX, BNE 080, DECA, BNE 080, 086 NOP: 256 x 256 turns, about
+    // 0.4 s, then breakpoint 1 at 086.
+    ASSERT_TRUE(run_from_080({"5A", "26", "FD", "4A", "26", "FA", "9D"}, "B1086\r"));
+    const Waited waited = wait_as_the_link_does(2'000'000, "BREAK 1");
+    ASSERT_NE(waited.text.find("BREAK 1"), std::string::npos) << waited.text;
+    // Asleep until the reply, then a wake for each of its bytes; a look
+    // every few milliseconds made some 40 more.
+    EXPECT_LE(waited.wakes, 2 + static_cast<int>(waited.text.size()));
+    const sim::Unit& unit = serial_sim_unit();
+    EXPECT_EQ(unit.cpu.pc, 0x086);
+    const auto stop = static_cast<double>(unit.run_start_time) +
+                      static_cast<double>(unit.cpu.cycles - unit.run_start_cycles);
+    const auto first = static_cast<double>(waited.first_arrival);
+    EXPECT_GE(first, stop + byte_microseconds(9600) - 1);
+    EXPECT_LE(first, stop + unit_step_limit + byte_microseconds(9600) + 1);
+}
+
+TEST_F(SerialTest, WhatReachesARunningUnitFindsItWhereTheClockStands) {
+    ASSERT_EQ(serial_open("COM1", "9600"), SerialOpenResult::opened);
+    ASSERT_TRUE(run_from_080({"3C", "10", "20", "FC"}));  // INC <$10, BRA 080
+    wait_as_the_link_does(500'000);
+    expect_unit_at_clock("after 0.5 s");
+    serial_write_byte('X');  // ignored while the program runs
+    wait_as_the_link_does(300'000);
+    expect_unit_at_clock("after a key and 0.3 s more");
+    ASSERT_TRUE(serial_set_break(true));
+    expect_unit_at_clock("at the break");
+    const sim::Unit& unit = serial_sim_unit();
+    // Each turn of INC and BRA adds one at 010.
+    const uint64_t turn = sim::decode_table[0x3C].cycles + sim::decode_table[0x20].cycles;
+    EXPECT_EQ(unit.cpu.memory[0x10],
+              static_cast<uint8_t>((unit.cpu.cycles - unit.run_start_cycles) / turn));
+    ASSERT_TRUE(serial_set_break(false));
 }
 
 }  // namespace
