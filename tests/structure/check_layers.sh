@@ -11,6 +11,8 @@
 #   includes from that library's folder, or one of that host library's
 #   headers (so that a link nothing needs, as ncurses for the file commands
 #   once was, does not go unnoticed).
+# - each folder of src/ has its line in the table of folders of the
+#   developer's map, docs/design.md, which says what each layer holds.
 # A file a target compiles belongs to that target; a header, to its folder's
 # library.
 #   check_layers.sh SOURCE_DIR LAYER_FACTS
@@ -73,6 +75,16 @@ for dir in "$src"/*/; do
   folder=$(basename "$dir")
   [ -n "${library_of_folder[$folder]+set}" ] ||
     fail "src/$folder: no library of its own in the build (src/$folder/CMakeLists.txt, and the folder list of the top CMakeLists.txt)"
+done
+
+# Each folder on the map: named in the first cell of a row of its table of
+# folders (a row may name several folders side by side).
+map="$root/docs/design.md"
+tick='`'
+for dir in "$src"/*/; do
+  folder=$(basename "$dir")
+  grep -qE "^[|] [^|]*$tick$folder$tick" "$map" ||
+    fail "src/$folder: not on the developer's map (the table of folders in docs/design.md)"
 done
 
 # What a library gives to those that link it: itself and what it passes

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The layer check finds each kind of fault: on a copy of src/ and of the
-# build's layer facts, one fault is planted at a time (an include or a link
-# line the layers do not allow), and the check must fail naming it. The copy
-# as it is must pass.
+# The layer check finds each kind of fault: on a copy of src/, of the
+# developer's map and of the build's layer facts, one fault is planted at a
+# time (an include or a link line the layers do not allow, a folder left off
+# the map), and the check must fail naming it. The copy as it is must pass.
 #   check_layers_test.sh SOURCE_DIR LAYER_FACTS
 set -euo pipefail
 root="$1"
@@ -12,8 +12,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fresh_copy() {
-  rm -rf "$work/src" "$work/layers.txt"
+  rm -rf "$work/src" "$work/docs" "$work/layers.txt"
   cp -r "$root/src" "$work/src"
+  mkdir "$work/docs"
+  cp "$root/docs/design.md" "$work/docs/design.md"
   cp "$facts" "$work/layers.txt"
 }
 
@@ -27,6 +29,7 @@ cases=(
   'a link nothing includes from|echo "link quillmor_files quillmor_terminal" >>layers.txt|quillmor_files (src/files) links quillmor_terminal, but none of its files includes from it'
   'a link down to a layer above (a circle)|echo "link quillmor_platform quillmor_core" >>layers.txt|quillmor_platform: links itself through the libraries it links (a circle)'
   'two libraries in one folder|echo "target quillmor_serial_extra serial STATIC_LIBRARY" >>layers.txt|src/serial: two libraries'
+  'a folder missing from the map|sed -i "/^. .chip. /d" docs/design.md|src/chip: not on the developer'"'"'s map'
   'a folder the build does not know|mkdir src/extra && echo "#include \"core/menu.h\"" >src/extra/extra.cpp|src/extra: no library of its own in the build'
 )
 
