@@ -393,7 +393,8 @@ bool poll_terminal(bool wait) {
         // Keys typed while the request is shown wait for the screen to come
         // back (a resize storm or a status line toggled loses none); only
         // the key that leaves acts at once.
-        if (tty.too_small && key.code == key_leave_request && key.scan == 0) throw RunEnded{0, true};
+        if (tty.too_small && key.code == key_leave_request && key.scan == 0)
+            throw RunEnded{0, true};
         push_pending(key);
     } else if (tty.redraw_all) {
         terminal_refresh();
@@ -428,8 +429,8 @@ bool terminal_start() {
         tty.cursor_shown = -1;
         return true;
     }
-    const std::string needs = "; it runs on a terminal of at least " +
-                              size_text(screen_columns, fewest_rows);
+    const std::string needs =
+        "; it runs on a terminal of at least " + size_text(screen_columns, fewest_rows);
     if (isatty(STDIN_FILENO) == 0) {
         tty.refusal = "standard input is not a terminal" + needs;
         return false;
@@ -444,16 +445,16 @@ bool terminal_start() {
             break;
         case TerminalDescription::missing:
             tty.refusal = name == nullptr || *name == '\0'
-                          ? std::string("TERM is not set, so there is no terminal description")
-                          : "no terminal description for TERM=" + std::string(name);
+                              ? std::string("TERM is not set, so there is no terminal description")
+                              : "no terminal description for TERM=" + std::string(name);
             return false;
         case TerminalDescription::cannot_place_cursor:
             tty.refusal = "the terminal of TERM=" + std::string(name == nullptr ? "" : name) +
-                      " cannot place the cursor";
+                          " cannot place the cursor";
             return false;
     }
     // The erase character, read before raw mode, says what Backspace sends.
-    termios modes {};
+    termios modes{};
     const int erase_character =
         tcgetattr(STDIN_FILENO, &modes) == 0 && modes.c_cc[VERASE] != _POSIX_VDISABLE
             ? modes.c_cc[VERASE]
@@ -532,7 +533,8 @@ void terminal_refresh() {
     const ScreenView view =
         screen_view(screen.cursor_row, screen.kept_rows, previous, visible_rows);
     // A moved view draws every row it shows; ncurses sends only what differs.
-    const bool every_row = tty.redraw_all || view.top != tty.view_top || view.kept_rows != tty.view_kept;
+    const bool every_row =
+        tty.redraw_all || view.top != tty.view_top || view.kept_rows != tty.view_kept;
     tty.view_top = view.top;
     tty.view_kept = view.kept_rows;
     for (int line = 0; line < visible_rows; ++line) {
