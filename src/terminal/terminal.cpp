@@ -495,11 +495,11 @@ void terminal_stop() {
 }
 
 void terminal_stop_at_cursor() {
-    if (!active) return;
+    if (!tty.active) return;
     // What the model holds (a command's title) is on the terminal first.
     terminal_refresh();
     const int visible_rows = LINES < screen_rows ? LINES : screen_rows;
-    const ScreenView view{view_kept, view_top};
+    const ScreenView view{tty.view_kept, tty.view_top};
     const int line = screen_view_line(view, visible_rows, screen.cursor_row);
     terminal_stop();
     // ncurses leaves the cursor on the bottom row; the next output goes
