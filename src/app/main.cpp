@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         return exit_usage_or_no_terminal;
     }
     command_interpreter_attach_terminal(
-        TerminalHandover{terminal_active, terminal_stop, take_back_terminal});
+        TerminalHandover{terminal_active, terminal_stop_at_cursor, take_back_terminal});
     sound_ring_bell(true);
     try {
         start_up(command_tail);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 constexpr uint8_t byte_bs = 8;
 constexpr uint8_t byte_tab = 9;
@@ -22,4 +24,23 @@ constexpr uint8_t ascii_upper(uint8_t c) {
 }
 constexpr char ascii_upper(char c) {
     return static_cast<char>(ascii_upper(static_cast<uint8_t>(c)));
+}
+
+// Text for a terminal: control bytes (below 32, and DEL) written as \xNN,
+// so that bytes read from a file cannot reach the terminal as escape
+// sequences through a message.
+inline std::string escape_controls(std::string_view text) {
+    constexpr char digits[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte >= byte_blank && byte != byte_del) {
+            shown.push_back(c);
+            continue;
+        }
+        shown += "\\x";
+        shown.push_back(digits[byte >> 4]);
+        shown.push_back(digits[byte & 0x0F]);
+    }
+    return shown;
 }

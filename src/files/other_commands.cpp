@@ -104,6 +104,6 @@ void dos_shell() {
     const char* const title = "DOS SHELL    (TYPE EXIT TO RETURN)";
     console_print(title);
     console_end_row();
-    run_command_interpreter(title);
+    run_command_interpreter();
     screen_clear();
 }

@@ -54,7 +54,8 @@ struct Connection {
 struct Link {
     // Kept between connections: these fields outlive a connection. A new
     // connection replaces only `connection`, empties capture_text and forgets
-    // the last byte received and an interrupted download.
+    // the last byte received; an interrupted download is kept (its long break
+    // is still due), except under EXEC, whose script resets the unit itself.
     bool exec_mode = false;    // the execution script is being played (set by EXEC only)
     std::string capture_text;  // up to 3 characters the unit sent after "[P]=" (and, during
                                // EXEC, after "7FE " or "7FF "): its program counter

@@ -118,9 +118,12 @@ void take_control_byte(Link& link, uint8_t byte) {
         // A key typed during the transfer becomes the pending key; with none it stays.
         if (const std::optional<Key> key = download_object()) link.pending_key = key;
         if (pending_is(link.pending_key, leave_key)) {
-            // Ctrl-] during the transfer: the connection ends, nothing more goes.
+            // Ctrl-] during the transfer: the connection ends, nothing more
+            // goes, and the half-loaded unit is owed the long break that
+            // resets it (sent at the start of the next connection).
             link.pending_key.reset();
             connection.exit_requested = true;
+            link.download_interrupted = true;
         } else if (pending_is(link.pending_key, byte_blank) ||
                    pending_is(link.pending_key, ctrl_b)) {
             link.download_interrupted = true;

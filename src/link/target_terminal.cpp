@@ -38,12 +38,14 @@ void abandon_script(Link& link) {
     show_failure(" RESET VECTOR NOT READ, SCRIPT ABANDONED");
 }
 
-// The step's reply showed its line: the pattern, two hex digits and ':'.
+// The step's reply showed its line: the pattern, then two hex digits (the
+// byte at the address), whatever stands between them and the ':' ("7FE 07 :"
+// reads 07). Two characters that are not hex digits abandon the script, so
+// that no stray character reaches the unit's PC dialog.
 bool step_line_read(const Link& link) {
-    return link.connection.step_line_captured && link.capture_text.size() == capture_length &&
+    return link.connection.step_line_captured && link.capture_text.size() >= 2 &&
            is_hex_digit_of_either_case(static_cast<uint8_t>(link.capture_text[0])) &&
-           is_hex_digit_of_either_case(static_cast<uint8_t>(link.capture_text[1])) &&
-           link.capture_text[2] == ':';
+           is_hex_digit_of_either_case(static_cast<uint8_t>(link.capture_text[1]));
 }
 
 bool open_port() {
@@ -242,7 +244,11 @@ void start_connection(Link& link) {
     link.capture_text.clear();
     // A ':' left from the last connection must not answer the first step.
     link.last_received = no_byte;
-    link.download_interrupted = false;
+    // A download stopped just before its connection ended is still owed the
+    // long break that resets the half-loaded unit: the first pass sends it.
+    // Under EXEC the script's own first step resets the unit instead, and
+    // the owed break would abandon the script before it began.
+    if (link.exec_mode) link.download_interrupted = false;
     // Every write that waits for the line gives up once Ctrl-] is typed.
     serial_set_write_give_up(leave_typed_ahead);
 }

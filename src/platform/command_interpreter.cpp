@@ -48,18 +48,12 @@ void command_interpreter_attach_terminal(const TerminalHandover& terminal) {
     handover = terminal;
 }
 
-void run_command_interpreter(const char* banner) {
+void run_command_interpreter() {
     const char* shell = std::getenv("COMSPEC");
     if (shell == nullptr || *shell == '\0') shell = std::getenv("SHELL");
     if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
     const bool was_active = handover.active != nullptr && handover.active();
     if (was_active) handover.release();
-    // The terminal's own screen shows the shell; it starts below the banner.
-    if (was_active && banner != nullptr) {
-        std::fputs(banner, stdout);
-        std::fputs("\n", stdout);
-        std::fflush(stdout);
-    }
     {
         KeyboardSignalsIgnored keyboard_signals;
         const pid_t child = fork();

@@ -486,6 +486,23 @@ void terminal_stop() {
     active = false;
 }
 
+void terminal_stop_at_cursor() {
+    if (!active) return;
+    // What the model holds (a command's title) is on the terminal first.
+    terminal_refresh();
+    const int visible_rows = LINES < screen_rows ? LINES : screen_rows;
+    const ScreenView view{view_kept, view_top};
+    const int line = screen_view_line(view, visible_rows, screen.cursor_row);
+    terminal_stop();
+    // ncurses leaves the cursor on the bottom row; the next output goes
+    // where the model's cursor is.
+    const char* move_to = tigetstr("cup");
+    if (move_to != nullptr && move_to != reinterpret_cast<const char*>(-1)) {
+        putp(tiparm(move_to, line, screen.cursor_column - 1));
+        std::fflush(stdout);
+    }
+}
+
 void terminal_end() {
     if (!active) return;
     terminal_stop();

@@ -16,8 +16,11 @@ constexpr int terminal_fewest_rows = 20;
 // Why the last terminal_start gave false: one line for standard error,
 // without the program's name.
 const std::string& terminal_refusal();
-// Gives the terminal back in its normal mode (also before a DOS shell).
+// Gives the terminal back in its normal mode.
 void terminal_stop();
+// The same, with the screen drawn first and the terminal's cursor where the
+// model's cursor is, so that what comes next (the DOS shell) goes on there.
+void terminal_stop_at_cursor();
 // Gives the terminal back for good at the end of the program, its last
 // screen left in place and the shell's prompt on a new row.
 void terminal_end();

@@ -122,7 +122,7 @@ struct Options {
 };
 
 int fail(const std::string& message) {
-    std::cerr << "quillmor-unit: " << message << '\n';
+    std::cerr << "quillmor-unit: " << escape_controls(message) << '\n';
     return exit_failure;
 }
 
@@ -395,6 +395,44 @@ bool resolve_words(Options& options, RunNames& names, std::string& error) {
 }
 
 // Returns false with `error` set on a usage error.
+// Whether two names are one file: the same words, or the same file reached
+// another way (a link, ./NAME).
+bool same_file(const std::string& first, const std::string& second) {
+    std::error_code ignored;
+    return first == second || std::filesystem::equivalent(first, second, ignored);
+}
+
+// Every FILE option names a file, and no output is one of the inputs: a
+// typo such as --vcd IMAGE or --profile F --listing F would replace it.
+bool files_kept_apart(const ParsedArguments& parsed, const Options& options, std::string& error) {
+    for (const GivenOption& given : parsed.options) {
+        const char* argument = unit_options[given.index].argument;
+        if (argument != nullptr && std::string(argument) == "FILE" && given.argument.empty()) {
+            error = std::string(unit_options[given.index].name) + " needs a file name";
+            return false;
+        }
+    }
+    const std::pair<const char*, const std::string*> outputs[] = {{"--vcd", &options.vcd},
+                                                                  {"--gtkw", &options.gtkw},
+                                                                  {"--profile", &options.profile},
+                                                                  {"--uart-out", &options.uart_file}};
+    const std::pair<const char*, const std::string*> inputs[] = {{"IMAGE", &options.image},
+                                                                 {"--stimulus", &options.stimulus},
+                                                                 {"--listing", &options.listing},
+                                                                 {"--symbols", &options.symbols}};
+    for (const auto& [output_name, output] : outputs) {
+        for (const auto& [input_name, input] : inputs) {
+            if (output->empty() || *output == "-" || input->empty() || !same_file(*output, *input)) {
+                continue;
+            }
+            error = std::string(output_name) + " " + *output + " is the " + input_name + " " +
+                    *input + ": it would be written over";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool parse_options(const ParsedArguments& parsed, Options& options, std::string& error) {
     if (!parsed.error.empty()) {
         error = parsed.error;
@@ -433,7 +471,7 @@ bool parse_options(const ParsedArguments& parsed, Options& options, std::string&
         error = "--uart-out: the bit rate is above the instruction clock";
         return false;
     }
-    return true;
+    return files_kept_apart(parsed, options, error);
 }
 
 // The symbols of --symbols FILE and the labels of --listing FILE.
@@ -650,8 +688,9 @@ int main(int argc, char** argv) {
         }
         StimulusError stimulus_error;
         if (!parse_stimulus(text, options.crystal_hz, stimulus, stimulus_error)) {
-            std::cerr << options.stimulus << ":" << stimulus_error.line
-                      << ": error: " << stimulus_error.message << '\n';
+            // The words quoted come from the file: control bytes are shown escaped.
+            std::cerr << escape_controls(options.stimulus) << ":" << stimulus_error.line
+                      << ": error: " << escape_controls(stimulus_error.message) << '\n';
             return exit_failure;
         }
     }
@@ -789,7 +828,7 @@ int main(int argc, char** argv) {
         if (!mismatch.empty()) warnings.push_back(mismatch);
     }
     for (const std::string& warning : warnings) {
-        std::cerr << options.image << ": warning: " << warning << '\n';
+        std::cerr << options.image << ": warning: " << escape_controls(warning) << '\n';
     }
 
     const std::string reason = stop_reason_text(end, bounded, cpu_opcode_at_pc(cpu));

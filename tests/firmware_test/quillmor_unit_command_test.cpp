@@ -230,6 +230,48 @@ TEST_F(QuillmorUnitCommand, FileErrorsExitWithTwoAndOneLine) {
     }
 }
 
+// An output that is one of the inputs would be written over: refused with
+// status 2 before anything is written, the input kept. A FILE option with
+// an empty name is an error.
+TEST_F(QuillmorUnitCommand, AnOutputThatIsAnInputOrHasNoNameIsRefused) {
+    const std::string image = file("p.s19", program_s_records());
+    const std::string listing = file("p.lst", "listing\r\n");
+    struct Case {
+        std::string arguments;
+        std::string first_line;
+    };
+    const Case cases[] = {
+        {"run " + quoted(image) + " --vcd " + quoted(image),
+         "--vcd " + image + " is the IMAGE " + image + ": it would be written over"},
+        {"run " + quoted(image) + " --vcd " + quoted(folder + "/./p.s19"),
+         "--vcd " + folder + "/./p.s19 is the IMAGE " + image},
+        {"run " + quoted(image) + " --profile " + quoted(listing) + " --listing " + quoted(listing),
+         "--profile " + listing + " is the --listing " + listing},
+        {"run " + quoted(image) + " --vcd ''", "--vcd needs a file name"},
+        {"run " + quoted(image) + " --stimulus ''", "--stimulus needs a file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err.rfind("quillmor-unit: " + c.first_line, 0), 0u) << outcome.err;
+        EXPECT_EQ(read_file(image), program_s_records());
+        EXPECT_EQ(read_file(listing), "listing\r\n");
+    }
+}
+
+// Bytes of a stimulus file quoted in a message reach the terminal escaped,
+// never as the control sequences they would make.
+TEST_F(QuillmorUnitCommand, ControlBytesFromAStimulusAreShownEscaped) {
+    const std::string image = file("p.s19", program_s_records());
+    const std::string stimulus = file("bad.stim", "100 PA0 \x1b[31mX\n");
+    const Outcome outcome = run("run " + quoted(image) + " --stimulus " + quoted(stimulus));
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err,
+              stimulus + ":1: error: the level of PA0 must be 0 or 1, not '\\x1b[31mX'\n");
+}
+
 // An image just under the bound loads; one byte more is refused.
 TEST_F(QuillmorUnitCommand, TheImageBoundIsOneMegabyte) {
     std::string records = program_s_records();

@@ -95,4 +95,26 @@ TEST(Exec, WithoutAnObjectThereIsNothingToExecute) {
     EXPECT_EQ(error_beep_count(), 1);
 }
 
+// The same program with 960 bytes of data after it: its download takes a
+// second at 9600 baud.
+std::string padded_loop_with_data() {
+    std::string text = padded_loop();
+    std::string data = "        ORG  $100\r\n";
+    for (int k = 0; k < 60; ++k) data += "        FCB  1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\r\n";
+    return text.insert(text.find("        ORG  $7FE"), data);
+}
+
+// A download left interrupted by the last connection does not abandon EXEC:
+// the script's own reset takes the place of the long break it was owed.
+TEST(Exec, ADownloadInterruptedBeforeDoesNotAbandonTheScript) {
+    SessionDir dir;
+    Keys keys = load_and_assemble(dir, padded_loop_with_data());
+    keys.type("T").pause(answer_wait_ms).type("L").pause(200).type(" ").key(0x1D);
+    keys.pause(500).type("X").pause(15000);
+    run_session(keys);
+    EXPECT_NE(screen_text().find("RUNNING FROM 080\n"), std::string::npos) << screen_dump();
+    EXPECT_EQ(last_row_equal(" RESET VECTOR NOT READ, SCRIPT ABANDONED"), 0);
+    EXPECT_FALSE(current_link().download_interrupted);
+}
+
 }  // namespace

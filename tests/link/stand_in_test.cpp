@@ -518,6 +518,10 @@ TEST(StandIn, ExecReadsTheResetVectorFromTheUnit) {
         {"only the high byte read", "", "\r\n7FE 07:", "\r\n:", "707", "\r\r", true},
         {"only the low byte read", "", "\r\n:", "\r\n7FF A0:", "0", "\r", true},
         {"the lines in the wrong order", "", "\r\n7FF A0:", "\r\n7FE 07:", "0A0", "\r", true},
+        // The two characters after the pattern are the byte, whatever stands
+        // between them and the ':'.
+        {"a blank before each ':'", "", "\r\n7FE 07 :", "\r\n7FF A0 :", "7A0",
+         "\r\r\x1bRP7A0\rVR", false},
         {"one digit only", "", "\r\n7FE 7:", "\r\n7FF A0:", "7A0", "\r", true},
         {"no digits", "", "\r\n7FE ::", "\r\n7FF A0:", "", "\r", true},
     };

@@ -267,4 +267,20 @@ TEST(Terminal, CtrlCloseBracketLeavesAtOnceWhateverWaitsToGoOut) {
     }
 }
 
+// A download cut short as the connection ends (a space and Ctrl-] typed
+// together: Ctrl-] leaves at once) still owes the half-loaded unit its long
+// break: the next connection sends it after the opening break, and the
+// unit resets.
+TEST(Terminal, AnInterruptedDownloadResetsTheUnitInTheNextConnection) {
+    SessionDir dir;
+    Keys keys = load_and_assemble(dir, data_program(60));
+    keys.type("T").pause(answer_wait_ms).type("L").pause(200).type(" ").key(leave_key_code);
+    keys.pause(500).type("T").pause(answer_wait_ms + 2000);
+    run_session(keys);
+    const int registers = last_row_starting("[P]=");
+    ASSERT_GT(registers, 0) << screen_dump();
+    EXPECT_GT(last_row_equal(banner), registers) << screen_dump();
+    EXPECT_FALSE(current_link().download_interrupted);
+}
+
 }  // namespace
