@@ -2,7 +2,8 @@
 # `cpack -G DEB` on the build: one .deb named after the program's version,
 # holding exactly the four commands, their compressed manual pages, the
 # manual, the README, the examples, the copyright file and the changelog
-# under /usr, with no error from lintian; the examples' make check passes
+# under /usr, with no error from lintian; the description names every
+# command and each manual page's SEE ALSO the others; the examples' make check passes
 # with the package's tools; its Depends names the package of every shared library the
 # commands load (dpkg-shlibdeps), its Recommends the package of libcups,
 # which the program loads when it first prints to a queue; unpacked with dpkg-deb -x into a
@@ -37,6 +38,10 @@ field() { dpkg-deb -f "$package" "$1"; }
 dpkg-deb -I "$package" >"$work/info" || fail "dpkg-deb -I failed"
 grep -q "^ Description: development environment for the MC68705" "$work/info" ||
   fail "dpkg-deb -I shows no description:"$'\n'"$(cat "$work/info")"
+# The description names every command the package installs.
+for c in "${commands[@]}"; do
+  grep -qE "(^|[^a-z-])$c([^a-z-]|\$)" "$work/info" || fail "the description does not name $c"
+done
 
 doc=usr/share/doc/quillmor
 expected=$( (for c in "${commands[@]}"; do echo "usr/bin/$c"; echo "usr/share/man/man1/$c.1.gz"; done
@@ -58,6 +63,14 @@ done
 lintian --fail-on error "$package" >"$work/lintian" 2>&1 ||
   fail "lintian reports errors:"$'\n'"$(cat "$work/lintian")"
 # Manual pages are gzip'ed without a name or a time stamp (the same bytes at every build).
+# Each manual page's SEE ALSO names the other commands.
+for c in "${commands[@]}"; do
+  see_also=$(gzip -dc "$root/usr/share/man/man1/$c.1.gz" | sed -n '/^\.SH SEE ALSO/,/^\.SH/p' | sed 's/\\-/-/g')
+  for other in "${commands[@]}"; do
+    [ "$other" = "$c" ] && continue
+    grep -qE "^\.BR $other \(1\)" <<<"$see_also" || fail "$c.1's SEE ALSO does not name $other(1)"
+  done
+done
 for c in "${commands[@]}"; do
   gzip -t "$root/usr/share/man/man1/$c.1.gz" || fail "$c.1.gz does not uncompress"
   [ "$(od -An -tx1 -j4 -N4 "$root/usr/share/man/man1/$c.1.gz" | tr -d ' ')" = 00000000 ] ||

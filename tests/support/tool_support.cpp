@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace unit_test {
 
@@ -20,9 +22,34 @@ std::string tool_path(const char* configured, const char* name) {
     return path;
 }
 
+namespace {
+
+// The folders this test program made, removed when it ends, so that runs of
+// the suite leave nothing in the temporary directory. QUILLMOR_KEEP_TEST_FOLDERS
+// keeps them for a look after a failure.
+std::vector<std::string>& folders_made() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+void remove_folders_made() {
+    if (std::getenv("QUILLMOR_KEEP_TEST_FOLDERS") != nullptr) return;
+    for (const std::string& folder : folders_made()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+}
+
+}  // namespace
+
 std::string make_temp_folder(const std::string& stem) {
     std::string pattern = testing::TempDir() + stem + "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make " << pattern;
+    if (mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "cannot make " << pattern;
+        return pattern;
+    }
+    if (folders_made().empty()) std::atexit(remove_folders_made);
+    folders_made().push_back(pattern);
     return pattern;
 }
 

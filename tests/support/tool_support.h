@@ -11,7 +11,8 @@ namespace unit_test {
 // A tool found by the build, or a failure naming it: the test command
 // installs every tool, so a missing one is a fault, not a reason to skip.
 std::string tool_path(const char* configured, const char* name);
-// A fresh, empty folder for one test.
+// A fresh, empty folder for one test, removed with what it holds when the
+// test program ends.
 std::string make_temp_folder(const std::string& stem);
 void write_file(const std::string& path, const std::string& contents);
 std::string read_file(const std::string& path);
