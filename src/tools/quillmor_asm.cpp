@@ -37,7 +37,6 @@
 #include "assembler/object_records.h"
 #include "assembler/symbol_table.h"
 #include "formats/symbol_file.h"
-#include "base/version.h"
 #include "core/products.h"
 #include "core/text_file.h"
 #include "core/text_store.h"
@@ -317,12 +316,11 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse_arguments(argc, argv, options)) return exit_usage_or_file_error;
     if (options.request == Request::help) {
-        std::cout << tool_usage_text(tool) << help_introduction << tool_options_text(tool)
-                  << help_end;
+        std::cout << tool_help_text(tool, help_introduction, help_end);
         return exit_success;
     }
     if (options.request == Request::version) {
-        std::cout << "quillmor-asm " << quillmor_version << '\n';
+        std::cout << tool_version_text(tool);
         return exit_success;
     }
     if (!load_source_file(options.source, options.tab_stop)) return exit_usage_or_file_error;

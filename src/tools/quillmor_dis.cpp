@@ -239,12 +239,11 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse_arguments(argc, argv, options)) return exit_usage_or_file_error;
     if (options.help) {
-        std::cout << tool_usage_text(tool) << help_introduction << tool_options_text(tool)
-                  << help_end;
+        std::cout << tool_help_text(tool, help_introduction, help_end);
         return exit_success;
     }
     if (options.version) {
-        std::cout << "quillmor-dis " << quillmor_version << '\n';
+        std::cout << tool_version_text(tool);
         return exit_success;
     }
     if (options.output != "-") {

@@ -27,7 +27,6 @@
 #include "base/hex.h"
 #include "base/quoted_text.h"
 #include "formats/symbol_file.h"
-#include "base/version.h"
 #include "chip/chip.h"
 #include "chip/stimulus.h"
 #include "firmware_test/gtkw_file.h"
@@ -664,10 +663,9 @@ int main(int argc, char** argv) {
     if (parsed.error.empty() && parsed.options.size() == 1 &&
         unit_options[parsed.options[0].index].alone) {
         if (parsed.options[0].index == unit_option_help) {
-            std::cout << tool_usage_text(unit_tool_options) << help_introduction
-                      << tool_options_text(unit_tool_options) << help_end;
+            std::cout << tool_help_text(unit_tool_options, help_introduction, help_end);
         } else {
-            std::cout << "quillmor-unit " << quillmor_version << '\n';
+            std::cout << tool_version_text(unit_tool_options);
         }
         return 0;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/version.h"
+
 namespace {
 
 constexpr size_t usage_width = 79;
@@ -132,4 +134,12 @@ std::string tool_options_text(const ToolOptions& tool) {
         text += "\n";
     }
     return text;
+}
+
+std::string tool_help_text(const ToolOptions& tool, const char* introduction, const char* end) {
+    return tool_usage_text(tool) + introduction + tool_options_text(tool) + end;
+}
+
+std::string tool_version_text(const ToolOptions& tool) {
+    return std::string(tool.program) + " " + quillmor_version + "\n";
 }

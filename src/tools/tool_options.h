@@ -52,3 +52,10 @@ std::string tool_usage_text(const ToolOptions& tool);
 // A line for each option, "  --listing FILE   the listing", the help
 // texts aligned in one column.
 std::string tool_options_text(const ToolOptions& tool);
+
+// The whole --help: the usage, then `introduction`, the option lines and
+// `end`, the words each tool adds around its options.
+std::string tool_help_text(const ToolOptions& tool, const char* introduction, const char* end);
+
+// The answer to --version: "quillmor-asm XV1.3" and a new line.
+std::string tool_version_text(const ToolOptions& tool);
