@@ -40,6 +40,7 @@
 #include "firmware_test/run_verdict.h"
 #include "firmware_test/uart_decoder.h"
 #include "firmware_test/vcd_writer.h"
+#include "platform/files.h"
 #include "tools/bounded_read.h"
 #include "tools/tool_options.h"
 #include "tools/unit_options.h"
@@ -394,13 +395,6 @@ bool resolve_words(Options& options, RunNames& names, std::string& error) {
 }
 
 // Returns false with `error` set on a usage error.
-// Whether two names are one file: the same words, or the same file reached
-// another way (a link, ./NAME).
-bool same_file(const std::string& first, const std::string& second) {
-    std::error_code ignored;
-    return first == second || std::filesystem::equivalent(first, second, ignored);
-}
-
 // Every FILE option names a file, and no output is one of the inputs: a
 // typo such as --vcd IMAGE or --profile F --listing F would replace it.
 bool files_kept_apart(const ParsedArguments& parsed, const Options& options, std::string& error) {
@@ -421,7 +415,7 @@ bool files_kept_apart(const ParsedArguments& parsed, const Options& options, std
                                                                  {"--symbols", &options.symbols}};
     for (const auto& [output_name, output] : outputs) {
         for (const auto& [input_name, input] : inputs) {
-            if (output->empty() || *output == "-" || input->empty() || !same_file(*output, *input)) {
+            if (output->empty() || *output == "-" || input->empty() || !files_are_the_same(*output, *input)) {
                 continue;
             }
             error = std::string(output_name) + " " + *output + " is the " + input_name + " " +
