@@ -19,44 +19,116 @@ namespace {
 
 constexpr uint8_t interrupt_cycles = 11;
 
-uint8_t fetch(Cpu& cpu) {
+// The registers and counts of a CPU in the plain run's own locals, so that
+// the compiler keeps them in host registers from one instruction to the
+// next (a byte stored into cpu.memory could otherwise be cpu.pc, and every
+// step would wait on its reload). The instruction code below works on
+// either this or the Cpu record itself; the Cpu record is brought up to
+// date (write_back) wherever something outside can look: a store outside
+// RAM, the timer, an interrupt entry, the end of a stretch.
+struct Registers {
+    uint8_t a;
+    uint8_t x;
+    uint8_t cc;
+    uint8_t sp;
+    uint16_t pc;
+    uint64_t cycles;
+    uint64_t steps;
+    uint8_t* memory;
+    const bool& irq_pin_high;
+    Cpu& chip;
+};
+
+[[gnu::always_inline]] inline Registers registers_of(Cpu& cpu) {
+    return {cpu.a, cpu.x, cpu.cc, cpu.sp, cpu.pc, cpu.cycles, cpu.steps, cpu.memory, cpu.irq_pin_high, cpu};
+}
+
+[[gnu::always_inline]] inline void write_back(const Registers& registers) {
+    Cpu& cpu = registers.chip;
+    cpu.a = registers.a;
+    cpu.x = registers.x;
+    cpu.cc = registers.cc;
+    cpu.sp = registers.sp;
+    cpu.pc = registers.pc;
+    cpu.cycles = registers.cycles;
+    cpu.steps = registers.steps;
+}
+
+[[gnu::always_inline]] inline void read_back(Registers& registers) {
+    const Cpu& cpu = registers.chip;
+    registers.a = cpu.a;
+    registers.x = cpu.x;
+    registers.cc = cpu.cc;
+    registers.sp = cpu.sp;
+    registers.pc = cpu.pc;
+    registers.cycles = cpu.cycles;
+    registers.steps = cpu.steps;
+}
+
+// What the memory map and the timer read of the CPU is its cycle count.
+[[gnu::always_inline]] inline void cpu_store_by_program(Registers& registers, uint16_t address, uint8_t value) {
+    registers.chip.cycles = registers.cycles;
+    cpu_store_by_program(registers.chip, address, value);
+}
+
+[[gnu::always_inline]] inline void cpu_timer_catch_up(Registers& registers) {
+    registers.chip.cycles = registers.cycles;
+    cpu_timer_catch_up(registers.chip);
+}
+
+[[gnu::always_inline]] inline void cpu_timer_check(Registers& registers) {
+    if (registers.cycles >= registers.chip.timer_due) {
+        registers.chip.cycles = registers.cycles;
+        cpu_timer_update(registers.chip);
+    }
+}
+
+template <class C>
+uint8_t fetch(C& cpu) {
     const uint8_t value = cpu.memory[cpu.pc];
     cpu.pc = (cpu.pc + 1) & address_mask;
     return value;
 }
 
-uint16_t fetch_word(Cpu& cpu) {
+template <class C>
+uint16_t fetch_word(C& cpu) {
     const uint8_t high = fetch(cpu);
     return static_cast<uint16_t>(high << 8 | fetch(cpu));
 }
 
 // The stack is the 32 bytes 0x60-0x7F: a push below 0x60 wraps to 0x7F.
-void push(Cpu& cpu, uint8_t value) {
+template <class C>
+void push(C& cpu, uint8_t value) {
     cpu.memory[cpu.sp] = value;
     cpu.sp = static_cast<uint8_t>(stack_bottom | ((cpu.sp - 1) & 0x1F));
 }
 
-uint8_t pull(Cpu& cpu) {
+template <class C>
+uint8_t pull(C& cpu) {
     cpu.sp = static_cast<uint8_t>(stack_bottom | ((cpu.sp + 1) & 0x1F));
     return cpu.memory[cpu.sp];
 }
 
-void push_return_address(Cpu& cpu) {
+template <class C>
+void push_return_address(C& cpu) {
     push(cpu, static_cast<uint8_t>(cpu.pc));
     push(cpu, static_cast<uint8_t>(cpu.pc >> 8));
 }
 
-void pull_return_address(Cpu& cpu) {
+template <class C>
+void pull_return_address(C& cpu) {
     const uint8_t high = pull(cpu);
     cpu.pc = static_cast<uint16_t>((high << 8 | pull(cpu)) & address_mask);
 }
 
-uint16_t vector_at(const Cpu& cpu, uint16_t vector) {
+template <class C>
+uint16_t vector_at(const C& cpu, uint16_t vector) {
     return static_cast<uint16_t>((cpu.memory[vector] << 8 | cpu.memory[vector + 1]) & address_mask);
 }
 
 // Interrupts and SWI push PCL, PCH, X, A, CC, set I and take the vector.
-void enter_interrupt(Cpu& cpu, uint16_t vector) {
+template <class C>
+void enter_interrupt(C& cpu, uint16_t vector) {
     push_return_address(cpu);
     push(cpu, cpu.x);
     push(cpu, cpu.a);
@@ -65,7 +137,8 @@ void enter_interrupt(Cpu& cpu, uint16_t vector) {
     cpu.pc = vector_at(cpu, vector);
 }
 
-void set_flags(Cpu& cpu, uint8_t affected, uint8_t values) {
+template <class C>
+void set_flags(C& cpu, uint8_t affected, uint8_t values) {
     cpu.cc = static_cast<uint8_t>((cpu.cc & ~affected) | (values & affected));
 }
 
@@ -77,17 +150,20 @@ constexpr uint8_t nz = cc_negative | cc_zero;
 constexpr uint8_t nzc = cc_negative | cc_zero | cc_carry;
 constexpr uint8_t hnzc = cc_half_carry | nzc;
 
-uint8_t carry_in(const Cpu& cpu) {
+template <class C>
+uint8_t carry_in(const C& cpu) {
     return cpu.cc & cc_carry;
 }
 
 // Returns a value after setting N and Z from it (loads, stores, tests).
-uint8_t with_nz(Cpu& cpu, uint8_t value) {
+template <class C>
+uint8_t with_nz(C& cpu, uint8_t value) {
     set_flags(cpu, nz, nz_of(value));
     return value;
 }
 
-uint8_t add(Cpu& cpu, uint8_t left, uint8_t right, uint8_t carry) {
+template <class C>
+uint8_t add(C& cpu, uint8_t left, uint8_t right, uint8_t carry) {
     const unsigned sum = left + right + carry;
     const auto result = static_cast<uint8_t>(sum);
     const uint8_t half = ((left ^ right ^ sum) & 0x10) ? cc_half_carry : 0;
@@ -96,55 +172,69 @@ uint8_t add(Cpu& cpu, uint8_t left, uint8_t right, uint8_t carry) {
 }
 
 // SUB, SBC, CMP, CPX: C is the borrow.
-uint8_t subtract(Cpu& cpu, uint8_t left, uint8_t right, uint8_t borrow) {
+template <class C>
+uint8_t subtract(C& cpu, uint8_t left, uint8_t right, uint8_t borrow) {
     const unsigned subtrahend = right + borrow;
     const auto result = static_cast<uint8_t>(left - subtrahend);
     set_flags(cpu, nzc, static_cast<uint8_t>(nz_of(result) | (left < subtrahend ? cc_carry : 0)));
     return result;
 }
 
-uint8_t with_nzc(Cpu& cpu, uint8_t result, bool carry) {
+template <class C>
+uint8_t with_nzc(C& cpu, uint8_t result, bool carry) {
     set_flags(cpu, nzc, static_cast<uint8_t>(nz_of(result) | (carry ? cc_carry : 0)));
     return result;
 }
 
-uint8_t increment(Cpu& cpu, uint8_t value) {
+template <class C>
+uint8_t increment(C& cpu, uint8_t value) {
     return with_nz(cpu, static_cast<uint8_t>(value + 1));
 }
-uint8_t decrement(Cpu& cpu, uint8_t value) {
+template <class C>
+uint8_t decrement(C& cpu, uint8_t value) {
     return with_nz(cpu, static_cast<uint8_t>(value - 1));
 }
-uint8_t clear(Cpu& cpu, uint8_t) {
+template <class C>
+uint8_t clear(C& cpu, uint8_t) {
     return with_nz(cpu, 0);
 }
-uint8_t complement(Cpu& cpu, uint8_t value) {
+template <class C>
+uint8_t complement(C& cpu, uint8_t value) {
     return with_nzc(cpu, static_cast<uint8_t>(~value), true);
 }
-uint8_t negate(Cpu& cpu, uint8_t value) {
+template <class C>
+uint8_t negate(C& cpu, uint8_t value) {
     return with_nzc(cpu, static_cast<uint8_t>(-value), value != 0);
 }
-uint8_t rotate_left(Cpu& cpu, uint8_t value) {
+template <class C>
+uint8_t rotate_left(C& cpu, uint8_t value) {
     return with_nzc(cpu, static_cast<uint8_t>(value << 1 | carry_in(cpu)), value & 0x80);
 }
-uint8_t rotate_right(Cpu& cpu, uint8_t value) {
+template <class C>
+uint8_t rotate_right(C& cpu, uint8_t value) {
     return with_nzc(cpu, static_cast<uint8_t>(value >> 1 | carry_in(cpu) << 7), value & 0x01);
 }
-uint8_t shift_left(Cpu& cpu, uint8_t value) {
+template <class C>
+uint8_t shift_left(C& cpu, uint8_t value) {
     return with_nzc(cpu, static_cast<uint8_t>(value << 1), value & 0x80);
 }
-uint8_t shift_right(Cpu& cpu, uint8_t value) {
+template <class C>
+uint8_t shift_right(C& cpu, uint8_t value) {
     return with_nzc(cpu, static_cast<uint8_t>(value >> 1), value & 0x01);
 }
-uint8_t shift_right_arithmetic(Cpu& cpu, uint8_t value) {
+template <class C>
+uint8_t shift_right_arithmetic(C& cpu, uint8_t value) {
     return with_nzc(cpu, static_cast<uint8_t>(value >> 1 | (value & 0x80)), value & 0x01);
 }
-uint8_t test(Cpu& cpu, uint8_t value) {
+template <class C>
+uint8_t test(C& cpu, uint8_t value) {
     return with_nz(cpu, value);
 }
 
 // RAM stores stay here; registers and the read-only EPROM go through the
 // memory map.
-void store(Cpu& cpu, uint16_t address, uint8_t value) {
+template <class C>
+void store(C& cpu, uint16_t address, uint8_t value) {
     if (static_cast<uint16_t>(address - ram_start) <= ram_end - ram_start) {
         cpu.memory[address] = value;
     } else {
@@ -152,17 +242,21 @@ void store(Cpu& cpu, uint16_t address, uint8_t value) {
     }
 }
 
-using Modifier = uint8_t (*)(Cpu&, uint8_t);
+template <class C>
+using Modifier = uint8_t (*)(C&, uint8_t);
 
-void modify_memory(Cpu& cpu, uint16_t address, Modifier modifier) {
+template <class C>
+void modify_memory(C& cpu, uint16_t address, Modifier<C> modifier) {
     store(cpu, address, modifier(cpu, cpu.memory[address]));
 }
 
-bool flag(const Cpu& cpu, uint8_t mask) {
+template <class C>
+bool flag(const C& cpu, uint8_t mask) {
     return cpu.cc & mask;
 }
 
-bool branch_taken(const Cpu& cpu, Mnemonic mnemonic) {
+template <class C>
+bool branch_taken(const C& cpu, Mnemonic mnemonic) {
     switch (mnemonic) {
         case Mnemonic::BRA:
             return true;
@@ -201,13 +295,15 @@ bool branch_taken(const Cpu& cpu, Mnemonic mnemonic) {
     }
 }
 
-uint16_t branch_target(const Cpu& cpu, uint8_t displacement) {
+template <class C>
+uint16_t branch_target(const C& cpu, uint8_t displacement) {
     return static_cast<uint16_t>((cpu.pc + static_cast<int8_t>(displacement)) & address_mask);
 }
 
 // Fetches the operand bytes of the mode and returns the operand's address
 // (relative: the displacement; bit forms: the direct address).
-[[gnu::always_inline]] inline uint16_t operand_address(Cpu& cpu, AddressingMode mode) {
+template <class C>
+[[gnu::always_inline]] inline uint16_t operand_address(C& cpu, AddressingMode mode) {
     switch (mode) {
         case AddressingMode::immediate: {
             const uint16_t address = cpu.pc;
@@ -232,7 +328,8 @@ uint16_t branch_target(const Cpu& cpu, uint8_t displacement) {
     }
 }
 
-void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
+template <class C>
+void execute_bit_form(C& cpu, const Decoded& decoded, uint16_t address) {
     const auto mask = static_cast<uint8_t>(1u << decoded.bit);
     const uint8_t value = cpu.memory[address];
     switch (decoded.mnemonic) {
@@ -251,7 +348,8 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
     if (set == (decoded.mnemonic == Mnemonic::BRSET)) cpu.pc = branch_target(cpu, displacement);
 }
 
-[[gnu::always_inline]] inline void execute(Cpu& cpu, const Decoded& decoded, uint16_t address) {
+template <class C>
+[[gnu::always_inline]] inline void execute(C& cpu, const Decoded& decoded, uint16_t address) {
     const uint8_t& m = cpu.memory[address];
     switch (decoded.mnemonic) {
         case Mnemonic::BRSET:
@@ -355,7 +453,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
             cpu.x = increment(cpu, cpu.x);
             return;
         case Mnemonic::INC:
-            modify_memory(cpu, address, increment);
+            modify_memory(cpu, address, increment<C>);
             return;
         case Mnemonic::DECA:
             cpu.a = decrement(cpu, cpu.a);
@@ -364,7 +462,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
             cpu.x = decrement(cpu, cpu.x);
             return;
         case Mnemonic::DEC:
-            modify_memory(cpu, address, decrement);
+            modify_memory(cpu, address, decrement<C>);
             return;
         case Mnemonic::CLRA:
             cpu.a = clear(cpu, cpu.a);
@@ -373,7 +471,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
             cpu.x = clear(cpu, cpu.x);
             return;
         case Mnemonic::CLR:
-            modify_memory(cpu, address, clear);
+            modify_memory(cpu, address, clear<C>);
             return;
         case Mnemonic::COMA:
             cpu.a = complement(cpu, cpu.a);
@@ -382,7 +480,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
             cpu.x = complement(cpu, cpu.x);
             return;
         case Mnemonic::COM:
-            modify_memory(cpu, address, complement);
+            modify_memory(cpu, address, complement<C>);
             return;
         case Mnemonic::NEGA:
             cpu.a = negate(cpu, cpu.a);
@@ -391,7 +489,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
             cpu.x = negate(cpu, cpu.x);
             return;
         case Mnemonic::NEG:
-            modify_memory(cpu, address, negate);
+            modify_memory(cpu, address, negate<C>);
             return;
         case Mnemonic::ROLA:
             cpu.a = rotate_left(cpu, cpu.a);
@@ -400,7 +498,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
             cpu.x = rotate_left(cpu, cpu.x);
             return;
         case Mnemonic::ROL:
-            modify_memory(cpu, address, rotate_left);
+            modify_memory(cpu, address, rotate_left<C>);
             return;
         case Mnemonic::RORA:
             cpu.a = rotate_right(cpu, cpu.a);
@@ -409,7 +507,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
             cpu.x = rotate_right(cpu, cpu.x);
             return;
         case Mnemonic::ROR:
-            modify_memory(cpu, address, rotate_right);
+            modify_memory(cpu, address, rotate_right<C>);
             return;
         case Mnemonic::LSLA:
             cpu.a = shift_left(cpu, cpu.a);
@@ -418,7 +516,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
             cpu.x = shift_left(cpu, cpu.x);
             return;
         case Mnemonic::LSL:
-            modify_memory(cpu, address, shift_left);
+            modify_memory(cpu, address, shift_left<C>);
             return;
         case Mnemonic::LSRA:
             cpu.a = shift_right(cpu, cpu.a);
@@ -427,7 +525,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
             cpu.x = shift_right(cpu, cpu.x);
             return;
         case Mnemonic::LSR:
-            modify_memory(cpu, address, shift_right);
+            modify_memory(cpu, address, shift_right<C>);
             return;
         case Mnemonic::ASRA:
             cpu.a = shift_right_arithmetic(cpu, cpu.a);
@@ -436,7 +534,7 @@ void execute_bit_form(Cpu& cpu, const Decoded& decoded, uint16_t address) {
             cpu.x = shift_right_arithmetic(cpu, cpu.x);
             return;
         case Mnemonic::ASR:
-            modify_memory(cpu, address, shift_right_arithmetic);
+            modify_memory(cpu, address, shift_right_arithmetic<C>);
             return;
         case Mnemonic::TSTA:
             test(cpu, cpu.a);
@@ -468,10 +566,10 @@ constexpr bool can_loop_on_itself(const Decoded& decoded) {
            decoded.mode == AddressingMode::bit_test_branch;
 }
 
-// The plain run's handlers (in_plain_run) also say when an instruction went
-// back to itself (StepOutcome::looped).
-template <uint8_t opcode, bool in_plain_run>
-[[gnu::aligned(64)]] StepOutcome execute_opcode(Cpu& cpu) {
+// The plain run's instructions (in_plain_run) also say when an instruction
+// went back to itself (StepOutcome::looped).
+template <uint8_t opcode, bool in_plain_run, class C>
+[[gnu::always_inline]] inline StepOutcome execute_opcode(C& cpu) {
     constexpr Decoded decoded = decode_table[opcode];
     if constexpr (decoded.mode == AddressingMode::none) {
         return StepOutcome::illegal_opcode;
@@ -496,18 +594,58 @@ template <uint8_t opcode, bool in_plain_run>
     }
 }
 
-template <bool in_plain_run, size_t... opcodes>
-constexpr std::array<OpcodeHandler, 256> make_opcode_handlers(std::index_sequence<opcodes...>) {
-    return {&execute_opcode<static_cast<uint8_t>(opcodes), in_plain_run>...};
+template <uint8_t opcode>
+[[gnu::aligned(64)]] StepOutcome opcode_handler(Cpu& cpu) {
+    return execute_opcode<opcode, false>(cpu);
 }
 
-constexpr std::array<OpcodeHandler, 256> plain_run_handlers =
-    make_opcode_handlers<true>(std::make_index_sequence<256>{});
+template <size_t... opcodes>
+constexpr std::array<OpcodeHandler, 256> make_opcode_handlers(std::index_sequence<opcodes...>) {
+    return {&opcode_handler<static_cast<uint8_t>(opcodes)>...};
+}
+
+// The plain run's dispatch: all 256 opcodes as the cases of one switch, in
+// the run loop's own function, over its locals.
+#define QUILLMOR_OPCODE(n) \
+    case n:                \
+        return execute_opcode<n, true>(registers);
+#define QUILLMOR_OPCODE_ROW(h)                                                                 \
+    QUILLMOR_OPCODE(0x##h##0) QUILLMOR_OPCODE(0x##h##1) QUILLMOR_OPCODE(0x##h##2)             \
+    QUILLMOR_OPCODE(0x##h##3) QUILLMOR_OPCODE(0x##h##4) QUILLMOR_OPCODE(0x##h##5)             \
+    QUILLMOR_OPCODE(0x##h##6) QUILLMOR_OPCODE(0x##h##7) QUILLMOR_OPCODE(0x##h##8)             \
+    QUILLMOR_OPCODE(0x##h##9) QUILLMOR_OPCODE(0x##h##A) QUILLMOR_OPCODE(0x##h##B)             \
+    QUILLMOR_OPCODE(0x##h##C) QUILLMOR_OPCODE(0x##h##D) QUILLMOR_OPCODE(0x##h##E)             \
+    QUILLMOR_OPCODE(0x##h##F)
+
+[[gnu::always_inline]] inline StepOutcome execute_in_plain_run(Registers& registers, uint8_t opcode) {
+    switch (opcode) {
+        QUILLMOR_OPCODE_ROW(0)
+        QUILLMOR_OPCODE_ROW(1)
+        QUILLMOR_OPCODE_ROW(2)
+        QUILLMOR_OPCODE_ROW(3)
+        QUILLMOR_OPCODE_ROW(4)
+        QUILLMOR_OPCODE_ROW(5)
+        QUILLMOR_OPCODE_ROW(6)
+        QUILLMOR_OPCODE_ROW(7)
+        QUILLMOR_OPCODE_ROW(8)
+        QUILLMOR_OPCODE_ROW(9)
+        QUILLMOR_OPCODE_ROW(A)
+        QUILLMOR_OPCODE_ROW(B)
+        QUILLMOR_OPCODE_ROW(C)
+        QUILLMOR_OPCODE_ROW(D)
+        QUILLMOR_OPCODE_ROW(E)
+        QUILLMOR_OPCODE_ROW(F)
+    }
+    __builtin_unreachable();
+}
+
+#undef QUILLMOR_OPCODE_ROW
+#undef QUILLMOR_OPCODE
 
 }  // namespace
 
 constexpr std::array<OpcodeHandler, 256> cpu_opcode_handlers =
-    make_opcode_handlers<false>(std::make_index_sequence<256>{});
+    make_opcode_handlers(std::make_index_sequence<256>{});
 
 namespace {
 
@@ -525,15 +663,13 @@ namespace {
 // The step itself; inlined into the run loop, which is where the time goes.
 // cpu_step_inline (chip/cpu_step.h) is the same step for the loops outside
 // this file.
-template <bool in_plain_run = false>
 [[gnu::always_inline]] inline StepOutcome step(Cpu& cpu) {
     if (!(cpu.cc & cc_interrupt_mask) && cpu_interrupt_pending(cpu)) {
         return enter_pending_interrupt(cpu);
     }
     // A program that runs into the registers fetches TDR or TCR as code.
     if (__builtin_expect(cpu.pc <= timer_control, 0)) cpu_timer_catch_up(cpu);
-    const auto& handlers = in_plain_run ? plain_run_handlers : cpu_opcode_handlers;
-    return handlers[cpu.memory[cpu.pc]](cpu);
+    return cpu_opcode_handlers[cpu.memory[cpu.pc]](cpu);
 }
 
 // Returns the index of the breakpoint at the address, or -1.
@@ -599,28 +735,42 @@ void count_turns_at_once(Cpu& cpu, const RunLimits& limits) {
 // takes at most max_step_cycles), so that a step costs the step and, with
 // breakpoints set, their check.
 template <bool with_breakpoints>
-[[gnu::noinline, gnu::aligned(64)]] RunResult run_stretches(Cpu& cpu, const RunLimits& limits) {
+[[gnu::noinline, gnu::flatten, gnu::aligned(64)]] RunResult run_stretches(Cpu& cpu, const RunLimits& limits) {
     for (;;) {
         if (cpu.steps >= limits.step_limit) return {RunStop::step_limit, 0};
         if (cpu.cycles >= limits.cycle_limit) return {RunStop::cycle_limit, 0};
         uint64_t stretch = (limits.cycle_limit - cpu.cycles) / max_step_cycles;
         if (stretch > limits.step_limit - cpu.steps) stretch = limits.step_limit - cpu.steps;
         if (stretch == 0) stretch = 1;  // both limits lie beyond the next step
+        Registers registers = registers_of(cpu);
         for (; stretch > 0; --stretch) {
             if constexpr (with_breakpoints) {
-                const int index = breakpoint_at(limits, cpu.pc);
-                if (index >= 0) return {RunStop::breakpoint, static_cast<uint8_t>(index)};
+                const int index = breakpoint_at(limits, registers.pc);
+                if (index >= 0) {
+                    write_back(registers);
+                    return {RunStop::breakpoint, static_cast<uint8_t>(index)};
+                }
             }
-            const StepOutcome outcome = step<true>(cpu);
+            if (!(registers.cc & cc_interrupt_mask) && cpu_interrupt_pending(cpu)) {
+                write_back(registers);
+                enter_pending_interrupt(cpu);
+                read_back(registers);
+                continue;
+            }
+            // A program that runs into the registers fetches TDR or TCR as code.
+            if (__builtin_expect(registers.pc <= timer_control, 0)) cpu_timer_catch_up(registers);
+            const StepOutcome outcome =
+                execute_in_plain_run(registers, registers.memory[registers.pc]);
             if (outcome == StepOutcome::executed) continue;
+            write_back(registers);
             if (outcome == StepOutcome::illegal_opcode) return {RunStop::illegal_opcode, 0};
-            if (outcome == StepOutcome::looped) {
-                // At a breakpoint the next turn stops the run instead.
-                if (with_breakpoints && breakpoint_at(limits, cpu.pc) >= 0) continue;
-                count_turns_at_once(cpu, limits);
-                break;  // the limits again
-            }
+            // Looped: at a breakpoint the next turn stops the run instead.
+            if (with_breakpoints && breakpoint_at(limits, cpu.pc) >= 0) continue;
+            count_turns_at_once(cpu, limits);
+            read_back(registers);
+            break;  // the limits again
         }
+        write_back(registers);
     }
 }
 
