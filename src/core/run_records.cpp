@@ -11,16 +11,21 @@
 namespace {
 
 // The stores' storage: the stated maximum and the two spare bytes.
-uint8_t source_block1[block1_size];
-uint8_t source_block2[source_capacity + spare_storage_bytes - block1_size];
-uint8_t listing_block1[block1_size];
-uint8_t listing_block2[listing_capacity + spare_storage_bytes - block1_size];
+struct StoreStorage {
+    uint8_t source_block1[block1_size];
+    uint8_t source_block2[source_capacity + spare_storage_bytes - block1_size];
+    uint8_t listing_block1[block1_size];
+    uint8_t listing_block2[listing_capacity + spare_storage_bytes - block1_size];
+};
+StoreStorage storage;
 
 }  // namespace
 
 SharedState shared;
-TextStore source_buffer{source_block1, source_block2, sizeof source_block2, 0, 0, 0};
-TextStore listing_buffer{listing_block1, listing_block2, sizeof listing_block2, 0, 0, 0};
+TextStore source_buffer{
+    storage.source_block1, storage.source_block2, sizeof storage.source_block2, 0, 0, 0};
+TextStore listing_buffer{
+    storage.listing_block1, storage.listing_block2, sizeof storage.listing_block2, 0, 0, 0};
 Products products;
 
 void reset_run_records() {

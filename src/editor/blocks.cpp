@@ -1,6 +1,7 @@
 #include "editor/blocks.h"
 
 #include <string>
+#include <vector>
 
 #include "core/file_names.h"
 #include "core/menu.h"
@@ -30,9 +31,6 @@ constexpr int block_menu_text_column = 24;
 constexpr int save_prompt_column = 32;
 constexpr int overwrite_question_column = header_message_column;
 
-// The block moved by a move, held while the text between closes over its place.
-uint8_t move_buffer[source_capacity];
-
 uint32_t block_length() {
     return pos_distance(editor.block_start, editor.block_end) + 1;
 }
@@ -56,14 +54,16 @@ void move_block_to(TextPos destination) {
     const TextPos start = editor.block_start;
     const TextPos past = after_block();
     const uint32_t n = pos_distance(start, past);
-    read_text(edited_text(), start, move_buffer, n);
+    // The block moved, held while the text between closes over its place.
+    std::vector<uint8_t> moved(n);
+    read_text(edited_text(), start, moved.data(), n);
     if (destination < start) {
         move_bytes_up(edited_text(), shifted(start, -1), editor.block_end,
                       pos_distance(destination, start));
-        write_text(edited_text(), destination, move_buffer, n);
+        write_text(edited_text(), destination, moved.data(), n);
     } else if (destination > past) {
         move_bytes_down(edited_text(), past, start, pos_distance(past, destination));
-        write_text(edited_text(), shifted(destination, -static_cast<int32_t>(n)), move_buffer, n);
+        write_text(edited_text(), shifted(destination, -static_cast<int32_t>(n)), moved.data(), n);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "editor/import.h"
 
 #include <string>
+#include <vector>
 
 #include "core/file_names.h"
 #include "core/shared_state.h"
@@ -16,20 +17,17 @@ namespace {
 constexpr int import_prompt_column = 40;
 const char line_end[] = "\r\n";
 
-// The file is read here whole before the text makes room for it.
-uint8_t import_staging[source_capacity];
-
-// Inserts the `size` bytes of the file, read into the staging, at the cursor
+// Inserts the `size` bytes of the file, read whole into `staging`, at the cursor
 // line. A file that does not end its last line gets CR LF, so that the
 // cursor line is not joined to it. Returns the bytes inserted, 0 when
 // nothing was.
-uint32_t insert_file(uint32_t size) {
+uint32_t insert_file(const uint8_t* staging, uint32_t size) {
     const TextPos at = editor.cursor_line;
     open_gap(at, size);
     set_text_length(edited_text(), edited_text().length + size);
-    write_text(edited_text(), at, import_staging, size);
+    write_text(edited_text(), at, staging, size);
     TextPos after = shifted(at, static_cast<int32_t>(size));
-    if (import_staging[size - 1] == byte_lf) return size;
+    if (staging[size - 1] == byte_lf) return size;
     if (!room_for(2)) {
         close_gap(at, after);
         set_text_length(edited_text(), edited_text().length - size);
@@ -71,8 +69,10 @@ void import_named_file(const std::string& name) {
     }
     // A file that is not empty first ends an unended last line at the cursor.
     const uint32_t termination = termination_needed(editor.cursor_line);
+    // The file is read whole before the text makes room for it.
+    std::vector<uint8_t> staging(source_capacity);
     uint32_t size = 0;
-    switch (read_text_file(shared.source_path + file_name, import_staging,
+    switch (read_text_file(shared.source_path + file_name, staging.data(),
                            import_limit(termination), size)) {
         case TextReadResult::read:
             break;
@@ -96,7 +96,7 @@ void import_named_file(const std::string& name) {
     if (termination > 0) terminate_last_line();
     const BlockRelation relation = block_relation();
     const bool at_block_start = editor.block_marked && editor.cursor_line == editor.block_start;
-    const uint32_t inserted = insert_file(size);
+    const uint32_t inserted = insert_file(staging.data(), size);
     if (inserted == 0) return;
     editor.text_changed = true;
     keep_marks(relation, at_block_start, inserted);

@@ -1,5 +1,7 @@
 #include "files/load_save.h"
 
+#include <vector>
+
 #include "core/file_names.h"
 #include "core/products.h"
 #include "core/prompt.h"
@@ -15,12 +17,9 @@
 
 namespace {
 
-// A file is read here first, so that a failed read leaves the old text whole.
-uint8_t load_staging[load_size_limit];
-
-void install_loaded_text(uint32_t length) {
+void install_loaded_text(const uint8_t* loaded, uint32_t length) {
     set_text_length(source_buffer, length);
-    write_text(source_buffer, text_start(), load_staging, length);
+    write_text(source_buffer, text_start(), loaded, length);
 }
 
 // A LOAD that fails keeps the old name and text and ends a batch run.
@@ -75,9 +74,11 @@ void load_source() {
         load_failed(old_name, " FILE NOT FOUND");
         return;
     }
+    // The file is read here first, so that a failed read leaves the old text whole.
+    std::vector<uint8_t> staging(load_size_limit);
     uint32_t length = 0;
-    const TextReadResult result =
-        read_text_file(shared.source_path + shared.current_file_name, load_staging, load_size_limit, length);
+    const TextReadResult result = read_text_file(shared.source_path + shared.current_file_name,
+                                                 staging.data(), load_size_limit, length);
     if (result != TextReadResult::read) {
         note_load_failure(shared.current_file_name, result);
         load_failed(old_name, result == TextReadResult::not_found   ? " FILE NOT FOUND"
@@ -86,7 +87,7 @@ void load_source() {
         return;
     }
     keep_discarded_source(old_name);
-    install_loaded_text(length);
+    install_loaded_text(staging.data(), length);
     note_source_on_disc();
     discard_products();
     clear_status_line();

@@ -11,8 +11,8 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/ascii.h"
 
@@ -23,18 +23,25 @@ struct PendingFault {
     int error_number = 0;
     std::string name_part;  // only paths holding this text fail; empty: any
 };
-PendingFault pending_faults[file_operation_count];
 
 struct PendingShortRead {
     int reads_to_go = 0;  // 0: none armed
     uint32_t missing = 0;
     std::string name_part;
 };
-PendingShortRead pending_short_read;
+
+// The faults a test armed, taken by the file calls of whatever layer it
+// drives (the program runs whole under the test, so they cannot be passed
+// down to each call).
+struct ArmedFaults {
+    PendingFault pending_faults[file_operation_count];
+    PendingShortRead pending_short_read;
+};
+ArmedFaults armed_faults;
 
 // The count a read asks the host for, shortened when a test armed it.
 uint32_t count_to_read(const std::string& path, uint32_t count) {
-    PendingShortRead& armed = pending_short_read;
+    PendingShortRead& armed = armed_faults.pending_short_read;
     if (armed.reads_to_go == 0) return count;
     if (!armed.name_part.empty() && path.find(armed.name_part) == std::string::npos) return count;
     if (--armed.reads_to_go > 0) return count;
@@ -43,7 +50,7 @@ uint32_t count_to_read(const std::string& path, uint32_t count) {
 
 // Takes a test fault armed for this operation on this path; returns its errno or 0.
 int take_fault(FileOperation operation, const std::string& path) {
-    PendingFault& fault = pending_faults[static_cast<int>(operation)];
+    PendingFault& fault = armed_faults.pending_faults[static_cast<int>(operation)];
     if (!fault.armed) return 0;
     if (!fault.name_part.empty() && path.find(fault.name_part) == std::string::npos) return 0;
     fault.armed = false;
@@ -360,22 +367,26 @@ namespace {
 // The temporary file being written, for the handler of the terminating
 // signals that the tools arm (file_remove_temporary_on_signals): set once
 // the file exists, emptied once it is renamed or removed.
-char signal_temporary[PATH_MAX + 1];
-volatile sig_atomic_t signal_temporary_set = 0;
+// At namespace scope because the signal handler reads it.
+struct SignalTemporary {
+    char path[PATH_MAX + 1];
+    volatile sig_atomic_t set = 0;
+};
+SignalTemporary signal_temporary;
 
 void note_temporary(const std::string& path) {
-    signal_temporary_set = 0;
-    if (path.size() >= sizeof signal_temporary) return;
-    std::memcpy(signal_temporary, path.c_str(), path.size() + 1);
-    signal_temporary_set = 1;
+    signal_temporary.set = 0;
+    if (path.size() >= sizeof signal_temporary.path) return;
+    std::memcpy(signal_temporary.path, path.c_str(), path.size() + 1);
+    signal_temporary.set = 1;
 }
 
 void forget_temporary() {
-    signal_temporary_set = 0;
+    signal_temporary.set = 0;
 }
 
 void remove_temporary_and_end(int signal_number) {
-    if (signal_temporary_set != 0) unlink(signal_temporary);
+    if (signal_temporary.set != 0) unlink(signal_temporary.path);
     signal(signal_number, SIG_DFL);
     raise(signal_number);
 }
@@ -400,7 +411,8 @@ bool dangling_link_target(std::string& path) {
             path = target;
         } else {
             const size_t slash = path.rfind('/');
-            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+            path =
+                (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
         }
     }
     errno = ELOOP;
@@ -669,15 +681,15 @@ DosError file_delete(std::string_view dos_name) {
 }
 
 void file_fail_next(FileOperation operation, int error_number, std::string_view name_part) {
-    pending_faults[static_cast<int>(operation)] =
+    armed_faults.pending_faults[static_cast<int>(operation)] =
         PendingFault{true, error_number, std::string(name_part)};
 }
 
 void file_shorten_read(int nth, uint32_t missing, std::string_view name_part) {
-    pending_short_read = PendingShortRead{nth, missing, std::string(name_part)};
+    armed_faults.pending_short_read = PendingShortRead{nth, missing, std::string(name_part)};
 }
 
 void file_clear_faults() {
-    for (PendingFault& fault : pending_faults) fault = PendingFault{};
-    pending_short_read = PendingShortRead{};
+    for (PendingFault& fault : armed_faults.pending_faults) fault = PendingFault{};
+    armed_faults.pending_short_read = PendingShortRead{};
 }

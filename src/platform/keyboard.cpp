@@ -14,11 +14,18 @@ struct KeyScript {
     size_t next = 0;
     uint64_t last_read = 0;  // clock time the previous key was read (or the script began)
 };
-KeyScript script;
-TerminalKeys terminal{nullptr, nullptr, -1, nullptr, nullptr};
+// Where keys come from: the script a test run types, or the terminal's
+// calls attached by the program (the keyboard lies below the terminal's
+// layer, so it reaches it through these). One keyboard per process.
+struct KeySource {
+    KeyScript script;
+    TerminalKeys terminal{nullptr, nullptr, -1, nullptr, nullptr};
+};
+KeySource key_source;
 
 uint64_t pause_before(size_t index) {
-    const uint32_t pause = index < script.pauses_ms.size() ? script.pauses_ms[index] : 0;
+    const uint32_t pause =
+        index < key_source.script.pauses_ms.size() ? key_source.script.pauses_ms[index] : 0;
     return uint64_t{pause} * microseconds_per_millisecond;
 }
 
@@ -27,83 +34,86 @@ uint64_t pause_before(size_t index) {
 // there is none.
 size_t script_key_typed_ahead(uint8_t code) {
     const uint64_t now = clock_microseconds();
-    uint64_t reading = script.last_read;
-    for (size_t index = script.next; index < script.keys.size(); ++index) {
+    uint64_t reading = key_source.script.last_read;
+    for (size_t index = key_source.script.next; index < key_source.script.keys.size(); ++index) {
         if (reading + pause_before(index) > now) break;
-        if (script.keys[index].code == code && script.keys[index].scan == 0) return index;
+        if (key_source.script.keys[index].code == code && key_source.script.keys[index].scan == 0)
+            return index;
         reading = now;
     }
-    return script.keys.size();
+    return key_source.script.keys.size();
 }
 
 }  // namespace
 
 bool key_typed_ahead(uint8_t code) {
-    if (script.active) return script_key_typed_ahead(code) < script.keys.size();
-    return terminal.typed_ahead != nullptr && terminal.typed_ahead(code);
+    if (key_source.script.active)
+        return script_key_typed_ahead(code) < key_source.script.keys.size();
+    return key_source.terminal.typed_ahead != nullptr && key_source.terminal.typed_ahead(code);
 }
 
 void keyboard_discard_through(uint8_t code) {
-    if (script.active) {
+    if (key_source.script.active) {
         const size_t found = script_key_typed_ahead(code);
-        if (found == script.keys.size()) return;
-        script.next = found + 1;
-        script.last_read = clock_microseconds();
+        if (found == key_source.script.keys.size()) return;
+        key_source.script.next = found + 1;
+        key_source.script.last_read = clock_microseconds();
         return;
     }
-    if (terminal.discard_through != nullptr) terminal.discard_through(code);
+    if (key_source.terminal.discard_through != nullptr) key_source.terminal.discard_through(code);
 }
 
 void keyboard_attach_terminal(const TerminalKeys& keys) {
-    terminal = keys;
+    key_source.terminal = keys;
 }
 
 void keyboard_use_script(const std::vector<Key>& keys, const std::vector<uint32_t>& pauses_ms,
                          uint32_t final_pause_ms) {
-    script = KeyScript{true, keys, pauses_ms, final_pause_ms, 0, clock_microseconds()};
+    key_source.script = KeyScript{true, keys, pauses_ms, final_pause_ms, 0, clock_microseconds()};
 }
 
 void keyboard_use_terminal() {
-    script.active = false;
+    key_source.script.active = false;
 }
 
 size_t keyboard_script_remaining() {
-    return script.active ? script.keys.size() - script.next : 0;
+    return key_source.script.active ? key_source.script.keys.size() - key_source.script.next : 0;
 }
 
 uint64_t keyboard_next_key_microseconds() {
-    if (!script.active) return UINT64_MAX;
-    if (script.next == script.keys.size()) {
-        return script.last_read + uint64_t{script.final_pause_ms} * microseconds_per_millisecond;
+    if (!key_source.script.active) return UINT64_MAX;
+    if (key_source.script.next == key_source.script.keys.size()) {
+        return key_source.script.last_read +
+               uint64_t{key_source.script.final_pause_ms} * microseconds_per_millisecond;
     }
-    return script.last_read + pause_before(script.next);
+    return key_source.script.last_read + pause_before(key_source.script.next);
 }
 
 bool keyboard_script_over() {
-    return script.active && script.next == script.keys.size() &&
+    return key_source.script.active && key_source.script.next == key_source.script.keys.size() &&
            clock_microseconds() >= keyboard_next_key_microseconds();
 }
 
 bool key_waiting() {
-    if (script.active) {
-        return script.next < script.keys.size() &&
+    if (key_source.script.active) {
+        return key_source.script.next < key_source.script.keys.size() &&
                clock_microseconds() >= keyboard_next_key_microseconds();
     }
-    return terminal.waiting != nullptr && terminal.waiting();
+    return key_source.terminal.waiting != nullptr && key_source.terminal.waiting();
 }
 
 int keyboard_descriptor() {
-    return script.active ? -1 : terminal.descriptor;
+    return key_source.script.active ? -1 : key_source.terminal.descriptor;
 }
 
 Key read_key() {
-    if (script.active) {
-        if (script.next >= script.keys.size()) throw KeyScriptEnded{};
+    if (key_source.script.active) {
+        if (key_source.script.next >= key_source.script.keys.size()) throw KeyScriptEnded{};
         const uint64_t due = keyboard_next_key_microseconds();
         const uint64_t now = clock_microseconds();
         if (due > now) clock_wait_microseconds(due - now);
-        script.last_read = clock_microseconds();
-        return script.keys[script.next++];
+        key_source.script.last_read = clock_microseconds();
+        return key_source.script.keys[key_source.script.next++];
     }
-    return terminal.read != nullptr ? terminal.read() : char_key(key_escape);
+    return key_source.terminal.read != nullptr ? key_source.terminal.read() : char_key(key_escape);
 }

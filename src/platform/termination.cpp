@@ -30,31 +30,40 @@ constexpr NamedSignal terminating_signals[] = {
 constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
 
 constexpr int highest_signal = 64;
-struct sigaction found_at_start[highest_signal + 1];
-bool start_recorded[highest_signal + 1];
 
-volatile sig_atomic_t noted_signal = 0;
-// Who sent the signal noted: a process (kill, sigqueue: its id), or the
-// system itself (a terminal's hang-up, a timer): 0.
-volatile sig_atomic_t noted_sender = 0;
-volatile sig_atomic_t continued = 0;
-int wake_read = -1;
-int wake_write = -1;
+// What the signal handlers note and the waits read: the signal that asks the
+// run to end and who sent it, whether the process was continued after a
+// stop, and the pipe whose byte wakes a wait in poll(). Beside them, how each
+// signal was disposed when the program started, given back to a child. At
+// namespace scope because an asynchronous signal handler can reach nothing
+// else.
+struct SignalState {
+    struct sigaction found_at_start[highest_signal + 1];
+    bool start_recorded[highest_signal + 1];
+    volatile sig_atomic_t noted_signal = 0;
+    // Who sent the signal noted: a process (kill, sigqueue: its id), or the
+    // system itself (a terminal's hang-up, a timer): 0.
+    volatile sig_atomic_t noted_sender = 0;
+    volatile sig_atomic_t continued = 0;
+    int wake_read = -1;
+    int wake_write = -1;
+};
+SignalState signal_state;
 
 void wake_the_waits() {
     const char byte = 1;
     // Never blocks: the pipe is non-blocking, and one byte is enough.
-    if (write(wake_write, &byte, 1) < 0) {
+    if (write(signal_state.wake_write, &byte, 1) < 0) {
     }
 }
 
 void note_signal(int number, siginfo_t* info, void*) {
     const int saved_errno = errno;
-    if (noted_signal == 0) {
+    if (signal_state.noted_signal == 0) {
         // si_code above 0 is the kernel's own (SI_KERNEL for a hang-up);
         // SI_USER, SI_QUEUE and SI_TKILL are at or below 0.
-        noted_sender = info != nullptr && info->si_code <= 0 ? info->si_pid : 0;
-        noted_signal = number;
+        signal_state.noted_sender = info != nullptr && info->si_code <= 0 ? info->si_pid : 0;
+        signal_state.noted_signal = number;
     }
     wake_the_waits();
     errno = saved_errno;
@@ -62,7 +71,7 @@ void note_signal(int number, siginfo_t* info, void*) {
 
 void note_continued(int) {
     const int saved_errno = errno;
-    continued = 1;
+    signal_state.continued = 1;
     wake_the_waits();
     errno = saved_errno;
 }
@@ -94,12 +103,11 @@ struct FaultRestore {
     termios modes{};
     char reset[256] = {};
     size_t reset_length = 0;
+    // The stack the fault handler runs on, so that a stack overflow still
+    // gets its terminal back.
+    alignas(16) char stack[65536];
 };
 FaultRestore fault_restore;
-
-// The stack the fault handler runs on, so that a stack overflow still gets
-// its terminal back.
-alignas(16) char fault_stack[65536];
 
 void write_all(int descriptor, const char* bytes, size_t count) {
     while (count > 0) {
@@ -148,22 +156,24 @@ void for_each_terminating_signal(Visit visit) {
 }
 
 void record_start(int number) {
-    if (number > highest_signal || start_recorded[number]) return;
-    if (sigaction(number, nullptr, &found_at_start[number]) == 0) start_recorded[number] = true;
+    if (number > highest_signal || signal_state.start_recorded[number]) return;
+    if (sigaction(number, nullptr, &signal_state.found_at_start[number]) == 0)
+        signal_state.start_recorded[number] = true;
 }
 
 bool ignored_at_start(int number) {
-    return start_recorded[number] && found_at_start[number].sa_handler == SIG_IGN;
+    return signal_state.start_recorded[number] &&
+           signal_state.found_at_start[number].sa_handler == SIG_IGN;
 }
 
 }  // namespace
 
 void termination_watch() {
-    if (wake_read >= 0) return;
+    if (signal_state.wake_read >= 0) return;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    wake_read = ends[0];
-    wake_write = ends[1];
+    signal_state.wake_read = ends[0];
+    signal_state.wake_write = ends[1];
     for_each_terminating_signal(record_start);
     for (int number : ignored_signals) record_start(number);
 
@@ -194,8 +204,8 @@ void termination_watch() {
 void termination_watch_faults(const char* program_name) {
     fault_restore.program_name = program_name;
     stack_t alternate{};
-    alternate.ss_sp = fault_stack;
-    alternate.ss_size = sizeof fault_stack;
+    alternate.ss_sp = fault_restore.stack;
+    alternate.ss_size = sizeof fault_restore.stack;
     sigaltstack(&alternate, nullptr);
     struct sigaction action {};
     action.sa_handler = on_fault;
@@ -221,28 +231,28 @@ void termination_fault_reset(const char* reset_sequence) {
 }
 
 int termination_sender() {
-    return noted_sender;
+    return signal_state.noted_sender;
 }
 
 bool termination_take_continued() {
-    if (continued == 0) return false;
-    continued = 0;
+    if (signal_state.continued == 0) return false;
+    signal_state.continued = 0;
     return true;
 }
 
 int termination_signal() {
-    return noted_signal;
+    return signal_state.noted_signal;
 }
 
 int termination_descriptor() {
-    return wake_read;
+    return signal_state.wake_read;
 }
 
 void termination_drain() {
     // errno stays as the caller's wait left it.
     const int saved_errno = errno;
     char bytes[64];
-    while (wake_read >= 0 && read(wake_read, bytes, sizeof bytes) > 0) {
+    while (signal_state.wake_read >= 0 && read(signal_state.wake_read, bytes, sizeof bytes) > 0) {
     }
     errno = saved_errno;
 }
@@ -251,7 +261,8 @@ void termination_check() {
     // The pipe is emptied first: a signal that comes after this still
     // leaves its byte, so that the next wait wakes for it.
     termination_drain();
-    if (noted_signal != 0) throw RunEnded{noted_signal, false, noted_sender};
+    if (signal_state.noted_signal != 0)
+        throw RunEnded{signal_state.noted_signal, false, signal_state.noted_sender};
 }
 
 const char* termination_signal_name(int signal_number) {
@@ -271,7 +282,8 @@ const char* termination_signal_name(int signal_number) {
 
 void termination_restore_for_child() {
     for (int number = 1; number <= highest_signal; ++number) {
-        if (start_recorded[number]) sigaction(number, &found_at_start[number], nullptr);
+        if (signal_state.start_recorded[number])
+            sigaction(number, &signal_state.found_at_start[number], nullptr);
     }
 }
 

@@ -10,9 +10,15 @@
 
 namespace {
 
-std::string file_name = printer_cups_library_name;
-CupsLibrary library;
-bool loaded = false;
+// The library as loaded on first use: its run-time name and its bound
+// functions. dlopen keeps the library once per process, so its binding
+// is kept the same way, for every print of the run.
+struct LoadedCups {
+    std::string file_name = printer_cups_library_name;
+    CupsLibrary library;
+    bool loaded = false;
+};
+LoadedCups cups_loaded;
 
 template <typename Function>
 bool bind(void* handle, const char* name, Function& function) {
@@ -47,17 +53,17 @@ bool bind_all(void* handle, CupsLibrary& l) {
 }  // namespace
 
 const CupsLibrary* cups_library() {
-    if (loaded) return &library;
-    void* handle = dlopen(file_name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (cups_loaded.loaded) return &cups_loaded.library;
+    void* handle = dlopen(cups_loaded.file_name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return nullptr;
     CupsLibrary found{};
     if (!bind_all(handle, found)) {
         dlclose(handle);
         return nullptr;
     }
-    library = found;
-    loaded = true;
-    return &library;
+    cups_loaded.library = found;
+    cups_loaded.loaded = true;
+    return &cups_loaded.library;
 }
 
 bool printer_cups_installed() {
@@ -65,6 +71,6 @@ bool printer_cups_installed() {
 }
 
 void printer_set_cups_library_name(const std::string& name) {
-    file_name = name;
-    loaded = false;
+    cups_loaded.file_name = name;
+    cups_loaded.loaded = false;
 }

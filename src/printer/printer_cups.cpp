@@ -41,31 +41,38 @@ struct CupsJob {
     int job_id = 0;
 };
 
-CupsJob job;
-
-// When the present request (or piece of the print) started, and whether it
-// is the cancel of a failed print.
-int64_t request_started = 0;
-bool cancelling = false;
+// The print in progress through the scheduler: the loaded library (set by
+// cups_ready and cups_open before any other call), the job, when the present
+// request (or piece of the print) started, and whether it is the cancel of a
+// failed print. At namespace scope because libcups asks keep_waiting, a
+// callback of its own, about the request in progress; one print runs at a
+// time.
+struct CupsPrint {
+    const CupsLibrary* cups = nullptr;
+    CupsJob job;
+    int64_t request_started = 0;
+    bool cancelling = false;
+};
+CupsPrint print_job;
 
 void start_request() {
-    request_started = printer_now_milliseconds();
+    print_job.request_started = printer_now_milliseconds();
 }
 
 // Asked by libcups after each wait step without progress: 1 waits on.
 int keep_waiting(http_t*, void*) {
-    const int64_t waited = printer_now_milliseconds() - request_started;
-    if (cancelling) return waited < cancel_timeout_ms ? 1 : 0;
+    const int64_t waited = printer_now_milliseconds() - print_job.request_started;
+    if (print_job.cancelling) return waited < cancel_timeout_ms ? 1 : 0;
     return !print_limits_stop() && waited < request_timeout_ms ? 1 : 0;
 }
-// The loaded library; set by cups_ready and cups_open before any other call.
-const CupsLibrary* cups = nullptr;
 
 http_t* connect_to_scheduler() {
     start_request();
-    http_t* http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
-                                      cups->cupsEncryption(), 1, connect_timeout_ms, nullptr);
-    if (http != nullptr) cups->httpSetTimeout(http, wait_step_seconds, keep_waiting, nullptr);
+    http_t* http = print_job.cups->httpConnect2(
+        print_job.cups->cupsServer(), print_job.cups->ippPort(), nullptr, AF_UNSPEC,
+        print_job.cups->cupsEncryption(), 1, connect_timeout_ms, nullptr);
+    if (http != nullptr)
+        print_job.cups->httpSetTimeout(http, wait_step_seconds, keep_waiting, nullptr);
     return http;
 }
 
@@ -78,15 +85,17 @@ bool succeeded(ipp_status_t status) {
 // the queue `name`.
 bool scheduler_has_queue(http_t* http, const std::string& name) {
     char uri[HTTP_MAX_URI];
-    cups->httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
-                           cups->ippPort(), "/printers/%s", name.c_str());
-    ipp_t* request = cups->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                       "printer-state");
-    ipp_t* response = cups->cupsDoRequest(http, request, "/");
-    const bool found = response != nullptr && succeeded(cups->ippGetStatusCode(response));
-    cups->ippDelete(response);
+    print_job.cups->httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr,
+                                     "localhost", print_job.cups->ippPort(), "/printers/%s",
+                                     name.c_str());
+    ipp_t* request = print_job.cups->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    print_job.cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                                 uri);
+    print_job.cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD,
+                                 "requested-attributes", nullptr, "printer-state");
+    ipp_t* response = print_job.cups->cupsDoRequest(http, request, "/");
+    const bool found = response != nullptr && succeeded(print_job.cups->ippGetStatusCode(response));
+    print_job.cups->ippDelete(response);
     return found;
 }
 
@@ -94,39 +103,41 @@ bool scheduler_has_queue(http_t* http, const std::string& name) {
 // first: for a name it does not find, cupsGetNamedDest goes on to look for
 // printers on the network over a connection of its own, without our limits.
 cups_dest_t* find_destination(http_t* http, const std::string& queue) {
-    if (queue.empty()) return cups->cupsGetNamedDest(http, nullptr, nullptr);
+    if (queue.empty()) return print_job.cups->cupsGetNamedDest(http, nullptr, nullptr);
     if (!scheduler_has_queue(http, queue)) return nullptr;
-    return cups->cupsGetNamedDest(http, queue.c_str(), nullptr);
+    return print_job.cups->cupsGetNamedDest(http, queue.c_str(), nullptr);
 }
 
 bool option_is(const cups_dest_t* dest, const char* name, const char* value) {
-    const char* found = cups->cupsGetOption(name, dest->num_options, dest->options);
+    const char* found = print_job.cups->cupsGetOption(name, dest->num_options, dest->options);
     return found != nullptr && std::strcmp(found, value) == 0;
 }
 
 void release_job() {
-    if (job.info != nullptr) cups->cupsFreeDestInfo(job.info);
-    if (job.dest != nullptr) cups->cupsFreeDests(1, job.dest);
-    if (job.http != nullptr) cups->httpClose(job.http);
-    job = CupsJob{};
+    if (print_job.job.info != nullptr) print_job.cups->cupsFreeDestInfo(print_job.job.info);
+    if (print_job.job.dest != nullptr) print_job.cups->cupsFreeDests(1, print_job.job.dest);
+    if (print_job.job.http != nullptr) print_job.cups->httpClose(print_job.job.http);
+    print_job.job = CupsJob{};
 }
 
 // Gives the job up. The connection may be inside an unfinished document, so
 // the cancel goes over a new one.
 void cancel_job() {
-    if (job.job_id > 0 && job.dest != nullptr) {
-        cups->httpClose(job.http);
-        cancelling = true;
-        job.http = connect_to_scheduler();
-        if (job.http != nullptr) cups->cupsCancelDestJob(job.http, job.dest, job.job_id);
-        cancelling = false;
+    if (print_job.job.job_id > 0 && print_job.job.dest != nullptr) {
+        print_job.cups->httpClose(print_job.job.http);
+        print_job.cancelling = true;
+        print_job.job.http = connect_to_scheduler();
+        if (print_job.job.http != nullptr)
+            print_job.cups->cupsCancelDestJob(print_job.job.http, print_job.job.dest,
+                                              print_job.job.job_id);
+        print_job.cancelling = false;
     }
     release_job();
 }
 
 bool cups_ready(const std::string& queue) {
-    cups = cups_library();
-    if (cups == nullptr) return false;
+    print_job.cups = cups_library();
+    if (print_job.cups == nullptr) return false;
     http_t* http = connect_to_scheduler();
     if (http == nullptr) return false;
     cups_dest_t* dest = find_destination(http, queue);
@@ -135,9 +146,9 @@ bool cups_ready(const std::string& queue) {
         ready = (option_is(dest, "printer-state", state_idle) ||
                  option_is(dest, "printer-state", state_processing)) &&
                 option_is(dest, "printer-is-accepting-jobs", "true");
-        cups->cupsFreeDests(1, dest);
+        print_job.cups->cupsFreeDests(1, dest);
     }
-    cups->httpClose(http);
+    print_job.cups->httpClose(http);
     return ready;
 }
 
@@ -149,20 +160,25 @@ std::string state_words(const cups_dest_t* dest) {
 }
 
 bool cups_open(const std::string& queue, const std::string& title) {
-    if (job.http != nullptr) return false;
-    cups = cups_library();
-    if (cups == nullptr) return false;
-    job.http = connect_to_scheduler();
-    if (job.http != nullptr) job.dest = find_destination(job.http, queue);
-    if (job.dest != nullptr) job.info = cups->cupsCopyDestInfo(job.http, job.dest);
-    if (job.info == nullptr ||
-        !succeeded(cups->cupsCreateDestJob(job.http, job.dest, job.info, &job.job_id, title.c_str(),
-                                           0, nullptr))) {
+    if (print_job.job.http != nullptr) return false;
+    print_job.cups = cups_library();
+    if (print_job.cups == nullptr) return false;
+    print_job.job.http = connect_to_scheduler();
+    if (print_job.job.http != nullptr)
+        print_job.job.dest = find_destination(print_job.job.http, queue);
+    if (print_job.job.dest != nullptr)
+        print_job.job.info =
+            print_job.cups->cupsCopyDestInfo(print_job.job.http, print_job.job.dest);
+    if (print_job.job.info == nullptr ||
+        !succeeded(print_job.cups->cupsCreateDestJob(print_job.job.http, print_job.job.dest,
+                                                     print_job.job.info, &print_job.job.job_id,
+                                                     title.c_str(), 0, nullptr))) {
         cancel_job();
         return false;
     }
-    if (cups->cupsStartDestDocument(job.http, job.dest, job.info, job.job_id, title.c_str(),
-                                    CUPS_FORMAT_RAW, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+    if (print_job.cups->cupsStartDestDocument(
+            print_job.job.http, print_job.job.dest, print_job.job.info, print_job.job.job_id,
+            title.c_str(), CUPS_FORMAT_RAW, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
         cancel_job();
         return false;
     }
@@ -173,8 +189,9 @@ bool cups_write(const uint8_t* bytes, uint32_t count) {
     while (count > 0) {
         const uint32_t piece = count < piece_bytes ? count : piece_bytes;
         start_request();
-        if (cups->cupsWriteRequestData(job.http, reinterpret_cast<const char*>(bytes), piece) !=
-                HTTP_STATUS_CONTINUE ||
+        if (print_job.cups->cupsWriteRequestData(print_job.job.http,
+                                                 reinterpret_cast<const char*>(bytes),
+                                                 piece) != HTTP_STATUS_CONTINUE ||
             print_limits_stop()) {
             return false;
         }
@@ -187,7 +204,8 @@ bool cups_write(const uint8_t* bytes, uint32_t count) {
 
 bool cups_finish(bool complete) {
     start_request();
-    if (complete && succeeded(cups->cupsFinishDestDocument(job.http, job.dest, job.info))) {
+    if (complete && succeeded(print_job.cups->cupsFinishDestDocument(
+                        print_job.job.http, print_job.job.dest, print_job.job.info))) {
         release_job();
         return true;
     }
@@ -199,17 +217,20 @@ bool cups_finish(bool complete) {
 
 void cups_report(const std::string& queue, PrinterReport& report) {
     report.usable = false;
-    cups = cups_library();
-    if (cups == nullptr) {
+    print_job.cups = cups_library();
+    if (print_job.cups == nullptr) {
         report.found = "libcups cannot be loaded, so no CUPS queue can print";
-        report.advice = "install libcups2 (apt install libcups2), or set QUILLMOR_LPTn to a "
-                        "device or a file";
+        report.advice =
+            "install libcups2 (apt install libcups2), or set QUILLMOR_LPTn to a "
+            "device or a file";
         return;
     }
     http_t* http = connect_to_scheduler();
     if (http == nullptr) {
-        report.found = std::string("the CUPS scheduler (") + cups->cupsServer() + ") does not answer";
-        report.advice = "start CUPS (systemctl start cups), or set QUILLMOR_LPTn to a device or a file";
+        report.found = std::string("the CUPS scheduler (") + print_job.cups->cupsServer() +
+                       ") does not answer";
+        report.advice =
+            "start CUPS (systemctl start cups), or set QUILLMOR_LPTn to a device or a file";
         return;
     }
     cups_dest_t* dest = find_destination(http, queue);
@@ -219,7 +240,7 @@ void cups_report(const std::string& queue, PrinterReport& report) {
                                         "queues), or set LPDEST or PRINTER, or QUILLMOR_LPTn to "
                                         "cups:QUEUE, a device or a file"
                                       : "lpstat -p lists the queues";
-        cups->httpClose(http);
+        print_job.cups->httpClose(http);
         return;
     }
     const std::string name = dest->name != nullptr ? dest->name : queue;
@@ -233,8 +254,8 @@ void cups_report(const std::string& queue, PrinterReport& report) {
     } else if (!report.usable) {
         report.advice = "cupsenable " + name;
     }
-    cups->cupsFreeDests(1, dest);
-    cups->httpClose(http);
+    print_job.cups->cupsFreeDests(1, dest);
+    print_job.cups->httpClose(http);
 }
 
 const PrinterBackend printer_cups_backend{cups_ready, cups_open, cups_write, cups_finish};

@@ -28,7 +28,14 @@ namespace {
 // a descriptor that polls writable but takes nothing sleeps.
 constexpr int retry_milliseconds = 50;
 
-uint32_t stall_limit_milliseconds = printer_stall_milliseconds;
+// The print open on a device or a file, and how long a stalled write waits.
+// One print is open at a time, between the backend's open, write and
+// finish calls (the table of backends gives them no state of their own).
+struct DescriptorPrint {
+    int print_descriptor = -1;
+    uint32_t stall_limit_milliseconds = printer_stall_milliseconds;
+};
+DescriptorPrint open_print;
 
 int64_t now_milliseconds() {
     return printer_now_milliseconds();
@@ -52,8 +59,6 @@ constexpr int ready_mask = LP_PBUSY | LP_POUTPA | LP_PSELECD | LP_PERRORP;
 constexpr int ready_bits = LP_PBUSY | LP_PSELECD | LP_PERRORP;
 // usblp devices carry the USB printer class status, which has no busy bit.
 constexpr unsigned int usb_printer_major = 180;
-
-int print_descriptor = -1;
 
 bool device_reports_busy(int descriptor) {
     struct stat status;
@@ -92,12 +97,12 @@ bool is_fifo(const std::string& path) {
 // Opens without blocking. A FIFO refuses a writer while no reader has it
 // open (ENXIO): it is tried again until a reader comes or the stall limit.
 bool open_descriptor(const std::string& path, int flags) {
-    if (print_descriptor >= 0) return false;
-    const int64_t deadline = now_milliseconds() + stall_limit_milliseconds;
+    if (open_print.print_descriptor >= 0) return false;
+    const int64_t deadline = now_milliseconds() + open_print.stall_limit_milliseconds;
     for (;;) {
-        print_descriptor =
+        open_print.print_descriptor =
             open(path.c_str(), flags | O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-        if (print_descriptor >= 0) return true;
+        if (open_print.print_descriptor >= 0) return true;
         if (print_limits_stop()) return false;
         if (errno == EINTR) continue;
         if (errno != ENXIO || !is_fifo(path) || now_milliseconds() >= deadline) return false;
@@ -124,7 +129,7 @@ ssize_t write_without_sigpipe(const uint8_t* bytes, uint32_t count) {
     sigset_t pending;
     sigpending(&pending);
     const bool already_pending = sigismember(&pending, SIGPIPE) == 1;
-    const ssize_t written = write(print_descriptor, bytes, count);
+    const ssize_t written = write(open_print.print_descriptor, bytes, count);
     const int error = errno;
     if (written < 0 && error == EPIPE && !already_pending) {
         const timespec no_wait{0, 0};
@@ -141,7 +146,7 @@ ssize_t write_without_sigpipe(const uint8_t* bytes, uint32_t count) {
 // descriptor that says writable but takes nothing (a driver without poll)
 // is tried again after a short sleep, never in a spin.
 bool write_descriptor(const uint8_t* bytes, uint32_t count) {
-    int64_t deadline = now_milliseconds() + stall_limit_milliseconds;
+    int64_t deadline = now_milliseconds() + open_print.stall_limit_milliseconds;
     bool said_writable = false;
     while (count > 0) {
         const ssize_t written = write_without_sigpipe(bytes, count);
@@ -149,7 +154,7 @@ bool write_descriptor(const uint8_t* bytes, uint32_t count) {
             bytes += written;
             count -= static_cast<uint32_t>(written);
             print_limits_accepted(static_cast<uint64_t>(written));
-            deadline = now_milliseconds() + stall_limit_milliseconds;
+            deadline = now_milliseconds() + open_print.stall_limit_milliseconds;
             said_writable = false;
             if (print_limits_stop()) return false;
             continue;
@@ -163,24 +168,24 @@ bool write_descriptor(const uint8_t* bytes, uint32_t count) {
             said_writable = false;
             continue;
         }
-        pollfd watched[2] = {{print_descriptor, POLLOUT, 0},
+        pollfd watched[2] = {{open_print.print_descriptor, POLLOUT, 0},
                              {print_limits_signal_descriptor(), POLLIN, 0}};
-        said_writable = poll(watched, 2, wait_before(deadline)) > 0 &&
-                        (watched[0].revents & POLLOUT) != 0;
+        said_writable =
+            poll(watched, 2, wait_before(deadline)) > 0 && (watched[0].revents & POLLOUT) != 0;
     }
     return true;
 }
 
 bool finish_descriptor(bool) {
-    const int closed = close(print_descriptor);
-    print_descriptor = -1;
+    const int closed = close(open_print.print_descriptor);
+    open_print.print_descriptor = -1;
     return closed == 0;
 }
 
 }  // namespace
 
 void printer_set_stall_limit(uint32_t milliseconds) {
-    stall_limit_milliseconds = milliseconds;
+    open_print.stall_limit_milliseconds = milliseconds;
 }
 
 bool lp_status_ready(int status, bool reports_busy) {

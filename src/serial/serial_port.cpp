@@ -18,11 +18,20 @@ constexpr std::string_view environment_prefix = "QUILLMOR_COM";
 constexpr std::string_view sim_device = "sim";
 constexpr std::string_view sim_stimulus_prefix = "sim:";
 
-SerialReceiveQueue receive_queue;
-const SerialBackend* open_backend = nullptr;
-const SerialRate* open_rate = nullptr;
-const SerialBackend* test_backend = nullptr;
-std::string open_failure;  // why the last open failed; empty after one that opened
+// The one serial port of the program: the backend and rate it is open
+// with, the bytes received and not yet taken, the backend a test puts in
+// place of the real ones, and why the last open failed (empty after one that
+// opened). At namespace scope because the backends report into it from
+// their own calls (a received byte, the reason an open fails), and only one
+// port is open at a time.
+struct SerialPortState {
+    SerialReceiveQueue receive_queue;
+    const SerialBackend* open_backend = nullptr;
+    const SerialRate* open_rate = nullptr;
+    const SerialBackend* test_backend = nullptr;
+    std::string open_failure;
+};
+SerialPortState port_state;
 
 bool same_letters_ignoring_case(std::string_view text, std::string_view upper) {
     if (text.size() != upper.size()) return false;
@@ -66,31 +75,32 @@ std::string serial_port_label(std::string_view port_name) {
 }
 
 const std::string& serial_open_failure() {
-    return open_failure;
+    return port_state.open_failure;
 }
 
 void serial_note_open_failure(const std::string& reason) {
-    open_failure = reason;
+    port_state.open_failure = reason;
 }
 
 SerialReceiveQueue& serial_receive_queue() {
-    return receive_queue;
+    return port_state.receive_queue;
 }
 
 SerialOpenResult serial_open(std::string_view port_name, std::string_view speed_text) {
-    open_failure.clear();
-    if (open_backend != nullptr) {
-        open_failure = "another port is open";
+    port_state.open_failure.clear();
+    if (port_state.open_backend != nullptr) {
+        port_state.open_failure = "another port is open";
         return SerialOpenResult::link_error;
     }
     const char digit = port_digit(port_name);
     if (digit == 0) {
-        open_failure = "no such port (COM1 to COM9)";
+        port_state.open_failure = "no such port (COM1 to COM9)";
         return SerialOpenResult::unavailable;
     }
     const SerialRate* rate = serial_rate_of(speed_text);
     if (rate == nullptr) {
-        open_failure = "the speed \"" + std::string(speed_text) + "\" is not a standard rate";
+        port_state.open_failure =
+            "the speed \"" + std::string(speed_text) + "\" is not a standard rate";
         return SerialOpenResult::link_error;
     }
 
@@ -101,71 +111,73 @@ SerialOpenResult serial_open(std::string_view port_name, std::string_view speed_
     const bool with_stimulus =
         device.compare(0, sim_stimulus_prefix.size(), sim_stimulus_prefix) == 0;
     const bool simulated = device.empty() || device == sim_device || with_stimulus;
-    const SerialBackend& backend = test_backend != nullptr ? *test_backend
-                                   : simulated             ? serial_sim_backend
-                                                           : serial_termios_backend;
+    const SerialBackend& backend = port_state.test_backend != nullptr ? *port_state.test_backend
+                                   : simulated                        ? serial_sim_backend
+                                                                      : serial_termios_backend;
     std::string path = device;
     if (simulated) path = with_stimulus ? device.substr(sim_stimulus_prefix.size()) : "";
 
-    receive_queue_clear(receive_queue);
+    receive_queue_clear(port_state.receive_queue);
     const SerialOpenResult result = backend.open(path, *rate);
     if (result == SerialOpenResult::opened) {
-        open_backend = &backend;
-        open_rate = rate;
-        open_failure.clear();
-    } else if (open_failure.empty()) {
-        open_failure = result == SerialOpenResult::unavailable ? "unavailable" : "link error";
+        port_state.open_backend = &backend;
+        port_state.open_rate = rate;
+        port_state.open_failure.clear();
+    } else if (port_state.open_failure.empty()) {
+        port_state.open_failure =
+            result == SerialOpenResult::unavailable ? "unavailable" : "link error";
     }
     return result;
 }
 
 void serial_use_test_backend(const SerialBackend* backend) {
-    test_backend = backend;
+    port_state.test_backend = backend;
 }
 
 void serial_close() {
-    if (open_backend == nullptr) return;
-    open_backend->close();
-    open_backend = nullptr;
-    open_rate = nullptr;
-    receive_queue_clear(receive_queue);
+    if (port_state.open_backend == nullptr) return;
+    port_state.open_backend->close();
+    port_state.open_backend = nullptr;
+    port_state.open_rate = nullptr;
+    receive_queue_clear(port_state.receive_queue);
 }
 
 bool serial_is_open() {
-    return open_backend != nullptr;
+    return port_state.open_backend != nullptr;
 }
 
 bool serial_write_byte(uint8_t byte) {
-    return open_backend != nullptr && open_backend->write_byte(byte);
+    return port_state.open_backend != nullptr && port_state.open_backend->write_byte(byte);
 }
 
 bool serial_set_break(bool on) {
-    return open_backend != nullptr && open_backend->set_break(on);
+    return port_state.open_backend != nullptr && port_state.open_backend->set_break(on);
 }
 
 void serial_poll() {
-    if (open_backend != nullptr) open_backend->poll();
+    if (port_state.open_backend != nullptr) port_state.open_backend->poll();
 }
 
 bool serial_take_event(SerialEvent& event) {
-    return receive_queue_take(receive_queue, event);
+    return receive_queue_take(port_state.receive_queue, event);
 }
 
 size_t serial_queued_events() {
-    return receive_queue.count;
+    return port_state.receive_queue.count;
 }
 
 int serial_descriptor() {
-    return open_backend != nullptr ? open_backend->descriptor() : -1;
+    return port_state.open_backend != nullptr ? port_state.open_backend->descriptor() : -1;
 }
 
 uint64_t serial_next_event_microseconds() {
-    return open_backend != nullptr ? open_backend->next_event_microseconds() : UINT64_MAX;
+    return port_state.open_backend != nullptr ? port_state.open_backend->next_event_microseconds()
+                                              : UINT64_MAX;
 }
 
 uint64_t serial_byte_microseconds() {
     constexpr uint64_t nanoseconds_per_microsecond = 1000;
-    return open_rate != nullptr
-               ? serial_byte_nanoseconds(open_rate->baud) / nanoseconds_per_microsecond
+    return port_state.open_rate != nullptr
+               ? serial_byte_nanoseconds(port_state.open_rate->baud) / nanoseconds_per_microsecond
                : 0;
 }

@@ -27,41 +27,51 @@
 
 namespace {
 
-SCREEN* terminal_screen = nullptr;
-bool active = false;
-bool redraw_all = true;
-bool too_small = false;
-// The top of the view's window (see screen_view): on a terminal of 24 rows,
-// 1 until the cursor reaches row 25, then 2 until it is back on row 1 (with
-// the editor's header kept: 2, then 3 until the cursor is back on row 2).
-int view_top = 1;
-int view_kept = 0;
-// Why the last terminal_start gave false.
-std::string refusal;
-std::deque<Key> pending_keys;
-// How many of the pending keys have each character code (extended keys
-// not counted), so that a look for one key typed ahead does not walk them.
-uint32_t pending_codes[256] = {};
+// The one terminal this program draws on, as ncurses and the key queue
+// leave it between calls. Kept at namespace scope because the terminal is
+// one per process (ncurses keeps its own state the same way) and every
+// drawing and key call of this file works on it.
+struct TerminalState {
+    SCREEN* terminal_screen = nullptr;
+    bool active = false;
+    bool redraw_all = true;
+    bool too_small = false;
+    // The top of the view's window (see screen_view): on a terminal of 24
+    // rows, 1 until the cursor reaches row 25, then 2 until it is back on row
+    // 1 (with the editor's header kept: 2, then 3 until the cursor is back
+    // on row 2).
+    int view_top = 1;
+    int view_kept = 0;
+    // Why the last terminal_start gave false.
+    std::string refusal;
+    std::deque<Key> pending_keys;
+    // How many of the pending keys have each character code (extended keys
+    // not counted), so that a look for one key typed ahead does not walk them.
+    uint32_t pending_codes[256] = {};
+    // The cursor as last set with curs_set: 0 hidden, 1 normal, 2 very
+    // visible; -1 when the terminal may have changed it (start, back from
+    // the shell).
+    int cursor_shown = -1;
+    // Which byte is Backspace and which Ctrl+Backspace on this terminal, and
+    // the byte ncurses turns into KEY_BACKSPACE (its description's kbs).
+    BackspaceBytes backspace_keys = {byte_del, byte_bs};
+    int described_backspace = -1;
+    // How each byte is shown under the locale, found once at the start.
+    HostGlyph host_glyphs[256];
+};
+TerminalState tty;
 
 void push_pending(Key key) {
-    pending_keys.push_back(key);
-    if (key.scan == 0) ++pending_codes[key.code];
+    tty.pending_keys.push_back(key);
+    if (key.scan == 0) ++tty.pending_codes[key.code];
 }
 
 Key pop_pending() {
-    const Key key = pending_keys.front();
-    pending_keys.pop_front();
-    if (key.scan == 0) --pending_codes[key.code];
+    const Key key = tty.pending_keys.front();
+    tty.pending_keys.pop_front();
+    if (key.scan == 0) --tty.pending_codes[key.code];
     return key;
 }
-// The cursor as last set with curs_set: 0 hidden, 1 normal, 2 very visible;
-// -1 when the terminal may have changed it (start, back from the shell).
-int cursor_shown = -1;
-// Which byte is Backspace and which Ctrl+Backspace on this terminal, and
-// the byte ncurses turns into KEY_BACKSPACE (its description's kbs).
-BackspaceBytes backspace_keys = {byte_del, byte_bs};
-int described_backspace = -1;
-
 struct HostKeyMapping {
     int host;      // ncurses key code
     uint8_t scan;  // PC scan code
@@ -99,9 +109,6 @@ attr_t curses_attribute(uint8_t attribute) {
     if ((attribute & 0x70) != 0 && (attribute & 0x07) == 0) result |= A_REVERSE;
     return result;
 }
-
-// How each byte is shown under the locale, found once at the start.
-HostGlyph host_glyphs[256];
 
 // The terminal's line-drawing character for a symbol (ncurses gives an
 // ASCII look-alike where the description has none).
@@ -168,7 +175,7 @@ chtype line_drawing_character(LineDrawing line) {
 // Draws the cell of model row `row` (0-based) on terminal row `line`.
 void draw_cell(int line, int row, int column) {
     const ScreenCell& cell = screen.cells[row][column];
-    const HostGlyph& host = host_glyphs[cell.character];
+    const HostGlyph& host = tty.host_glyphs[cell.character];
     const attr_t attribute = curses_attribute(cell.attribute);
     if (host.line != LineDrawing::none) {
         mvaddch(line, column, line_drawing_character(host.line) | attribute);
@@ -185,10 +192,10 @@ void draw_cell(int line, int row, int column) {
 // cursor (screen's and tmux's cvvis is ESC [ 34 l), so a hidden cursor is
 // first shown normally; a description without that mode keeps the normal one.
 void set_cursor(int visibility) {
-    if (visibility == cursor_shown) return;
-    if (visibility == 2 && cursor_shown != 1) curs_set(1);
+    if (visibility == tty.cursor_shown) return;
+    if (visibility == 2 && tty.cursor_shown != 1) curs_set(1);
     if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
-    cursor_shown = visibility;
+    tty.cursor_shown = visibility;
 }
 
 std::string size_text(int column_count, int row_count) {
@@ -266,12 +273,12 @@ bool key_from_its_sequence(int code, Key& key) {
 bool translate_key(int status, wint_t input, Key& key) {
     if (status == KEY_CODE_YES) {
         if (input == KEY_RESIZE) {
-            redraw_all = true;
+            tty.redraw_all = true;
             return false;
         }
         if (input == KEY_BACKSPACE) {
             // The byte the description gave for it, read as that byte.
-            const bool ctrl = described_backspace == backspace_keys.ctrl_backspace;
+            const bool ctrl = tty.described_backspace == tty.backspace_keys.ctrl_backspace;
             key = char_key(ctrl ? key_ctrl_backspace : key_backspace);
             return true;
         }
@@ -287,11 +294,11 @@ bool translate_key(int status, wint_t input, Key& key) {
         }
         return key_from_its_sequence(static_cast<int>(input), key);
     }
-    if (input == backspace_keys.backspace) {
+    if (input == tty.backspace_keys.backspace) {
         key = char_key(key_backspace);
         return true;
     }
-    if (input == backspace_keys.ctrl_backspace) {
+    if (input == tty.backspace_keys.ctrl_backspace) {
         key = char_key(key_ctrl_backspace);
         return true;
     }
@@ -338,8 +345,8 @@ bool take_back_after_stop() {
     reset_prog_mode();
     keypad(stdscr, TRUE);
     clearok(stdscr, TRUE);
-    cursor_shown = -1;
-    redraw_all = true;
+    tty.cursor_shown = -1;
+    tty.redraw_all = true;
     return true;
 }
 
@@ -386,9 +393,10 @@ bool poll_terminal(bool wait) {
         // Keys typed while the request is shown wait for the screen to come
         // back (a resize storm or a status line toggled loses none); only
         // the key that leaves acts at once.
-        if (too_small && key.code == key_leave_request && key.scan == 0) throw RunEnded{0, true};
+        if (tty.too_small && key.code == key_leave_request && key.scan == 0)
+            throw RunEnded{0, true};
         push_pending(key);
-    } else if (redraw_all) {
+    } else if (tty.redraw_all) {
         terminal_refresh();
     }
     return true;
@@ -396,14 +404,14 @@ bool poll_terminal(bool wait) {
 
 // Every key the terminal has, taken in; whether one of `code` is among them.
 bool terminal_key_typed_ahead(uint8_t code) {
-    if (!active) return false;
+    if (!tty.active) return false;
     while (poll_terminal(false)) {
     }
-    return pending_codes[code] > 0;
+    return tty.pending_codes[code] > 0;
 }
 
 void terminal_discard_through(uint8_t code) {
-    while (!pending_keys.empty() && pending_codes[code] > 0) {
+    while (!tty.pending_keys.empty() && tty.pending_codes[code] > 0) {
         const Key key = pop_pending();
         if (key.code == code && key.scan == 0) return;
     }
@@ -412,23 +420,23 @@ void terminal_discard_through(uint8_t code) {
 }  // namespace
 
 bool terminal_start() {
-    if (active) return true;
-    if (terminal_screen != nullptr) {
+    if (tty.active) return true;
+    if (tty.terminal_screen != nullptr) {
         // Back from the DOS shell: the same terminal in program mode again.
         reset_prog_mode();
-        active = true;
-        redraw_all = true;
-        cursor_shown = -1;
+        tty.active = true;
+        tty.redraw_all = true;
+        tty.cursor_shown = -1;
         return true;
     }
-    const std::string needs = "; it runs on a terminal of at least " +
-                              size_text(screen_columns, fewest_rows);
+    const std::string needs =
+        "; it runs on a terminal of at least " + size_text(screen_columns, fewest_rows);
     if (isatty(STDIN_FILENO) == 0) {
-        refusal = "standard input is not a terminal" + needs;
+        tty.refusal = "standard input is not a terminal" + needs;
         return false;
     }
     if (isatty(STDOUT_FILENO) == 0) {
-        refusal = "standard output is not a terminal" + needs;
+        tty.refusal = "standard output is not a terminal" + needs;
         return false;
     }
     const char* name = std::getenv("TERM");
@@ -436,33 +444,33 @@ bool terminal_start() {
         case TerminalDescription::places_cursor:
             break;
         case TerminalDescription::missing:
-            refusal = name == nullptr || *name == '\0'
-                          ? std::string("TERM is not set, so there is no terminal description")
-                          : "no terminal description for TERM=" + std::string(name);
+            tty.refusal = name == nullptr || *name == '\0'
+                              ? std::string("TERM is not set, so there is no terminal description")
+                              : "no terminal description for TERM=" + std::string(name);
             return false;
         case TerminalDescription::cannot_place_cursor:
-            refusal = "the terminal of TERM=" + std::string(name == nullptr ? "" : name) +
-                      " cannot place the cursor";
+            tty.refusal = "the terminal of TERM=" + std::string(name == nullptr ? "" : name) +
+                          " cannot place the cursor";
             return false;
     }
     // The erase character, read before raw mode, says what Backspace sends.
-    termios modes {};
+    termios modes{};
     const int erase_character =
         tcgetattr(STDIN_FILENO, &modes) == 0 && modes.c_cc[VERASE] != _POSIX_VDISABLE
             ? modes.c_cc[VERASE]
             : -1;
     std::setlocale(LC_ALL, "");
-    for (int c = 0; c < 256; ++c) host_glyphs[c] = cp437_host_glyph(static_cast<uint8_t>(c));
+    for (int c = 0; c < 256; ++c) tty.host_glyphs[c] = cp437_host_glyph(static_cast<uint8_t>(c));
     // The modes as found: ncurses changes some of them as it starts.
     termination_fault_terminal(STDOUT_FILENO);
-    terminal_screen = newterm(nullptr, stdout, stdin);
-    if (terminal_screen == nullptr) return false;
+    tty.terminal_screen = newterm(nullptr, stdout, stdin);
+    if (tty.terminal_screen == nullptr) return false;
     // The screen stays on the terminal after QUIT, as on the machine the
     // program comes from, and the DOS shell runs below it.
     terminal_description_keep_normal_screen();
     note_reset_for_faults();
-    described_backspace = terminal_description_backspace_byte();
-    backspace_keys = backspace_bytes(erase_character, described_backspace);
+    tty.described_backspace = terminal_description_backspace_byte();
+    tty.backspace_keys = backspace_bytes(erase_character, tty.described_backspace);
     // Only a terminal too small to run is asked to take the model's size; one
     // of 80 x 20 or more runs as it is.
     if (!size_is_enough()) terminal_description_ask_for_size(screen_rows, screen_columns);
@@ -474,24 +482,24 @@ bool terminal_start() {
     keyboard_attach_terminal(TerminalKeys{terminal_read_key, terminal_key_waiting, fileno(stdin),
                                           terminal_key_typed_ahead, terminal_discard_through});
     sound_attach_bell(terminal_bell);
-    active = true;
-    redraw_all = true;
+    tty.active = true;
+    tty.redraw_all = true;
     return true;
 }
 
 void terminal_stop() {
-    if (!active) return;
+    if (!tty.active) return;
     def_prog_mode();
     endwin();
-    active = false;
+    tty.active = false;
 }
 
 void terminal_stop_at_cursor() {
-    if (!active) return;
+    if (!tty.active) return;
     // What the model holds (a command's title) is on the terminal first.
     terminal_refresh();
     const int visible_rows = LINES < screen_rows ? LINES : screen_rows;
-    const ScreenView view{view_kept, view_top};
+    const ScreenView view{tty.view_kept, tty.view_top};
     const int line = screen_view_line(view, visible_rows, screen.cursor_row);
     terminal_stop();
     // ncurses leaves the cursor on the bottom row; the next output goes
@@ -504,7 +512,7 @@ void terminal_stop_at_cursor() {
 }
 
 void terminal_end() {
-    if (!active) return;
+    if (!tty.active) return;
     terminal_stop();
     // The cursor is on the bottom row: the shell's prompt goes below it.
     std::fputs("\n", stdout);
@@ -512,46 +520,47 @@ void terminal_end() {
 }
 
 const std::string& terminal_refusal() {
-    return refusal;
+    return tty.refusal;
 }
 
 bool terminal_active() {
-    return active;
+    return tty.active;
 }
 
 void terminal_refresh() {
-    if (!active) return;
+    if (!tty.active) return;
     take_back_after_stop();
     if (!size_is_enough()) {
-        const bool first = !too_small;
-        too_small = true;
+        const bool first = !tty.too_small;
+        tty.too_small = true;
         show_enlarge_request(first);
         return;
     }
-    if (too_small) {
-        too_small = false;
-        redraw_all = true;
+    if (tty.too_small) {
+        tty.too_small = false;
+        tty.redraw_all = true;
     }
-    if (redraw_all) clearok(stdscr, TRUE);
+    if (tty.redraw_all) clearok(stdscr, TRUE);
     // The view follows the cursor also while it is hidden: its row is where
     // the last output went.
     const int visible_rows = LINES < screen_rows ? LINES : screen_rows;
     const ScreenView previous =
-        screen.cleared ? screen_view_start : ScreenView{view_kept, view_top};
+        screen.cleared ? screen_view_start : ScreenView{tty.view_kept, tty.view_top};
     screen.cleared = false;
     const ScreenView view =
         screen_view(screen.cursor_row, screen.kept_rows, previous, visible_rows);
     // A moved view draws every row it shows; ncurses sends only what differs.
-    const bool every_row = redraw_all || view.top != view_top || view.kept_rows != view_kept;
-    view_top = view.top;
-    view_kept = view.kept_rows;
+    const bool every_row =
+        tty.redraw_all || view.top != tty.view_top || view.kept_rows != tty.view_kept;
+    tty.view_top = view.top;
+    tty.view_kept = view.kept_rows;
     for (int line = 0; line < visible_rows; ++line) {
         const int r = screen_view_row(view, line) - 1;
         if (!every_row && !screen.row_changed[r]) continue;
         for (int c = 0; c < screen_columns; ++c) draw_cell(line, r, c);
         screen.row_changed[r] = false;
     }
-    redraw_all = false;
+    tty.redraw_all = false;
     // A hidden cursor is placed too, so that the terminal's own cursor stays
     // on the row of the last output.
     move(screen_view_line(view, visible_rows, screen.cursor_row), screen.cursor_column - 1);
@@ -571,17 +580,17 @@ std::string terminal_too_small_text() {
 // Keys are given to the program only while the screen shows it, never
 // while the request to enlarge the terminal stands in its place.
 bool terminal_key_waiting() {
-    if (!active) return false;
+    if (!tty.active) return false;
     terminal_refresh();
-    if (pending_keys.empty() || too_small) poll_terminal(false);
-    return !pending_keys.empty() && !too_small;
+    if (tty.pending_keys.empty() || tty.too_small) poll_terminal(false);
+    return !tty.pending_keys.empty() && !tty.too_small;
 }
 
 Key terminal_read_key() {
-    if (!active) return char_key(key_escape);
+    if (!tty.active) return char_key(key_escape);
     for (;;) {
         terminal_refresh();
-        if (!pending_keys.empty() && !too_small) break;
+        if (!tty.pending_keys.empty() && !tty.too_small) break;
         poll_terminal(true);
     }
     const Key key = pop_pending();
@@ -589,9 +598,9 @@ Key terminal_read_key() {
 }
 
 void terminal_bell() {
-    if (active) beep();
+    if (tty.active) beep();
 }
 
 void terminal_redraw_all() {
-    redraw_all = true;
+    tty.redraw_all = true;
 }
