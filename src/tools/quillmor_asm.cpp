@@ -43,6 +43,7 @@
 #include "core/text_store.h"
 #include "platform/files.h"
 #include "tools/expand_tabs.h"
+#include "tools/output_file.h"
 #include "tools/tool_options.h"
 
 namespace {
@@ -296,19 +297,7 @@ std::string write_failure_reason(int dos_error) {
 // unique temporary file beside it renamed over it (the file a link names,
 // the link kept), or straight into a device, a FIFO or a standard stream.
 bool write_output(const std::string& path, const std::string& bytes) {
-    FileHandle handle;
-    int error = file_create_output(path, handle);
-    if (error == dos_ok) {
-        uint32_t written = 0;
-        const auto count = static_cast<uint32_t>(bytes.size());
-        error = file_write(handle, reinterpret_cast<const uint8_t*>(bytes.data()), count, written);
-        if (error == dos_ok && written != count) error = dos_disc_full;
-        if (error == dos_ok) {
-            error = file_close(handle);
-        } else {
-            file_discard(handle);
-        }
-    }
+    const int error = write_whole_output(path, bytes);
     if (error != dos_ok) {
         std::error_code status_error;
         static_cast<void>(std::filesystem::status(path, status_error));

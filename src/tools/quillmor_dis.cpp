@@ -26,6 +26,7 @@
 #include "disasm/round_trip.h"
 #include "platform/files.h"
 #include "tools/bounded_read.h"
+#include "tools/output_file.h"
 #include "tools/tool_options.h"
 
 namespace {
@@ -205,19 +206,7 @@ bool write_output(const std::string& path, const std::string& bytes) {
         if (!std::cout) fail("cannot write the standard output");
         return static_cast<bool>(std::cout);
     }
-    FileHandle handle;
-    int error = file_create_output(path, handle);
-    if (error == dos_ok) {
-        uint32_t written = 0;
-        const auto count = static_cast<uint32_t>(bytes.size());
-        error = file_write(handle, reinterpret_cast<const uint8_t*>(bytes.data()), count, written);
-        if (error == dos_ok && written != count) error = dos_disc_full;
-        if (error == dos_ok) {
-            error = file_close(handle);
-        } else {
-            file_discard(handle);
-        }
-    }
+    const int error = write_whole_output(path, bytes);
     if (error != dos_ok) {
         fail("cannot write " + path + (error == dos_disc_full ? ": no space left" : ""));
         return false;

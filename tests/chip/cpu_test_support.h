@@ -13,12 +13,13 @@ using namespace sim;
 
 namespace unit_test {
 
-constexpr uint8_t H = 0x10;
-constexpr uint8_t I = 0x08;
-constexpr uint8_t N = 0x04;
-constexpr uint8_t Z = 0x02;
-constexpr uint8_t C = 0x01;
-constexpr uint8_t E = 0xE0;  // the three bits that always read 1
+// Short names of the condition code bits, for the case tables.
+constexpr uint8_t H = cc_half_carry;
+constexpr uint8_t I = cc_interrupt_mask;
+constexpr uint8_t N = cc_negative;
+constexpr uint8_t Z = cc_zero;
+constexpr uint8_t C = cc_carry;
+constexpr uint8_t E = cc_always_set;
 
 constexpr uint16_t origin = 0x100;  // where test code starts
 constexpr uint16_t data = 0x050;    // the memory byte the cases use

@@ -153,6 +153,16 @@ start_loaded_and_assembled() {
     wait_for " TOTAL ERRORS 0"
 }
 
+# From the main menu of a started program: LOADs TEST.SRC and opens the
+# editor on it.
+edit_test_source() {
+    wait_for "[O] OTHERS"
+    send L T E S T Enter
+    wait_for " TEST.SRC LOADED"
+    send E
+    wait_for "[CTRL] [L]LABELS  [S]BLK.START"
+}
+
 # Waits until screen row $1 reads $2, or fails.
 expect_row() {
     poll_until_equal 400 "$2" screen_row "$1" ||

@@ -15,11 +15,7 @@ start_and_type() {
     rm -f "$work_dir/err" "$work_dir/.exit_status"
     tmux -L "$socket" -f /dev/null new-session -d -s q -x 80 -y 25 \
         "cd '$work_dir' && QUILLMOR_DRIVE_A='$work_dir' TERM=xterm-256color bash -c 'echo \$\$ > .pid; exec \"\$0\"' '$program' 2>'$work_dir/err'; echo \$? > .exit_status; sleep 30"
-    wait_for "[O] OTHERS"
-    send L T E S T Enter
-    wait_for " TEST.SRC LOADED"
-    send E
-    wait_for "[CTRL] [L]LABELS  [S]BLK.START"
+    edit_test_source
     send N E W
     wait_for "NEWLINE 1"
 }

@@ -14,11 +14,7 @@ chmod 777 "$work_dir" "$XDG_STATE_HOME"
 
 tmux -L "$socket" -f /dev/null new-session -d -s q -x 80 -y 25 \
     "cd '$source_dir' && QUILLMOR_DRIVE_A='$source_dir' TERM=xterm-256color setpriv --reuid=65534 --regid=65534 --clear-groups bash -c 'echo \$\$ > $work_dir/.pid; exec \"\$0\"' '$program' 2>'$work_dir/err'; echo \$? > '$work_dir/.exit_status'; sleep 30"
-wait_for "[O] OTHERS"
-send L T E S T Enter
-wait_for " TEST.SRC LOADED"
-send E
-wait_for "[CTRL] [L]LABELS  [S]BLK.START"
+edit_test_source
 send N E W
 wait_for "NEWLINE 1"
 kill -s HUP "$(cat "$work_dir/.pid")"

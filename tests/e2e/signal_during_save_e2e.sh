@@ -9,11 +9,7 @@ command -v strace >/dev/null || fail "strace is not installed"
 printf 'OLD LINE 1\r\nOLD LINE 2\r\n' > "$work_dir/TEST.SRC"
 tmux -L "$socket" -f /dev/null new-session -d -s q -x 80 -y 25 \
     "cd '$work_dir' && QUILLMOR_DRIVE_A='$work_dir' TERM=xterm-256color strace -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=3000000 bash -c 'stty -g > .before; echo \$\$ > .pid; exec \"\$0\"' '$program' 2>'$work_dir/err'; echo \$? > .exit_status; stty -g > .after; sleep 30"
-wait_for "[O] OTHERS"
-send L T E S T Enter
-wait_for " TEST.SRC LOADED"
-send E
-wait_for "[CTRL] [L]LABELS  [S]BLK.START"
+edit_test_source
 send N E W
 wait_for "NEWOLD LINE 1"
 sleep 0.1

@@ -16,24 +16,8 @@
 
 namespace {
 
-class SerialCheckTest : public serial_test::SerialTest {
+class SerialCheckTest : public serial_test::PtyTest {
   protected:
-    int master = -1;
-    std::string slave_path;
-
-    void SetUp() override {
-        SerialTest::SetUp();
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(master, 0);
-        ASSERT_EQ(grantpt(master), 0);
-        ASSERT_EQ(unlockpt(master), 0);
-        slave_path = ptsname(master);
-        setenv("QUILLMOR_COM1", slave_path.c_str(), 1);
-    }
-    void TearDown() override {
-        SerialTest::TearDown();
-        if (master >= 0) close(master);
-    }
 
     // A child that opens the device (and locks it when `lock`), then waits
     // to be ended; its pid. The pipe tells when it holds the device.

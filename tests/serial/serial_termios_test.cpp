@@ -28,27 +28,14 @@ using serial_test::text_of;
 constexpr int poll_round_milliseconds = 100;
 constexpr int poll_rounds = 20;
 
-class SerialTermiosTest : public serial_test::SerialTest {
+class SerialTermiosTest : public serial_test::PtyTest {
   protected:
-    int master = -1;
-    int slave = -1;  // held open by the test, as the far end's view of the settings
-    std::string slave_path;
-
+    // The slave held open by the test, as the far end's view of the settings.
     void SetUp() override {
-        SerialTest::SetUp();
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(master, 0);
-        ASSERT_EQ(grantpt(master), 0);
-        ASSERT_EQ(unlockpt(master), 0);
-        slave_path = ptsname(master);
+        PtyTest::SetUp();
+        if (HasFatalFailure()) return;
         slave = open(slave_path.c_str(), O_RDWR | O_NOCTTY);
         ASSERT_GE(slave, 0);
-        setenv("QUILLMOR_COM1", slave_path.c_str(), 1);
-    }
-    void TearDown() override {
-        SerialTest::TearDown();
-        if (slave >= 0) close(slave);
-        if (master >= 0) close(master);
     }
 
     termios slave_settings() const {

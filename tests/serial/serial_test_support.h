@@ -1,9 +1,12 @@
 // Serial port tests: each starts with no port open, no QUILLMOR_COMn set,
-// the virtual clock at 0 and the simulated unit switched off.
+// the virtual clock at 0 and the simulated unit switched off; a PtyTest has
+// a pseudo-terminal as COM1.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -36,6 +39,31 @@ class SerialTest : public ::testing::Test {
         clear_port_settings();
         serial_sim_power_off();
         clock_use_virtual(false);
+    }
+};
+
+// A pseudo-terminal as COM1: the port opens its slave by name, the test
+// plays the far end on the master. `slave`, when a test opens it, is closed
+// with the master.
+class PtyTest : public SerialTest {
+  protected:
+    int master = -1;
+    int slave = -1;
+    std::string slave_path;
+
+    void SetUp() override {
+        SerialTest::SetUp();
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        slave_path = ptsname(master);
+        setenv("QUILLMOR_COM1", slave_path.c_str(), 1);
+    }
+    void TearDown() override {
+        SerialTest::TearDown();
+        if (slave >= 0) close(slave);
+        if (master >= 0) close(master);
     }
 };
 
