@@ -1,7 +1,7 @@
 // The simulated MC6805 CPU at work: one step (interrupt entry, fetch,
 // decoding by decode_table, operand address, execution with the H I N Z C
 // effects of each instruction) and the run loop over it, kept in one file
-// so that the step is inlined into the loop.
+// so that the instructions are inlined into the loop.
 #include "chip/cpu.h"
 
 #include <algorithm>
@@ -40,7 +40,8 @@ struct Registers {
 };
 
 [[gnu::always_inline]] inline Registers registers_of(Cpu& cpu) {
-    return {cpu.a, cpu.x, cpu.cc, cpu.sp, cpu.pc, cpu.cycles, cpu.steps, cpu.memory, cpu.irq_pin_high, cpu};
+    return {cpu.a,      cpu.x,     cpu.cc,     cpu.sp,           cpu.pc,
+            cpu.cycles, cpu.steps, cpu.memory, cpu.irq_pin_high, cpu};
 }
 
 [[gnu::always_inline]] inline void write_back(const Registers& registers) {
@@ -66,7 +67,8 @@ struct Registers {
 }
 
 // What the memory map and the timer read of the CPU is its cycle count.
-[[gnu::always_inline]] inline void cpu_store_by_program(Registers& registers, uint16_t address, uint8_t value) {
+[[gnu::always_inline]] inline void cpu_store_by_program(Registers& registers, uint16_t address,
+                                                        uint8_t value) {
     registers.chip.cycles = registers.cycles;
     cpu_store_by_program(registers.chip, address, value);
 }
@@ -554,10 +556,11 @@ template <class C>
 }
 
 // One opcode, with its decode_table entry known at compile time, so that
-// the mode and instruction switches fold away: the step then costs a single
-// indirect call instead of two dispatches.
-// Each handler starts a cache line of its own, so that the speed of a run
-// does not hang on where the linker happens to place them.
+// the mode and instruction switches fold away: a step then costs a single
+// dispatch instead of two (one case of the plain run's switch, or one
+// indirect call of a handler in cpu_opcode_handlers).
+// Each handler starts a cache line of its own, so that the speed of a
+// stepped run does not hang on where the linker happens to place them.
 // An instruction that can go back to itself and, doing so, leaves
 // everything it reads as it was: BRA, JMP, and the bit tests (BRSET,
 // BRCLR) of a byte other than the timer's, which counts on by itself.
@@ -606,6 +609,7 @@ constexpr std::array<OpcodeHandler, 256> make_opcode_handlers(std::index_sequenc
 
 // The plain run's dispatch: all 256 opcodes as the cases of one switch, in
 // the run loop's own function, over its locals.
+// clang-format off
 #define QUILLMOR_OPCODE(n) \
     case n:                \
         return execute_opcode<n, true>(registers);
@@ -616,8 +620,10 @@ constexpr std::array<OpcodeHandler, 256> make_opcode_handlers(std::index_sequenc
     QUILLMOR_OPCODE(0x##h##9) QUILLMOR_OPCODE(0x##h##A) QUILLMOR_OPCODE(0x##h##B)             \
     QUILLMOR_OPCODE(0x##h##C) QUILLMOR_OPCODE(0x##h##D) QUILLMOR_OPCODE(0x##h##E)             \
     QUILLMOR_OPCODE(0x##h##F)
+// clang-format on
 
-[[gnu::always_inline]] inline StepOutcome execute_in_plain_run(Registers& registers, uint8_t opcode) {
+[[gnu::always_inline]] inline StepOutcome execute_in_plain_run(Registers& registers,
+                                                               uint8_t opcode) {
     switch (opcode) {
         QUILLMOR_OPCODE_ROW(0)
         QUILLMOR_OPCODE_ROW(1)
@@ -733,9 +739,12 @@ void count_turns_at_once(Cpu& cpu, const RunLimits& limits) {
 // The plain run once no breakpoint is being passed. The limits are looked at
 // once for a stretch of steps that cannot reach either of them (each step
 // takes at most max_step_cycles), so that a step costs the step and, with
-// breakpoints set, their check.
+// breakpoints set, their check. Flattened: every instruction, with the
+// helpers it calls, is inlined here, so that the registers stay in locals
+// (Registers) and no call takes their address.
 template <bool with_breakpoints>
-[[gnu::noinline, gnu::flatten, gnu::aligned(64)]] RunResult run_stretches(Cpu& cpu, const RunLimits& limits) {
+[[gnu::noinline, gnu::flatten, gnu::aligned(64)]] RunResult run_stretches(Cpu& cpu,
+                                                                          const RunLimits& limits) {
     for (;;) {
         if (cpu.steps >= limits.step_limit) return {RunStop::step_limit, 0};
         if (cpu.cycles >= limits.cycle_limit) return {RunStop::cycle_limit, 0};

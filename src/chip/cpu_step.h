@@ -1,7 +1,8 @@
 // One step of the CPU as an inline function, for the loops that run a
 // program one instruction at a time: cpu_run's and the watched run's
 // (firmware_test/run_stops.h). Inlined there, a step costs the interrupt check and one
-// indirect call of the opcode's handler, as it does in cpu_run.
+// indirect call of the opcode's handler (cpu_run's plain loop instead keeps
+// the registers in locals and dispatches by a switch, chip/cpu.cpp).
 #pragma once
 
 #include <array>
