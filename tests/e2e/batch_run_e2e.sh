@@ -7,10 +7,12 @@ source "$(dirname "$0")/link_support.sh"
 
 write_test_records DEMO.SRC
 
-# Waits until one screen holds the rows, in this order (trailing blanks removed).
+# Waits until one screen holds the rows, in this order (trailing blanks
+# removed): up to 20 s, as wait_for, since the batch starts, loads and
+# translates before the last of them.
 wait_for_rows_in_order() {
     local screen_now
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 400); do
         screen_now="$(screen_text | sed 's/ *$//')"
         if printf '%s\n' "$screen_now" | awk -v rows="$(printf '%s\n' "$@")" '
             BEGIN { count = split(rows, wanted, "\n"); next_row = 1 }

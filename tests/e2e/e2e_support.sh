@@ -114,10 +114,11 @@ last_text_row() {
 }
 
 # Waits until the main menu stands at the bottom, waiting for its key: ">:"
-# on the last row with text and the title five rows above it.
+# on the last row with text and the title five rows above it; up to 20 s, as
+# wait_for.
 wait_for_menu() {
     local last
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 400); do
         last="$(last_text_row)"
         if [ "$last" -gt 5 ] && [ "$(screen_row "$last")" = ">:" ] &&
             screen_row $((last - 5)) | grep -q '^QUILLMOR  -  MC68705 DEVELOPMENT SYSTEM'; then
