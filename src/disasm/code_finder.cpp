@@ -46,7 +46,7 @@ struct Finder {
     void follow(uint16_t address) {
         const uint8_t* bytes = &image.bytes[address];
         const OpcodeForm& opcode = opcode_forms[bytes[0]];
-        if (opcode.form == OperandForm::none) {
+        if (opcode.form == mc6805::AddressingMode::none) {
             map.marks[address] = CodeMark::illegal;
             return;
         }
@@ -59,26 +59,26 @@ struct Finder {
         map.marks[address] = CodeMark::instruction;
         const auto next = static_cast<uint16_t>((address + opcode.length) & pc_mask);
         switch (opcode.form) {
-            case OperandForm::relative:
+            case mc6805::AddressingMode::relative:
                 if (opcode.mnemonic != Mnemonic::BRN) {
                     work.push_back(branch_target(address, 2, bytes[1], pc_mask));
                 }
                 break;
-            case OperandForm::bit_test_branch:
+            case mc6805::AddressingMode::bit_test_branch:
                 work.push_back(branch_target(address, 3, bytes[2], pc_mask));
                 break;
-            case OperandForm::direct:
-            case OperandForm::extended:
+            case mc6805::AddressingMode::direct:
+            case mc6805::AddressingMode::extended:
                 if (opcode.mnemonic == Mnemonic::JMP || opcode.mnemonic == Mnemonic::JSR) {
-                    const uint16_t target = opcode.form == OperandForm::direct
+                    const uint16_t target = opcode.form == mc6805::AddressingMode::direct
                                                 ? bytes[1]
                                                 : static_cast<uint16_t>(bytes[1] << 8 | bytes[2]);
                     work.push_back(target & pc_mask);
                 }
                 break;
-            case OperandForm::indexed0:
-            case OperandForm::indexed8:
-            case OperandForm::indexed16:
+            case mc6805::AddressingMode::indexed0:
+            case mc6805::AddressingMode::indexed8:
+            case mc6805::AddressingMode::indexed16:
                 if (opcode.mnemonic == Mnemonic::JMP || opcode.mnemonic == Mnemonic::JSR) {
                     map.indexed_jump[address] = true;
                 }

@@ -59,56 +59,56 @@ size_t format_instruction(const uint8_t* bytes, uint16_t pc, const InstructionTe
     const OpcodeForm& opcode = opcode_forms[bytes[0]];
     const AddressNames& names = options.names;
     char* at = out;
-    if (opcode.form == OperandForm::none) {
+    if (opcode.form == mc6805::AddressingMode::none) {
         at = put_byte_value(put_text(at, "FCB "), bytes[0]);
         return static_cast<size_t>(at - out);
     }
     at = put_text(at, mc6805::row_of(opcode.mnemonic).name);
-    if (opcode.form != OperandForm::inherent) *at++ = ' ';
+    if (opcode.form != mc6805::AddressingMode::inherent) *at++ = ' ';
     const auto word = static_cast<uint16_t>(opcode.length == 3 ? bytes[1] << 8 | bytes[2] : 0);
     // JMP and JSR go where their operand points; the others read or write it.
     const bool jumps =
         opcode.mnemonic == mc6805::Mnemonic::JMP || opcode.mnemonic == mc6805::Mnemonic::JSR;
     const AddressRole reach = jumps ? AddressRole::target : AddressRole::memory;
     switch (opcode.form) {
-        case OperandForm::immediate:
+        case mc6805::AddressingMode::immediate:
             *at++ = '#';
             at = put_byte_value(at, bytes[1]);
             break;
-        case OperandForm::direct:
+        case mc6805::AddressingMode::direct:
             *at++ = '<';
             at = put_address(at, bytes[1], reach, 2, names);
             break;
-        case OperandForm::extended:
+        case mc6805::AddressingMode::extended:
             at = put_address(at, word, reach, 4, names);
             break;
-        case OperandForm::indexed16:
+        case mc6805::AddressingMode::indexed16:
             at = put_index_suffix(put_address(at, word, AddressRole::offset, 4, names));
             break;
-        case OperandForm::indexed8:
+        case mc6805::AddressingMode::indexed8:
             *at++ = '<';
             at = put_index_suffix(put_address(at, bytes[1], AddressRole::offset, 2, names));
             break;
-        case OperandForm::indexed0:
+        case mc6805::AddressingMode::indexed0:
             at = put_index_suffix(at);
             break;
-        case OperandForm::relative:
+        case mc6805::AddressingMode::relative:
             at = put_address(at, branch_target(pc, 2, bytes[1], options.target_mask),
                              AddressRole::target, 4, names);
             break;
-        case OperandForm::bit_set_clear:
-        case OperandForm::bit_test_branch:
+        case mc6805::AddressingMode::bit_set_clear:
+        case mc6805::AddressingMode::bit_test_branch:
             *at++ = static_cast<char>('0' + opcode.bit);
             *at++ = ',';
             at = put_address(at, bytes[1], AddressRole::memory, 2, names);
-            if (opcode.form == OperandForm::bit_test_branch) {
+            if (opcode.form == mc6805::AddressingMode::bit_test_branch) {
                 *at++ = ',';
                 at = put_address(at, branch_target(pc, 3, bytes[2], options.target_mask),
                                  AddressRole::target, 4, names);
             }
             break;
-        case OperandForm::inherent:
-        case OperandForm::none:
+        case mc6805::AddressingMode::inherent:
+        case mc6805::AddressingMode::none:
             break;
     }
     return static_cast<size_t>(at - out);

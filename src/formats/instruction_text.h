@@ -19,46 +19,29 @@
 
 #include "base/instruction_set.h"
 
-// How an opcode's operand is written, and how many bytes follow the opcode.
-enum class OperandForm : uint8_t {
-    immediate,        // #value
-    direct,           // <address
-    extended,         // address
-    indexed16,        // offset,X with a 16-bit offset
-    indexed8,         // <offset,X
-    indexed0,         // ,X
-    inherent,         // none
-    relative,         // a branch's target
-    bit_test_branch,  // BRSET/BRCLR n,address,target
-    bit_set_clear,    // BSET/BCLR n,address
-    none,             // an opcode outside the instruction set
-};
-
-// The first eight forms are the instruction table's columns, in its order.
-static_assert(static_cast<int>(OperandForm::relative) + 1 == int(mc6805::column_count));
-static_assert(static_cast<size_t>(OperandForm::indexed0) ==
-              mc6805::column_of(mc6805::AddressingMode::indexed0));
-
+// What an opcode is: its mnemonic, and its addressing mode, which says how
+// the operand is written (the table's eight columns, the two bit forms, or
+// none for an opcode outside the set).
 struct OpcodeForm {
-    mc6805::Mnemonic mnemonic;  // meaningless for OperandForm::none
-    OperandForm form;
+    mc6805::Mnemonic mnemonic;  // meaningless for mc6805::AddressingMode::none
+    mc6805::AddressingMode form;
     uint8_t bit;     // the bit number of the bit forms, else 0
     uint8_t length;  // bytes of the instruction, the opcode included (1 for none)
 };
 
 // Bytes of an instruction of each form, the opcode included; an opcode
 // outside the set stands alone.
-constexpr uint8_t form_length(OperandForm form) {
+constexpr uint8_t form_length(mc6805::AddressingMode form) {
     switch (form) {
-        case OperandForm::immediate:
-        case OperandForm::direct:
-        case OperandForm::indexed8:
-        case OperandForm::relative:
-        case OperandForm::bit_set_clear:
+        case mc6805::AddressingMode::immediate:
+        case mc6805::AddressingMode::direct:
+        case mc6805::AddressingMode::indexed8:
+        case mc6805::AddressingMode::relative:
+        case mc6805::AddressingMode::bit_set_clear:
             return 2;
-        case OperandForm::extended:
-        case OperandForm::indexed16:
-        case OperandForm::bit_test_branch:
+        case mc6805::AddressingMode::extended:
+        case mc6805::AddressingMode::indexed16:
+        case mc6805::AddressingMode::bit_test_branch:
             return 3;
         default:
             return 1;
@@ -68,13 +51,13 @@ constexpr uint8_t form_length(OperandForm form) {
 // Every opcode's form, built at compile time from the one instruction table.
 constexpr std::array<OpcodeForm, 256> make_opcode_forms() {
     std::array<OpcodeForm, 256> forms{};
-    for (auto& entry : forms) entry = {mc6805::Mnemonic::NOP, OperandForm::none, 0, 1};
+    for (auto& entry : forms) entry = {mc6805::Mnemonic::NOP, mc6805::AddressingMode::none, 0, 1};
     for (const mc6805::InstructionRow& row : mc6805::instruction_table) {
         if (mc6805::is_bit_row(row.mnemonic)) {
             const bool branches =
                 row.mnemonic == mc6805::Mnemonic::BRSET || row.mnemonic == mc6805::Mnemonic::BRCLR;
-            const OperandForm form =
-                branches ? OperandForm::bit_test_branch : OperandForm::bit_set_clear;
+            const mc6805::AddressingMode form =
+                branches ? mc6805::AddressingMode::bit_test_branch : mc6805::AddressingMode::bit_set_clear;
             for (uint8_t bit = 0; bit < 8; ++bit) {
                 forms[static_cast<size_t>(row.opcode[0] + 2 * bit)] = {row.mnemonic, form, bit,
                                                                        form_length(form)};
@@ -83,7 +66,7 @@ constexpr std::array<OpcodeForm, 256> make_opcode_forms() {
         }
         for (size_t column = 0; column < mc6805::column_count; ++column) {
             if (row.opcode[column] == mc6805::no_opcode) continue;
-            const auto form = static_cast<OperandForm>(column);
+            const auto form = static_cast<mc6805::AddressingMode>(column);
             forms[static_cast<size_t>(row.opcode[column])] = {row.mnemonic, form, 0,
                                                               form_length(form)};
         }

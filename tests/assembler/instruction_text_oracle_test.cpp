@@ -44,31 +44,31 @@ std::string in_sdas_syntax(const std::string& text, uint8_t opcode, uint16_t pc)
         return dot_offset(static_cast<int>(number_in(word)) - pc);
     };
     switch (opcode_forms[opcode].form) {
-        case OperandForm::none:
+        case mc6805::AddressingMode::none:
             return ".db 0x" + hex(number_in(operand), 2);
-        case OperandForm::immediate:
+        case mc6805::AddressingMode::immediate:
             return mnemonic + " #0x" + hex(number_in(operand), 2);
-        case OperandForm::direct:
+        case mc6805::AddressingMode::direct:
             return mnemonic + " *0x" + hex(number_in(operand), 2);
-        case OperandForm::extended:
+        case mc6805::AddressingMode::extended:
             return mnemonic + " 0x" + hex(number_in(operand), 4);
-        case OperandForm::indexed16: {
+        case mc6805::AddressingMode::indexed16: {
             // sdas6808 takes a constant offset below 0x100 as 8-bit; an
             // offset from the label "zero" at 0 keeps the 16-bit form.
             const uint32_t value = number_in(first);
             return mnemonic + " " + (value < 0x100 ? "zero+0x" + hex(value, 2) : "0x" + hex(value, 4)) +
                    ",x";
         }
-        case OperandForm::indexed8:
+        case mc6805::AddressingMode::indexed8:
             return mnemonic + " *0x" + hex(number_in(first), 2) + ",x";
-        case OperandForm::indexed0:
+        case mc6805::AddressingMode::indexed0:
             return mnemonic + " ,x";
-        case OperandForm::inherent:
+        case mc6805::AddressingMode::inherent:
             return mnemonic;
-        case OperandForm::relative:
+        case mc6805::AddressingMode::relative:
             return mnemonic + " " + relative(operand);
-        case OperandForm::bit_set_clear:
-        case OperandForm::bit_test_branch: {
+        case mc6805::AddressingMode::bit_set_clear:
+        case mc6805::AddressingMode::bit_test_branch: {
             const size_t second = operand.find(',', comma + 1);
             std::string result = mnemonic + " #" + first + ",*0x" +
                                  hex(number_in(operand.substr(comma + 1, second - comma - 1)), 2);

@@ -48,7 +48,7 @@ TEST(InstructionText, EveryOpcodeAssemblesBackToItsBytesAnywhere) {
             const std::string instruction = text_of(bytes, pc, exact_options);
             SCOPED_TRACE(instruction);
             std::vector<uint8_t> expected(bytes, bytes + form.length);
-            if (form.form == OperandForm::none) {
+            if (form.form == mc6805::AddressingMode::none) {
                 EXPECT_EQ(instruction.substr(0, 4), "FCB ");
             }
             EXPECT_EQ(assembled_at(pc, " " + instruction + "\n"), expected);

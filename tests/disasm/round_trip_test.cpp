@@ -58,7 +58,7 @@ TEST(RoundTrip, EveryInstructionInEveryModeComesBackAsCode) {
     std::set<uint8_t> opcodes;
     for (const uint16_t address : program.code) opcodes.insert(assembled.image.bytes[address]);
     for (int opcode = 0; opcode < 256; ++opcode) {
-        if (opcode_forms[size_t(opcode)].form == OperandForm::none) continue;
+        if (opcode_forms[size_t(opcode)].form == mc6805::AddressingMode::none) continue;
         EXPECT_EQ(opcodes.count(uint8_t(opcode)), 1u) << "opcode " << opcode;
     }
 }

@@ -170,7 +170,7 @@ TEST(Trace, OperandBytesWrapAtTheTopOfMemory) {
 TEST(Trace, TracedRunsEndWhereUntracedRunsEnd) {
     std::vector<uint8_t> opcodes;
     for (int opcode = 0; opcode < 256; ++opcode) {
-        if (decode_table[static_cast<size_t>(opcode)].mode != AddressingMode::none) {
+        if (decode_table[static_cast<size_t>(opcode)].mode != mc6805::AddressingMode::none) {
             opcodes.push_back(static_cast<uint8_t>(opcode));
         }
     }
