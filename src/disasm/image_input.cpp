@@ -47,11 +47,7 @@ std::vector<std::string_view> record_lines(std::string_view text) {
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.remove_suffix(1);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        lines.push_back(line);
+        lines.push_back(record_line_trimmed(text.substr(start, end - start)));
         start = end + 1;
     }
     return lines;

@@ -66,19 +66,11 @@ bool parse_intel_record(Parser& parser, std::string_view line, LineResult& outco
     }
 }
 
-std::string_view trimmed(std::string_view line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
-        line.remove_suffix(1);
-    }
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    return line;
-}
-
 }  // namespace
 
 RecordLoadResult load_record_text(Cpu& cpu, std::string_view text) {
     Parser parser{cpu, {true, 0, "", {0, 0}}, 0};
-    const std::string_view first = trimmed(text.substr(0, text.find('\n')));
+    const std::string_view first = record_line_trimmed(text.substr(0, text.find('\n')));
     const bool intel = !first.empty() && first[0] == ':';
     if (!intel && (first.empty() || first[0] != 'S')) {
         parser.result = {false, 1, "not S1-S9 or Intel HEX record text", {0, 0}};
@@ -88,7 +80,7 @@ RecordLoadResult load_record_text(Cpu& cpu, std::string_view text) {
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = trimmed(text.substr(start, end - start));
+        const std::string_view line = record_line_trimmed(text.substr(start, end - start));
         start = end + 1;
         ++line_number;
         if (line.empty()) continue;

@@ -121,3 +121,11 @@ const char* read_intel_hex_record(std::string_view line, RecordLine& record) {
     take_data(record, bytes, 4, bytes.bytes[0]);
     return nullptr;
 }
+
+std::string_view record_line_trimmed(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+        line.remove_suffix(1);
+    }
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    return line;
+}

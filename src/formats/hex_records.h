@@ -50,3 +50,7 @@ struct RecordLine {
 // short" (and "not an Intel HEX record", "unknown Intel HEX record type").
 const char* read_s_record(std::string_view line, RecordLine& record);
 const char* read_intel_hex_record(std::string_view line, RecordLine& record);
+
+// A line of record text as the readers take it: the CR of a CR LF end and
+// blanks at either end taken off.
+std::string_view record_line_trimmed(std::string_view line);
