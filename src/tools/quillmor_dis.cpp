@@ -15,7 +15,6 @@
 #include <iostream>
 #include <iterator>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "base/hex.h"
@@ -169,12 +168,6 @@ bool parse_arguments(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Whether two paths name one existing file.
-bool same_file(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
 // The note for an output name LOAD cannot find by name: at most 8 upper-case
 // letters or digits and ".SRC"; "" for one it can.
 std::string load_name_note(const std::string& path) {
@@ -250,7 +243,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> inputs = options.names;
         inputs.push_back(options.image);
         for (const std::string& input : inputs) {
-            if (same_file(input, options.output)) {
+            if (files_are_the_same(input, options.output)) {
                 return fail("-o " + options.output + " would overwrite the input " + input);
             }
         }
