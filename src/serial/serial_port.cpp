@@ -104,13 +104,11 @@ SerialOpenResult serial_open(std::string_view port_name, std::string_view speed_
         return SerialOpenResult::link_error;
     }
 
-    const std::string variable = std::string(environment_prefix) + digit;
-    const char* setting = std::getenv(variable.c_str());
-    const std::string device = setting != nullptr ? setting : "";
+    const std::string device = device_setting(digit);
     // `sim:FILE` is the simulated unit with FILE as the stimulus of its runs.
     const bool with_stimulus =
         device.compare(0, sim_stimulus_prefix.size(), sim_stimulus_prefix) == 0;
-    const bool simulated = device.empty() || device == sim_device || with_stimulus;
+    const bool simulated = is_simulated(device);
     const SerialBackend& backend = port_state.test_backend != nullptr ? *port_state.test_backend
                                    : simulated                        ? serial_sim_backend
                                                                       : serial_termios_backend;
