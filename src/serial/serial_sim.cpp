@@ -62,13 +62,12 @@ struct SimLine {
 SimLine line;
 
 // The copy of a running unit (see look_ahead_nanoseconds). The unit itself
-// stands at `from` and does nothing that can be seen before `quiet_until`;
+// does nothing that can be seen before `quiet_until`;
 // a copy that replied then (within the span ending at `reply_at`) is only a
 // forecast of when, and the unit runs there itself.
 struct LookAhead {
     bool valid = false;
     bool replies = false;
-    uint64_t from = 0;
     uint64_t quiet_until = 0;
     uint64_t reply_at = 0;
     sim::Unit unit;
@@ -300,7 +299,6 @@ bool replied(const sim::Unit& unit) {
 // look_ahead_nanoseconds): the whole span at once, and only when the copy
 // replies within it, again span by span as the line would take its reply.
 void look_ahead() {
-    ahead.from = line.now;
     ahead.replies = false;
     ahead.unit = line.unit;
     sim::unit_advance_time(ahead.unit, unit_seconds_of(look_ahead_nanoseconds));
