@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/hex.h"
+#include "disasm/address_text.h"
 #include "disasm/memory_image.h"
 #include "formats/symbol_file.h"
 
@@ -39,12 +40,6 @@ bool read_address(std::string_view word, uint16_t& address) {
     if (!parse_prefixed_hex(word, 4, value)) return false;
     address = static_cast<uint16_t>(value);
     return true;
-}
-
-std::string hex3(uint32_t value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%03X", value);
-    return text;
 }
 
 std::string place_text(const AnalysisPlace& place, uint16_t file) {

@@ -2,19 +2,13 @@
 #include "disasm/image_input.h"
 
 #include <array>
-#include <cstdio>
 #include <vector>
 
+#include "disasm/address_text.h"
 #include "formats/hex_records.h"
 #include "formats/object_stream.h"
 
 namespace {
-
-std::string hex3(uint32_t value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%03X", value);
-    return text;
-}
 
 // Where each byte came from, so that a clash names both records.
 struct Placer {

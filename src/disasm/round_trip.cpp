@@ -1,7 +1,6 @@
 // Assembling a disassembly and comparing its object with the image.
 #include "disasm/round_trip.h"
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -10,14 +9,9 @@
 #include "assembler/object_records.h"
 #include "core/products.h"
 #include "core/text_store.h"
+#include "disasm/address_text.h"
 
 namespace {
-
-std::string hex3(uint32_t value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%03X", value);
-    return text;
-}
 
 // The check's own source, listing and products, of the program's sizes, so
 // that checking a disassembly leaves the program's run as it was. Made anew
